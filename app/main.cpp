@@ -1,0 +1,64 @@
+#include <csignal>
+
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/app.h"
+#include "mainwin/mainwin.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "platform/sound.h"
+
+namespace {
+
+int signalPipe[2];
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// A logout or Ctrl+C closes the window the normal way, so the settings are saved.
+void closeOnTermination(App& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte;
+        [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
+        QApplication::closeAllWindows();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    App::registerFileType(QStringLiteral("text"), QStringLiteral("R*ch"), QStringLiteral("TEXT"));
+    App::registerFileType(QStringLiteral("special/any"), QStringLiteral("????"),
+                          QStringLiteral("????"));
+    App app(argc, argv);
+    RealClock clock;
+    SeededRandom random;
+    QtSoundBackend sound;
+    QtDialogs dialogs;
+    services().clock = &clock;
+    services().random = &random;
+    services().sound = &sound;
+    services().dialogs = &dialogs;
+    closeOnTermination(app);
+
+    mainWin()->show();
+    mainWin()->repaint();
+    const int status = App::exec();
+    releaseMedia();
+    return status;
+}

@@ -1,0 +1,70 @@
+#include "mainwin/mainwin.h"
+#include "platform/canvas.h"
+#include "platform/listbox.h"
+#include "platform/text.h"
+
+namespace {
+
+// Walks the board's cells left to right, row by row, drawing a disc with its number centred.
+class BoardPen {
+public:
+    BoardPen(Graphics& g, int columns, int canvasHeight)
+        : m_g(g), m_columns(columns), m_pitch(int(325.0 / columns)), m_height(canvasHeight) {}
+
+    void draw(const QString& number, const QColor& fill) {
+        // A cell wholly below the canvas would show nothing.
+        if (m_y < m_height) drawDisc(number, fill);
+        if (m_cell % m_columns == m_columns - 1) {
+            m_x = 10;
+            m_y += m_pitch;
+        } else {
+            m_x += m_pitch;
+        }
+        ++m_cell;
+    }
+
+private:
+    void drawDisc(const QString& number, const QColor& fill) {
+        const int diameter = m_pitch - 2;
+        const double w = m_g.textWidth(number);
+        m_g.setForeColor(fill);
+        m_g.fillOval(m_x, m_y, diameter, diameter);
+        m_g.setForeColor(QColor(255, 255, 255));
+        const double half = diameter / 2.0;
+        m_g.drawString(number, int(m_x + half - w / 2.0), int(m_y + half + m_g.textHeight() / 3.0));
+        m_g.drawOval(m_x, m_y, diameter, diameter);
+    }
+
+    Graphics& m_g;
+    int m_columns;
+    int m_pitch;
+    int m_height;
+    int m_x = 10;
+    int m_y = 10;
+    int m_cell = 0;
+};
+
+}  // namespace
+
+void MainWin::disp() {
+    Graphics& g = result->graphics();
+    textsizeSet();
+    BoardPen pen(g, columns(), result->height());
+    for (int i = 0; i < clist->rowCount(); ++i) {
+        const QColor fill(std::clamp(text::val(clist->cell(i, 1)), 0, 255),
+                          std::clamp(text::val(clist->cell(i, 2)), 0, 255),
+                          std::clamp(text::val(clist->cell(i, 3)), 0, 255));
+        pen.draw(clist->cell(i, 0), fill);
+    }
+}
+
+void MainWin::kakuBtn_Action() {
+    Graphics& g = result->graphics();
+    textsizeSet();
+    BoardPen pen(g, columns(), result->height());
+    const int last = std::min(max, int(p.size()));
+    for (int i = 0; i < last; ++i)
+        if (p[i] == 1) pen.draw(text::str(i + 1), QColor(0, 0, 0));
+}
+
+void MainWin::result_Paint() { disp(); }

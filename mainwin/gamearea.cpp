@@ -1,0 +1,29 @@
+#include "mainwin/gamearea.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+void GameArea::setColour(bool used, const QColor& colour) {
+    m_used = used;
+    m_colour = colour;
+    update();
+}
+
+void GameArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_used) {
+        painter.fillRect(rect(), m_colour);
+        return;
+    }
+    QLinearGradient metal(0, 0, 0, height());
+    metal.setColorAt(0.0, QColor(0xE4, 0xE4, 0xE4));
+    metal.setColorAt(0.5, QColor(0xC8, 0xC8, 0xC8));
+    metal.setColorAt(1.0, QColor(0xA9, 0xA9, 0xA9));
+    painter.fillRect(rect(), metal);
+    // Fine horizontal streaks give the brushed look.
+    for (int y = 0; y < height(); y += 2) {
+        const int shade = (y * 7919) % 9;
+        painter.setPen(QColor(255, 255, 255, 6 + shade * 2));
+        painter.drawLine(0, y, width(), y);
+    }
+}

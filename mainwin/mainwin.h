@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+class QGroupBox;
+class StaticText;
+class QPushButton;
+class Canvas;
+class Listbox;
+class Oval;
+
+// The game window. Its state record and controls are public: the settings window and the prize
+// confirmation window own no state and work on the main window through mainWin().
+class MainWin : public QWidget {
+    Q_OBJECT
+public:
+    MainWin();
+    ~MainWin() override;
+
+    // State record, in its declared order.
+    int max = 0;
+    std::array<int, 10001> p{};
+    int count = 0;
+    QString terop;
+    QString backimg;
+    int kmax = 0;
+    int openTmode = 0;
+    QString openText;
+    QString cr;
+    std::array<QString, 3> sName;
+    std::array<std::unique_ptr<Sound>, 5> msound;
+    int yoko = 0;
+    int cmax = 0;
+    std::array<int, 21> sousa{};
+    std::array<bool, 3> sflag{};
+    bool renzokuf = false;
+
+    // Controls, in creation order (later ones lie above earlier ones).
+    QGroupBox* contBox;
+    Oval* back;
+    Listbox* clist;
+    Canvas* result;
+    Timer sTimer;
+    Timer opent;
+    QPushButton* kakuBtn;
+    QPushButton* startBtn;
+    QPushButton* sentakuBtn;
+    Listbox* klist;
+    Canvas* kphoto;
+    StaticText* ktext;
+    QPushButton* shokaiBtn;
+    Timer ktime;
+    QPushButton* setBtn;
+    Timer findtimer;
+    Timer autoTimer;
+    QPushButton* autoBox;
+    StaticText* cwright;
+    QPushButton* kkakuBtn;
+    StaticText* no;
+    Canvas* ketu;
+
+    // Methods.
+    void plot();
+    void disp();
+    void cls();
+    void savedef();
+    void loaddef();
+    void loadk();
+    void pushselect();
+    void musicplay(bool on);
+    void defWinshow();
+    void kehinselect();
+    void btnset(bool enable);
+    void textsizeSet();
+    void setimgDisp();
+
+    // Window events.
+    void Open();
+    void Close();
+    bool KeyDown(const QString& key);
+    void MouseMove(int x, int y);
+    void Resized();
+
+    // Control and menu handlers.
+    void result_Paint();
+    void sTimer_Action();
+    void opent_Action();
+    void kakuBtn_Action();
+    void startBtn_Action();
+    void sentakuBtn_Action();
+    void shokaiBtn_Action();
+    void ktime_Action();
+    void setBtn_Action();
+    void findtimer_Action();
+    void autoTimer_Action();
+    void autoBox_Action();
+    void kkakuBtn_Action();
+    void prefmenu_Action();
+
+    // Window state that the settings mirror in sousa.
+    bool usesBackColor() const { return m_usesBackColor; }
+    void setUsesBackColor(bool on);
+    QColor backColor() const { return m_backColor; }
+    void setBackColor(const QColor& colour);
+    bool isFullScreenMode() const;
+    void setFullScreenMode(bool on);
+    bool menuBarVisible() const;
+    void setMenuBarVisible(bool on);
+    // The font name of the number display, kept as given even when it is not installed.
+    QString numberFont() const { return m_numberFont; }
+    void setNumberFont(const QString& family);
+    // The area below the menu bar that holds the game layout.
+    QWidget* content() const { return m_content; }
+    // Repaints the window and every canvas on it.
+    void redraw();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyWindowProperties();
+    void createControls();
+    void layoutContent();
+    // Guards that keep hand-edited values from breaking the draw and the board.
+    int drawLimit() const;
+    int stopCount() const;
+    int columns() const;
+
+    QWidget* m_content = nullptr;
+    bool m_usesBackColor = false;
+    QColor m_backColor = Qt::white;
+    QString m_numberFont;
+    bool m_closed = false;
+};
+
+// The open main window, or a new one whose Open has run.
+MainWin* mainWin();
+// True while a main window exists (for callers that must not create one).
+bool hasMainWin();

@@ -1,0 +1,54 @@
+#include "platform/canvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_graphics = std::make_unique<Graphics>(m_surface);
+}
+
+void Canvas::fitSurface() {
+    if (m_surface.size() == size()) return;
+    m_graphics->flush();
+    m_surface = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_surface.fill(Qt::transparent);
+}
+
+Graphics& Canvas::graphics() {
+    fitSurface();
+    update();
+    return *m_graphics;
+}
+
+const QImage& Canvas::surface() {
+    fitSurface();
+    m_graphics->flush();
+    return m_surface;
+}
+
+void Canvas::setBackdrop(const QImage& picture) {
+    m_backdrop = picture;
+    refresh();
+}
+
+void Canvas::refresh() {
+    fitSurface();
+    m_graphics->flush();
+    m_surface.fill(Qt::transparent);
+    emit paint();
+    update();
+}
+
+void Canvas::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_surface.size() != size()) refresh();
+}
+
+void Canvas::paintEvent(QPaintEvent* event) {
+    m_graphics->flush();
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    if (!m_backdrop.isNull()) painter.drawImage(0, 0, m_backdrop);
+    if (!m_surface.isNull()) painter.drawImage(0, 0, m_surface);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/graphics.h"
+
+// A widget with a backdrop picture and a drawing surface that lasts until the next repaint.
+// A repaint (and a backdrop change) clears the surface and raises paint().
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+
+    Graphics& graphics();
+    const QImage& backdrop() const { return m_backdrop; }
+    void setBackdrop(const QImage& picture);
+    // Clears the surface and raises paint(): a repaint of the canvas.
+    void refresh();
+    // The surface as drawn so far.
+    const QImage& surface();
+
+signals:
+    void paint();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fitSurface();
+
+    QImage m_backdrop;
+    QImage m_surface;
+    std::unique_ptr<Graphics> m_graphics;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal message; afterwards runs once the operator has dismissed it. Never blocks.
+    virtual void message(const QString& text, std::function<void()> afterwards) = 0;
+    // True when a colour was chosen, which is then in colour.
+    virtual bool chooseColor(const QString& prompt, QColor& colour) = 0;
+    // The chosen file's path, empty when cancelled.
+    virtual QString openFile() = 0;
+    virtual QStringList fontNames() = 0;
+};
+
+class QtDialogs final : public Dialogs {
+public:
+    void message(const QString& text, std::function<void()> afterwards) override;
+    bool chooseColor(const QString& prompt, QColor& colour) override;
+    QString openFile() override;
+    QStringList fontNames() override;
+};
+
+Dialogs& dialogs();

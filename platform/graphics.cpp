@@ -1,0 +1,65 @@
+#include "platform/graphics.h"
+
+#include <QFontMetricsF>
+
+Graphics::Graphics(QImage& surface) : m_surface(surface) {}
+
+void Graphics::setTextFont(const QString& family) {
+    const int pixels = m_font.pixelSize();
+    m_font = QFont(family);
+    if (pixels > 0) m_font.setPixelSize(pixels);
+}
+
+void Graphics::setTextSize(int pixels) { m_font.setPixelSize(std::max(pixels, 1)); }
+
+double Graphics::textWidth(const QString& s) const {
+    return QFontMetricsF(m_font).horizontalAdvance(s);
+}
+
+double Graphics::textHeight() const { return QFontMetricsF(m_font).height(); }
+
+QPainter& Graphics::painter() {
+    if (!m_painter) {
+        m_painter.emplace(&m_surface);
+        m_painter->setRenderHint(QPainter::Antialiasing);
+        m_painter->setRenderHint(QPainter::TextAntialiasing);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    return *m_painter;
+}
+
+void Graphics::flush() { m_painter.reset(); }
+
+void Graphics::drawString(const QString& s, double x, double baseline) {
+    QPainter& p = painter();
+    p.setFont(m_font);
+    p.setPen(m_fore);
+    p.drawText(QPointF(x, baseline), s);
+}
+
+void Graphics::fillOval(int x, int y, int width, int height) {
+    QPainter& p = painter();
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_fore);
+    p.drawEllipse(QRectF(x, y, width, height));
+}
+
+void Graphics::drawOval(int x, int y, int width, int height) {
+    QPainter& p = painter();
+    p.setPen(QPen(m_fore, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(x + 0.5, y + 0.5, width - 1, height - 1));
+}
+
+void Graphics::clearRect(int x, int y, int width, int height) {
+    QPainter& p = painter();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillRect(QRect(x, y, width, height), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Graphics::drawPicture(const QImage& picture, int x, int y, int width, int height, int sx,
+                           int sy, int sw, int sh) {
+    if (picture.isNull()) return;
+    painter().drawImage(QRectF(x, y, width, height), picture, QRectF(sx, sy, sw, sh));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <QPainter>
+
+// Drawing on a canvas's own surface. The font, size and fore colour stay set between calls.
+class Graphics {
+public:
+    explicit Graphics(QImage& surface);
+
+    QColor foreColor() const { return m_fore; }
+    void setForeColor(const QColor& colour) { m_fore = colour; }
+    QString textFont() const { return m_font.family(); }
+    void setTextFont(const QString& family);
+    int textSize() const { return m_font.pixelSize(); }
+    void setTextSize(int pixels);
+
+    double textWidth(const QString& s) const;
+    double textHeight() const;
+    void drawString(const QString& s, double x, double baseline);
+    void fillOval(int x, int y, int width, int height);
+    void drawOval(int x, int y, int width, int height);
+    void clearRect(int x, int y, int width, int height);
+    // The source rectangle of picture, scaled into the destination; a null picture draws nothing.
+    void drawPicture(const QImage& picture, int x, int y, int width, int height, int sx, int sy,
+                     int sw, int sh);
+
+    // Ends the painter so the surface can be shown or read.
+    void flush();
+
+private:
+    QPainter& painter();
+
+    QImage& m_surface;
+    std::optional<QPainter> m_painter;
+    QColor m_fore = Qt::black;
+    QFont m_font;
+};

@@ -1,0 +1,6 @@
+#include "platform/services.h"
+
+Services& services() {
+    static Services installed;
+    return installed;
+}

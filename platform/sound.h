@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Sound {
+public:
+    virtual ~Sound() = default;
+    virtual void play() = 0;
+    virtual void playLooping() = 0;
+    virtual void stop() = 0;
+};
+
+class SoundBackend {
+public:
+    virtual ~SoundBackend() = default;
+    // Nothing unless the file is an audio file (resource paths starting with ":" included).
+    virtual std::unique_ptr<Sound> open(const QString& path) = 0;
+};
+
+// Plays through Qt Multimedia; the media player is made on first play, not on open.
+class QtSoundBackend final : public SoundBackend {
+public:
+    std::unique_ptr<Sound> open(const QString& path) override;
+};
+
+std::unique_ptr<Sound> openSound(const QString& path);
+bool isAudioFile(const QString& path);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+// A label whose text may break lines with a carriage return, as the prize texts do.
+class StaticText : public QLabel {
+    Q_OBJECT
+public:
+    explicit StaticText(QWidget* parent = nullptr) : QLabel(parent) {}
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setTextColor(const QColor& colour);
+    int textSize() const { return font().pixelSize(); }
+    void setTextSize(int pixels);
+
+private:
+    QString m_text;
+};

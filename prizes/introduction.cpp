@@ -1,0 +1,4 @@
+#include "mainwin/mainwin.h"
+
+void MainWin::shokaiBtn_Action() {}
+void MainWin::ktime_Action() {}

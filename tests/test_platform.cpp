@@ -1,0 +1,253 @@
+#include <QTest>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/listbox.h"
+#include "platform/text.h"
+#include "platform/timer.h"
+#include "tests/support/fixture.h"
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void repeatingTimerTicksOnSchedule();
+    void singleTimerSwitchesOffBeforeItsAction();
+    void restartInsideActionCountsFromTheTick();
+    void restartOutsideActionCountsFromNow();
+    void offTimerNeverFires();
+    void realClockFiresOnTheEventLoop();
+    void val_data();
+    void val();
+    void nthField_data();
+    void nthField();
+    void charactersAreCodePoints();
+    void childRefusesPathsAndDots_data();
+    void childRefusesPathsAndDots();
+    void readLinesAcceptsEveryLineEnd_data();
+    void readLinesAcceptsEveryLineEnd();
+    void writeLinesReplacesWhole();
+    void listIsSortedAndMarksHidden();
+    void listboxCells();
+};
+
+void TestPlatform::repeatingTimerTicksOnSchedule() {
+    // A repeating timer fires once per period, counted from when it was armed.
+    Fixture f;
+    QList<qint64> ticks;
+    Timer t(Timer::Multiple, 100, [&] { ticks << f.clock.now(); });
+    f.advance(350);
+    QCOMPARE(ticks, (QList<qint64>{100, 200, 300}));
+}
+
+void TestPlatform::singleTimerSwitchesOffBeforeItsAction() {
+    // A single timer is already off when its action runs, and fires only once.
+    Fixture f;
+    int fired = 0;
+    int modeInside = -1;
+    Timer* self = nullptr;
+    Timer t(Timer::Single, 50, [&] {
+        ++fired;
+        modeInside = self->mode();
+    });
+    self = &t;
+    f.advance(500);
+    QCOMPARE(fired, 1);
+    QCOMPARE(modeInside, int(Timer::Off));
+}
+
+void TestPlatform::restartInsideActionCountsFromTheTick() {
+    // Changing the period in its own action counts from the tick's scheduled time: no drift.
+    Fixture f;
+    QList<qint64> ticks;
+    Timer* self = nullptr;
+    Timer t(Timer::Multiple, 30, [&] {
+        ticks << f.clock.now();
+        self->setPeriod(self->period() + 8);
+    });
+    self = &t;
+    f.advance(30 + 38 + 46 + 54);
+    QCOMPARE(ticks, (QList<qint64>{30, 68, 114, 168}));
+}
+
+void TestPlatform::restartOutsideActionCountsFromNow() {
+    // Setting the mode or period from elsewhere restarts the countdown from now.
+    Fixture f;
+    QList<qint64> ticks;
+    Timer t(Timer::Multiple, 100, [&] { ticks << f.clock.now(); });
+    f.advance(70);
+    t.setPeriod(100);
+    f.advance(100);
+    t.setMode(Timer::Multiple);
+    f.advance(150);
+    QCOMPARE(ticks, (QList<qint64>{170, 270}));
+}
+
+void TestPlatform::offTimerNeverFires() {
+    // A timer created off, or switched off, stays silent.
+    Fixture f;
+    int fired = 0;
+    Timer a(Timer::Off, 10, [&] { ++fired; });
+    Timer b(Timer::Multiple, 10, [&] { ++fired; });
+    b.setMode(Timer::Off);
+    f.advance(1000);
+    QCOMPARE(fired, 0);
+    QVERIFY(f.clock.idle());
+}
+
+void TestPlatform::realClockFiresOnTheEventLoop() {
+    // The real clock drives the same timers from Qt's event loop.
+    Fixture f;
+    RealClock real;
+    services().clock = &real;
+    int fired = 0;
+    Timer t(Timer::Single, 5, [&] { ++fired; });
+    QTRY_COMPARE_WITH_TIMEOUT(fired, 1, 2000);
+    services().clock = &f.clock;
+}
+
+void TestPlatform::val_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("digits") << "75" << 75;
+    QTest::newRow("leading spaces") << "  12abc" << 12;
+    QTest::newRow("negative") << "-3" << -3;
+    QTest::newRow("fraction truncates") << "2.9" << 2;
+    QTest::newRow("negative fraction") << "-2.9" << -2;
+    QTest::newRow("none") << "abc" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("huge") << "99999999999999" << 2147483647;
+    QTest::newRow("full-width digits are not digits") << "３" << 0;
+}
+
+void TestPlatform::val() {
+    // val reads the leading decimal number, truncated toward zero, 0 when there is none.
+    QFETCH(QString, input);
+    QFETCH(int, expected);
+    QCOMPARE(text::val(input), expected);
+}
+
+void TestPlatform::nthField_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("sep");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first") << "ケーキ_3.jpg" << "_" << 1 << "ケーキ";
+    QTest::newRow("second") << "ケーキ_3" << "_" << 2 << "3";
+    QTest::newRow("no separator, first") << "景品.jpg" << "_" << 1 << "景品.jpg";
+    QTest::newRow("no separator, second") << "景品.jpg" << "_" << 2 << "";
+    QTest::newRow("empty first piece") << "_2" << "_" << 1 << "";
+    QTest::newRow("past the end") << "a_b" << "_" << 3 << "";
+}
+
+void TestPlatform::nthField() {
+    // nthField takes the n-th piece of the text cut at every separator.
+    QFETCH(QString, input);
+    QFETCH(QString, sep);
+    QFETCH(int, n);
+    QFETCH(QString, expected);
+    QCOMPARE(text::nthField(input, sep, n), expected);
+}
+
+void TestPlatform::charactersAreCodePoints() {
+    // Japanese characters and characters outside the BMP each count as one.
+    const QString s = QStringLiteral("おめ🎉でとう");
+    QCOMPARE(text::len(s), 6);
+    QCOMPARE(text::mid(s, 3, 1), QStringLiteral("🎉"));
+    QCOMPARE(text::mid(s, 4, 1), QStringLiteral("で"));
+    QCOMPARE(text::left(s, 3), QStringLiteral("おめ🎉"));
+    QCOMPARE(text::mid(s, 7, 1), QString());
+    QCOMPARE(text::mid(s, 5), QStringLiteral("とう"));
+}
+
+void TestPlatform::childRefusesPathsAndDots_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("plain") << "bgm.wav" << true;
+    QTest::newRow("japanese") << "音楽.mp3" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("parent path") << "../def.txt" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("backslash") << "..\\x" << false;
+}
+
+void TestPlatform::childRefusesPathsAndDots() {
+    // A name from outside is looked up only as a single name inside its folder.
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    QCOMPARE(!files::child("/app/sound", name).isEmpty(), found);
+}
+
+void TestPlatform::readLinesAcceptsEveryLineEnd_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("LF") << QByteArray("75\nおめでとう\n6\n");
+    QTest::newRow("CRLF") << QByteArray("75\r\nおめでとう\r\n6\r\n");
+    QTest::newRow("CR") << QByteArray("75\rおめでとう\r6\r");
+    QTest::newRow("BOM, no final end") << QByteArray("\xEF\xBB\xBF" "75\nおめでとう\n6");
+}
+
+void TestPlatform::readLinesAcceptsEveryLineEnd() {
+    // Files edited on any system read as the same lines.
+    QFETCH(QByteArray, bytes);
+    Fixture f;
+    f.write("a.txt", bytes);
+    QStringList lines;
+    QVERIFY(files::readLines(f.path("a.txt"), lines));
+    QCOMPARE(lines, (QStringList{"75", "おめでとう", "6"}));
+}
+
+void TestPlatform::writeLinesReplacesWhole() {
+    // Writing replaces the file whole, LF-ended UTF-8 without BOM; a missing folder fails.
+    Fixture f;
+    f.write("a.txt", "old old old old\n");
+    QVERIFY(files::writeLines(f.path("a.txt"), {"1", "景品"}));
+    QFile file(f.path("a.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("1\n景品\n"));
+    QVERIFY(!files::writeLines(f.path("missing/a.txt"), {"1"}));
+}
+
+void TestPlatform::listIsSortedAndMarksHidden() {
+    // A folder lists every entry by name; a leading "." marks it hidden.
+    Fixture f;
+    f.write("item/b_1.png", "x");
+    f.write("item/a_2.png", "x");
+    f.write("item/.memo", "x");
+    f.makeFolder("item/sub_1");
+    const auto entries = files::list(f.path("item"));
+    QStringList names;
+    for (const auto& e : entries) names << e.name + (e.visible ? "" : "(hidden)") + (e.folder ? "/" : "");
+    QCOMPARE(names, (QStringList{".memo(hidden)", "a_2.png", "b_1.png", "sub_1/"}));
+    QVERIFY(files::list(f.path("nothing")).isEmpty());
+}
+
+void TestPlatform::listboxCells() {
+    // Rows of cells: add, set, remove, selection with -1 for none raising change.
+    Fixture f;
+    Listbox list(3);
+    QCOMPARE(list.lastIndex(), -1);
+    list.addRow("a");
+    list.addRow("b");
+    list.setCell(1, 2, "x.png");
+    QCOMPARE(list.lastIndex(), 1);
+    QCOMPARE(list.cell(1, 0), QString("b"));
+    QCOMPARE(list.cell(1, 2), QString("x.png"));
+    QCOMPARE(list.cell(5, 0), QString());
+    int changes = 0;
+    connect(&list, &Listbox::change, [&] { ++changes; });
+    QCOMPARE(list.listIndex(), -1);
+    list.setListIndex(0);
+    QCOMPARE(list.listIndex(), 0);
+    list.setListIndex(0);
+    QCOMPARE(changes, 2);
+    list.removeRow(0);
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(list.cell(0, 0), QString("b"));
+    list.deleteAllRows();
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.lastIndex(), -1);
+}
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
