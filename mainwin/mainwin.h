@@ -128,6 +128,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    // Helpers of the feature folders (each folder keeps its own block).
+    // draw/:
+    // prizes/:
+    // settings/:
+
 private:
     void applyWindowProperties();
     void createControls();
