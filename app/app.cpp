@@ -23,6 +23,12 @@ void App::registerFileType(const QString& name, const QString& creator, const QS
 
 const QVector<App::FileType>& App::fileTypes() { return registeredTypes(); }
 
+void App::registerFileTypes() {
+    if (!registeredTypes().isEmpty()) return;
+    registerFileType(QStringLiteral("text"), QStringLiteral("R*ch"), QStringLiteral("TEXT"));
+    registerFileType(QStringLiteral("special/any"), QStringLiteral("????"), QStringLiteral("????"));
+}
+
 MenuBar1::MenuBar1() {
     FileMenu = addMenu(QStringLiteral("ファイル"));
     FileQuit = FileMenu->addAction(QStringLiteral("終了"));
@@ -66,7 +72,17 @@ MenuBar1* menuBar1() {
     return bar;
 }
 
+// The media live in the core library, whose resources must be registered by hand.
+static void ensureMedia() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(media);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 const QImage& kete() {
+    ensureMedia();
     static const QImage picture = [] {
         QImage image(QStringLiteral(":/media/kete.png"));
         image = image.convertToFormat(QImage::Format_ARGB32);
@@ -89,6 +105,7 @@ std::unique_ptr<Sound>& janSlot() {
 }  // namespace
 
 Sound* jan() {
+    ensureMedia();
     if (!janSlot()) janSlot() = openSound(QStringLiteral(":/media/jan.wav"));
     return janSlot().get();
 }

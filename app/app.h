@@ -18,6 +18,8 @@ public:
     };
     static void registerFileType(const QString& name, const QString& creator, const QString& type);
     static const QVector<FileType>& fileTypes();
+    // The two file types of start-up: text files and any file.
+    static void registerFileTypes();
 };
 
 // The one menu bar, shared by the application and the main window.

@@ -42,9 +42,7 @@ void closeOnTermination(App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    App::registerFileType(QStringLiteral("text"), QStringLiteral("R*ch"), QStringLiteral("TEXT"));
-    App::registerFileType(QStringLiteral("special/any"), QStringLiteral("????"),
-                          QStringLiteral("????"));
+    App::registerFileTypes();
     App app(argc, argv);
     RealClock clock;
     SeededRandom random;

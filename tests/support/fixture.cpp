@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <QtEndian>
 
@@ -89,7 +90,10 @@ Fixture::Fixture() : m_saved(services()) {
 }
 
 Fixture::~Fixture() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) delete widget;
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (!widget->parentWidget()) windows << widget;
+    for (const QPointer<QWidget>& window : windows) delete window.data();
     releaseMedia();
     services() = m_saved;
 }
