@@ -10,6 +10,7 @@
 #include "platform/timer.h"
 
 class QGroupBox;
+class QImage;
 class StaticText;
 class QPushButton;
 class Canvas;
@@ -131,6 +132,13 @@ protected:
     // Helpers of the feature folders (each folder keeps its own block).
     // draw/:
     // prizes/:
+    // The picture of a catalogue row; null when its file is not a picture.
+    QImage prizePicture(int row) const;
+    // Pieces left of a catalogue row, at least one.
+    int stock(int row) const;
+    void paintPrizeBall();
+    void finishPrizeDraw();
+    void endIntroduction();
     // settings/:
 
 private:
