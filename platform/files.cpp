@@ -66,6 +66,12 @@ bool writeLines(const QString& path, const QStringList& lines) {
         file.write(line.toUtf8());
         file.write("\n");
     }
+    // commit() ignores a failing final flush (a full disk) and would replace the old file with
+    // a torn one, so the flush is checked first.
+    if (!file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 
