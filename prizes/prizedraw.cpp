@@ -1,5 +1,86 @@
-#include "mainwin/mainwin.h"
+#include <QPushButton>
 
-void MainWin::kehinselect() {}
+#include "app/app.h"
+#include "mainwin/mainwin.h"
+#include "platform/canvas.h"
+#include "platform/listbox.h"
+#include "platform/random.h"
+#include "platform/shapes.h"
+#include "platform/sound.h"
+#include "platform/statictext.h"
+#include "platform/text.h"
+
+namespace {
+const QString kNoPrizes = QStringLiteral("景品がありません！");
+const QString kPrizeSelect = QStringLiteral("景品選択");
+const QString kSelecting = QStringLiteral("選択中！");
+constexpr int kSteps = 12;
+}  // namespace
+
+void MainWin::paintPrizeBall() {
+    const int a = randomIn(0, 16), b = randomIn(0, 16), c = randomIn(0, 16);
+    back->setFillColor(QColor(10 * a, 10 * b, 10 * c));
+}
+
+void MainWin::kehinselect() {
+    // The introduction and the draw share kmax; the draw takes the ball over.
+    if (no->isHidden()) endIntroduction();
+    ketu->hide();
+    paintPrizeBall();
+    no->setText({});
+    if (klist->rowCount() == 0) {
+        ktext->setText(kNoPrizes);
+        return;
+    }
+    findtimer.setMode(Timer::Multiple);
+    findtimer.setPeriod(100);
+    sentakuBtn->setText(kSelecting);
+    btnset(false);
+    startBtn->setEnabled(false);
+    cmax = kSteps;
+    autoTimer.setMode(Timer::Off);
+    if (sousa[9] == 1 && msound[1]) msound[1]->play();
+}
+
 void MainWin::sentakuBtn_Action() { kehinselect(); }
-void MainWin::findtimer_Action() {}
+
+void MainWin::findtimer_Action() {
+    const int rows = klist->rowCount();
+    // A rebuild of the catalogue from the settings window may have left nothing to pick.
+    if (rows == 0) {
+        ktext->setText(kNoPrizes);
+        finishPrizeDraw();
+        return;
+    }
+    const int r = randomIn(0, rows - 1);
+    const QImage picture = prizePicture(r);
+    kphoto->graphics().drawPicture(picture, 0, 0, picture.width(), picture.height(), 0, 0,
+                                   picture.width(), picture.height());
+    ktext->setText(klist->cell(r, 0));
+    --cmax;
+    findtimer.setPeriod(findtimer.period() + 30);
+    if (cmax > 0) return;
+
+    const int left = stock(r) - 1;
+    QString message;
+    if (left == 0) {
+        message = QStringLiteral("終了！");
+        klist->removeRow(r);
+        --kmax;
+    } else {
+        klist->setCell(r, 1, text::str(left));
+        message = QStringLiteral("あと ") + klist->cell(r, 1) + QStringLiteral(" 個");
+    }
+    ktext->setText(ktext->text() + cr + message);
+    if (Sound* sound = jan()) sound->play();
+    ketu->show();
+    finishPrizeDraw();
+}
+
+void MainWin::finishPrizeDraw() {
+    cmax = 0;
+    findtimer.setMode(Timer::Off);
+    btnset(true);
+    startBtn->setEnabled(true);
+    sentakuBtn->setText(kPrizeSelect);
+}
