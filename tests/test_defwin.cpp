@@ -77,6 +77,7 @@ class TestDefWin : public QObject {
     Q_OBJECT
 private slots:
     void showingSwitchesContinuousDrawOffAndStaysModeless();
+    void closingTheMainWindowClosesTheSettings();
     void fillingShowsTheSettingsInForce();
     void fillingLeavesTheMainWindowAsItWas();
     void outOfRangeValuesShowWithinRange_data();
@@ -123,6 +124,15 @@ void TestDefWin::showingSwitchesContinuousDrawOffAndStaysModeless() {
     QVERIFY(w->startBtn->isEnabled());
     w->prefmenu_Action();
     QCOMPARE(defWin(), d);
+}
+
+void TestDefWin::closingTheMainWindowClosesTheSettings() {
+    // The settings window edits the main window only, so it closes when the main window does.
+    Fixture f;
+    openSettings(f.open());
+    f.closeMainWin();
+    QVERIFY(!hasMainWin());
+    QVERIFY(!hasDefWin());
 }
 
 void TestDefWin::fillingShowsTheSettingsInForce() {
