@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
@@ -11,9 +13,11 @@ public:
     BoardPen(Graphics& g, int columns, int canvasHeight)
         : m_g(g), m_columns(columns), m_pitch(int(325.0 / columns)), m_height(canvasHeight) {}
 
+    // The cells only move down, so once one lies wholly below the canvas no later one shows.
+    bool belowCanvas() const { return m_y >= m_height; }
+
     void draw(const QString& number, const QColor& fill) {
-        // A cell wholly below the canvas would show nothing.
-        if (m_y < m_height) drawDisc(number, fill);
+        drawDisc(number, fill);
         if (m_cell % m_columns == m_columns - 1) {
             m_x = 10;
             m_y += m_pitch;
@@ -50,7 +54,7 @@ void MainWin::disp() {
     Graphics& g = result->graphics();
     textsizeSet();
     BoardPen pen(g, columns(), result->height());
-    for (int i = 0; i < clist->rowCount(); ++i) {
+    for (int i = 0; i < clist->rowCount() && !pen.belowCanvas(); ++i) {
         const QColor fill(std::clamp(text::val(clist->cell(i, 1)), 0, 255),
                           std::clamp(text::val(clist->cell(i, 2)), 0, 255),
                           std::clamp(text::val(clist->cell(i, 3)), 0, 255));
@@ -63,8 +67,10 @@ void MainWin::kakuBtn_Action() {
     textsizeSet();
     BoardPen pen(g, columns(), result->height());
     const int last = std::min(max, int(p.size()));
-    for (int i = 0; i < last; ++i)
+    for (int i = 0; i < last && !pen.belowCanvas(); ++i)
         if (p[i] == 1) pen.draw(text::str(i + 1), QColor(0, 0, 0));
 }
 
-void MainWin::result_Paint() { disp(); }
+void MainWin::result_Paint() {
+    disp();
+}

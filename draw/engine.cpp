@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <algorithm>
 
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
@@ -15,6 +16,36 @@ const QString kGameStart = QStringLiteral("ゲーム開始");
 const QString kStop = QStringLiteral("ストップ");
 const QString kSelecting = QStringLiteral("選択中！");
 const QString kStart = QStringLiteral("スタート");
+
+// Adds the number the ball shows, with the ball's colour, to the draw history and marks it.
+// Only an undrawn number can be there: anything else (a text another feature left in the ball
+// when a spin had nothing to show) never enters the history.
+void recordShown(MainWin& w) {
+    const int number = text::val(w.no->text());
+    if (number < 1 || number > int(w.p.size()) || w.p[number - 1] != 0) return;
+    w.clist->addRow(w.no->text());
+    const QColor colour = w.back->fillColor();
+    const int row = w.clist->lastIndex();
+    w.clist->setCell(row, 1, text::str(colour.red()));
+    w.clist->setCell(row, 2, text::str(colour.green()));
+    w.clist->setCell(row, 3, text::str(colour.blue()));
+    w.p[number - 1] = 1;
+}
+
+// Ends a spin: the buttons come back and the number shown joins the board.
+void settle(MainWin& w) {
+    w.sTimer.setMode(Timer::Off);
+    w.startBtn->setEnabled(true);
+    w.btnset(true);
+    w.startBtn->setText(kStart);
+    recordShown(w);
+    w.disp();
+    if (w.autoBox->isChecked()) {
+        w.autoTimer.setMode(Timer::Single);
+        w.autoTimer.setPeriod(w.sousa[12] * 500);
+    }
+}
+
 }  // namespace
 
 void MainWin::startBtn_Action() {
@@ -51,6 +82,9 @@ void MainWin::pushselect() {
         dialogs().message(QStringLiteral("終了！！"), [this] { opent.setMode(Timer::Multiple); });
         return;
     }
+    // The opening message shares the ball; still running after the last number (and a larger max),
+    // it would write over the candidates and could even be taken for the drawn number.
+    opent.setMode(Timer::Off);
     startBtn->setEnabled(true);
     startBtn->setText(kStop);
     textsizeSet();
@@ -64,37 +98,19 @@ void MainWin::pushselect() {
 }
 
 void MainWin::sTimer_Action() {
+    // Auto stop counts down on every tick; by hand the countdown starts with the stop press.
     const bool countdown = sousa[1] == 0 || startBtn->text() != kStop;
-    if (!countdown) {
+    if (countdown && --count <= 0)
+        settle(*this);
+    else
         plot();
-        return;
-    }
-    --count;
-    if (count > 0) {
-        plot();
-        return;
-    }
-    sTimer.setMode(Timer::Off);
-    startBtn->setEnabled(true);
-    btnset(true);
-    startBtn->setText(kStart);
-    clist->addRow(no->text());
-    const QColor colour = back->fillColor();
-    const int row = clist->lastIndex();
-    clist->setCell(row, 1, text::str(colour.red()));
-    clist->setCell(row, 2, text::str(colour.green()));
-    clist->setCell(row, 3, text::str(colour.blue()));
-    const int number = text::val(no->text());
-    if (number >= 1 && number <= int(p.size())) p[number - 1] = 1;
-    disp();
-    if (autoBox->isChecked()) {
-        autoTimer.setMode(Timer::Single);
-        autoTimer.setPeriod(sousa[12] * 500);
-    }
 }
 
 void MainWin::plot() {
     const int high = drawLimit();
+    // A max lowered during the spin can leave no undrawn number in range: the ball keeps its last.
+    const auto inRange = p.begin() + high;
+    if (std::find(p.begin(), inRange, 0) == inRange) return;
     int r;
     do {
         r = randomIn(1, high);
