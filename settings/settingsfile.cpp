@@ -30,7 +30,7 @@ void limitSettings(MainWin& w) {
     if (s[2] < 3) s[2] = 12;
     s[2] = std::min(s[2], 30);
     for (int i : {4, 5, 6}) s[i] = std::clamp(s[i], 0, 255);
-    s[12] = std::max(s[12], 0);
+    s[12] = std::clamp(s[12], 0, 5);
 }
 
 void loadSounds(MainWin& w) {

@@ -363,7 +363,9 @@ void TestSettingsFile::damagedValuesAreLimited_data() {
     row("picture switch 3 stays", 16, "3", 3, "3");
     row("full screen 2 stays", 20, "2", 2, "0");
     row("interval negative", 21, "-3", 0, "0");
-    row("interval 9 stays", 21, "9", 9, "9");
+    row("interval 5 stays", 21, "5", 5, "5");
+    row("interval 9", 21, "9", 5, "5");
+    row("interval beyond int", 21, "99999999999", 5, "5");
     row("unused negative stays", 23, "-7", -7, "-7");
 }
 
