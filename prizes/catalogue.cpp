@@ -8,7 +8,9 @@
 
 namespace {
 
-QString itemFolder() { return files::appChild(QStringLiteral("item")); }
+QString itemFolder() {
+    return files::appChild(QStringLiteral("item"));
+}
 
 bool skipped(const files::Entry& entry) {
     return text::left(entry.name, 1) == QStringLiteral(".") || !entry.visible;

@@ -45,7 +45,8 @@ KeihinWin::KeihinWin() {
 void KeihinWin::createControls() {
     itemlist = new Listbox(3, this);
     itemlist->setFont(osaka(10));
-    itemlist->setHeading({QStringLiteral("品名"), QStringLiteral("数"), QStringLiteral("ファイル名")});
+    itemlist->setHeading(
+        {QStringLiteral("品名"), QStringLiteral("数"), QStringLiteral("ファイル名")});
     place(itemlist, 137, 14, 197, 236);
     // The style's minimum section would widen the narrow count column.
     itemlist->header()->setMinimumSectionSize(0);
@@ -60,8 +61,9 @@ void KeihinWin::createControls() {
     moji->setFont(osaka(10));
     moji->setWordWrap(true);
     moji->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    moji->setText(QStringLiteral(
-        "＊景品画像は、ファイル名＝景品名_個数.jpg、サイズ＝280×200　とし、「item」フォルダーへ。"));
+    moji->setText(
+        QStringLiteral("＊景品画像は、ファイル名＝景品名_個数.jpg、"
+                       "サイズ＝280×200　とし、「item」フォルダーへ。"));
     place(moji, 9, 101, 116, 61);
 
     PushButton2 = new QPushButton(QStringLiteral("閉じる"), this);
@@ -70,7 +72,9 @@ void KeihinWin::createControls() {
     connect(PushButton2, &QPushButton::clicked, this, &KeihinWin::PushButton2_Action);
 }
 
-void KeihinWin::Open() { setitem(); }
+void KeihinWin::Open() {
+    setitem();
+}
 
 void KeihinWin::setitem() {
     itemlist->deleteAllRows();
@@ -94,7 +98,9 @@ void KeihinWin::itemlist_Change() {
                                     height);
 }
 
-void KeihinWin::PushButton2_Action() { close(); }
+void KeihinWin::PushButton2_Action() {
+    close();
+}
 
 void MainWin::kkakuBtn_Action() {
     KeihinWin* window = keihinWin();

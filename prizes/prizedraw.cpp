@@ -42,7 +42,9 @@ void MainWin::kehinselect() {
     if (sousa[9] == 1 && msound[1]) msound[1]->play();
 }
 
-void MainWin::sentakuBtn_Action() { kehinselect(); }
+void MainWin::sentakuBtn_Action() {
+    kehinselect();
+}
 
 void MainWin::findtimer_Action() {
     const int rows = klist->rowCount();

@@ -7,7 +7,9 @@
 
 namespace {
 
-void addPrize(Fixture& f, const QString& name) { f.makePicture("item/" + name, 280, 200, Qt::red); }
+void addPrize(Fixture& f, const QString& name) {
+    f.makePicture("item/" + name, 280, 200, Qt::red);
+}
 
 QStringList row(MainWin* w, int r) {
     return {w->klist->cell(r, 0), w->klist->cell(r, 1), w->klist->cell(r, 2)};
@@ -25,6 +27,10 @@ void drawPrize(Fixture& f, MainWin* w, int pick) {
     for (int step = 0; step < 12; ++step) f.random.script({pick});
     w->sentakuBtn->click();
     f.advance(3180);
+}
+
+void newCase(const char* tag, const QString& file, const QString& prize, const QString& quantity) {
+    QTest::newRow(tag) << file << prize << quantity;
 }
 
 }  // namespace
@@ -45,13 +51,13 @@ void TestCatalogue::nameGivesPrizeAndQuantity_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("prize");
     QTest::addColumn<QString>("quantity");
-    QTest::newRow("rule") << "ケーキ_3.jpg" << "ケーキ" << "3";
-    QTest::newRow("any extension") << "Gift_10.png" << "Gift" << "10";
-    QTest::newRow("no extension") << "旅行券_1" << "旅行券" << "1";
-    QTest::newRow("second underscore") << "a_b_2.jpg" << "a" << "b";
-    QTest::newRow("dot in the name") << "Dr.Fish_2.jpg" << "Dr.Fish" << "";
-    QTest::newRow("no underscore") << "景品.jpg" << "景品.jpg" << "";
-    QTest::newRow("empty name") << "_2.jpg" << "" << "2";
+    newCase("rule", "ケーキ_3.jpg", "ケーキ", "3");
+    newCase("any extension", "Gift_10.png", "Gift", "10");
+    newCase("no extension", "旅行券_1", "旅行券", "1");
+    newCase("second underscore", "a_b_2.jpg", "a", "b");
+    newCase("dot in the name", "Dr.Fish_2.jpg", "Dr.Fish", "");
+    newCase("no underscore", "景品.jpg", "景品.jpg", "");
+    newCase("empty name", "_2.jpg", "", "2");
 }
 
 void TestCatalogue::nameGivesPrizeAndQuantity() {
@@ -97,7 +103,8 @@ void TestCatalogue::buttonStatesAfterLoading_data() {
     QTest::addColumn<bool>("introduction");
     QTest::newRow("no folder") << QStringList{} << false << 0 << false;
     QTest::newRow("empty folder") << QStringList{} << true << 0 << false;
-    QTest::newRow("only skipped entries") << QStringList{".a_1.jpg", ".b_2.jpg"} << true << 0 << true;
+    QTest::newRow("only skipped entries")
+        << QStringList{".a_1.jpg", ".b_2.jpg"} << true << 0 << true;
     QTest::newRow("prizes") << QStringList{"a_1.jpg", "b_2.jpg"} << true << 2 << true;
 }
 

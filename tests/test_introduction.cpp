@@ -19,7 +19,9 @@ void addPrizes(Fixture& f, int count) {
     for (int i = 0; i < count; ++i) f.makePicture("item/" + names[i], 280, 200, colours[i]);
 }
 
-void useMode(Fixture& f, int mode) { f.writeDef(defFile({{9, QString::number(mode)}})); }
+void useMode(Fixture& f, int mode) {
+    f.writeDef(defFile({{9, QString::number(mode)}}));
+}
 
 // Plays one number draw, after which the prize buttons are enabled.
 void drawNumber(Fixture& f, MainWin* w) {
@@ -89,13 +91,13 @@ void TestIntroduction::pressTakesTheBall() {
     QCOMPARE(w->autoTimer.mode(), int(Timer::Off));
     QVERIFY(!w->autoBox->isChecked());
     QCOMPARE(w->back->fillColor(), QColor(30, 160, 0));
-    for (QPushButton* button : {w->sentakuBtn, w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn,
-                                w->startBtn})
+    for (QPushButton* button :
+         {w->sentakuBtn, w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn, w->startBtn})
         QVERIFY(button->isEnabled());
 }
 
 void TestIntroduction::continuousModeShowsOnePrizeASecond() {
-    // Prizes follow at 0.1, 1.1 and 2.1 s with picture, name and count; the number is back at 3.1 s.
+    // Prizes show at 0.1, 1.1 and 2.1 s with picture, name and count; the number is back at 3.1 s.
     Fixture f;
     useMode(f, 0);
     addPrizes(f, 3);
@@ -226,8 +228,8 @@ void TestIntroduction::prizeDrawDuringItEnds() {
     f.advance(3180);
     QCOMPARE(w->ktext->text(), "a" + kCr + "あと 2 個");
     QCOMPARE(w->sentakuBtn->text(), QString("景品選択"));
-    for (QPushButton* button : {w->sentakuBtn, w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn,
-                                w->startBtn})
+    for (QPushButton* button :
+         {w->sentakuBtn, w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn, w->startBtn})
         QVERIFY(button->isEnabled());
     QCOMPARE(w->kmax, 2);
     press(f, w);

@@ -28,7 +28,9 @@ Qt::Alignment alignment(KeihinWin* k, int r, int c) {
     return model->data(model->index(r, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
 }
 
-QColor shown(KeihinWin* k, int x, int y) { return k->itemimg->surface().pixelColor(x, y); }
+QColor shown(KeihinWin* k, int x, int y) {
+    return k->itemimg->surface().pixelColor(x, y);
+}
 
 }  // namespace
 
@@ -59,8 +61,8 @@ void TestKeihinWin::windowAndControls() {
     QCOMPARE(k->itemlist->geometry(), QRect(137, 14, 197, 236));
     QCOMPARE(k->itemimg->geometry(), QRect(9, 14, 116, 80));
     QCOMPARE(k->moji->geometry(), QRect(9, 101, 116, 61));
-    QCOMPARE(k->moji->text(),
-             QString("＊景品画像は、ファイル名＝景品名_個数.jpg、サイズ＝280×200　とし、「item」フォルダーへ。"));
+    QCOMPARE(k->moji->text(), QString("＊景品画像は、ファイル名＝景品名_個数.jpg、"
+                                      "サイズ＝280×200　とし、「item」フォルダーへ。"));
     QVERIFY(k->moji->wordWrap());
     QCOMPARE(k->PushButton2->text(), QString("閉じる"));
     const QAbstractItemModel* model = k->itemlist->model();
@@ -122,7 +124,8 @@ void TestKeihinWin::pictureFillsTheArea() {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     for (int y = 0; y < std::min(size.height(), 200); ++y)
-        for (int x = 0; x < std::min(size.width(), 280); ++x) picture.setPixelColor(x, y, Qt::green);
+        for (int x = 0; x < std::min(size.width(), 280); ++x)
+            picture.setPixelColor(x, y, Qt::green);
     f.makeFolder("item");
     QVERIFY(picture.save(f.path("item/a_1.png")));
     MainWin* w = f.open();

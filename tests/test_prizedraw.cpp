@@ -36,6 +36,10 @@ QList<qint64> stepTimes(Fixture& f, MainWin* w) {
     return times;
 }
 
+void newCase(const char* tag, const QString& file, const QString& message, const QString& left) {
+    QTest::newRow(tag) << file << message << left;
+}
+
 }  // namespace
 
 class TestPrizeDraw : public QObject {
@@ -57,7 +61,7 @@ private slots:
 };
 
 void TestPrizeDraw::stepsSlowDownAndSettle() {
-    // Twelve steps come 100, 130, ... 430 ms apart, 3180 ms in all, and every draw starts at 100.
+    // Twelve steps come 100, 130, ... 430 ms apart, 3180 ms in all; every draw starts at 100.
     Fixture f;
     addPrize(f, "a_5.jpg");
     addPrize(f, "b_5.jpg");
@@ -85,14 +89,14 @@ void TestPrizeDraw::startHandsTheBallToTheDraw() {
     QCOMPARE(w->no->text(), QString());
     QVERIFY(w->ketu->isHidden());
     QCOMPARE(w->sentakuBtn->text(), QString("選択中！"));
-    for (QPushButton* button : {w->sentakuBtn, w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn,
-                                w->startBtn})
+    for (QPushButton* button :
+         {w->sentakuBtn, w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn, w->startBtn})
         QVERIFY(!button->isEnabled());
     QCOMPARE(w->autoTimer.mode(), int(Timer::Off));
     QVERIFY(w->autoBox->isChecked());
     f.advance(3180);
-    for (QPushButton* button : {w->sentakuBtn, w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn,
-                                w->startBtn})
+    for (QPushButton* button :
+         {w->sentakuBtn, w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn, w->startBtn})
         QVERIFY(button->isEnabled());
     QVERIFY(w->ketu->isVisible());
     QCOMPARE(w->no->text(), QString());
@@ -116,14 +120,14 @@ void TestPrizeDraw::stockCountsDown_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("left");
-    QTest::newRow("three") << "ケーキ_3.jpg" << "あと 2 個" << "2";
-    QTest::newRow("ten") << "ケーキ_10.jpg" << "あと 9 個" << "9";
-    QTest::newRow("one") << "ケーキ_1.jpg" << "終了！" << "";
+    newCase("three", "ケーキ_3.jpg", "あと 2 個", "2");
+    newCase("ten", "ケーキ_10.jpg", "あと 9 個", "9");
+    newCase("one", "ケーキ_1.jpg", "終了！", "");
     // A quantity that is no whole number of pieces counts as one piece.
-    QTest::newRow("empty") << "ケーキ_.jpg" << "終了！" << "";
-    QTest::newRow("words") << "ケーキ_many.jpg" << "終了！" << "";
-    QTest::newRow("zero") << "ケーキ_0.jpg" << "終了！" << "";
-    QTest::newRow("negative") << "ケーキ_-2.jpg" << "終了！" << "";
+    newCase("empty", "ケーキ_.jpg", "終了！", "");
+    newCase("words", "ケーキ_many.jpg", "終了！", "");
+    newCase("zero", "ケーキ_0.jpg", "終了！", "");
+    newCase("negative", "ケーキ_-2.jpg", "終了！", "");
 }
 
 void TestPrizeDraw::stockCountsDown() {
