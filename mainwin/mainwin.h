@@ -137,6 +137,7 @@ protected:
     // Pieces left of a catalogue row, at least one.
     int stock(int row) const;
     void paintPrizeBall();
+    void settlePrize(int row);
     void finishPrizeDraw();
     void endIntroduction();
     // settings/:

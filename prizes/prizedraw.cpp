@@ -61,8 +61,10 @@ void MainWin::findtimer_Action() {
     ktext->setText(klist->cell(r, 0));
     --cmax;
     findtimer.setPeriod(findtimer.period() + 30);
-    if (cmax > 0) return;
+    if (cmax == 0) settlePrize(r);
+}
 
+void MainWin::settlePrize(int r) {
     const int left = stock(r) - 1;
     QString message;
     if (left == 0) {
