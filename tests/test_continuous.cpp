@@ -38,6 +38,10 @@ private slots:
     void startDuringAPauseIsStartedOverWhenTheTimerFires();
     void chainDrawsTheWholeGame();
     void switchedOnWhenAllAreDrawn();
+    void switchedOffDuringAStopCountdownKeepsStartResting();
+    void toggleWaitsWhileAPrizeHasTheBall_data();
+    void toggleWaitsWhileAPrizeHasTheBall();
+    void pauseEndingInANewGameStartsNothing();
 };
 
 void TestContinuous::nextDrawFollowsThePause_data() {
@@ -231,6 +235,73 @@ void TestContinuous::switchedOnWhenAllAreDrawn() {
     w->autoBox->click();
     QCOMPARE(w->autoBox->text(), kOff);
     QVERIFY(w->startBtn->isEnabled());
+}
+
+void TestContinuous::switchedOffDuringAStopCountdownKeepsStartResting() {
+    // Switched off while a stop press is counted down, the toggle leaves the start button resting
+    // until the number settles.
+    Fixture f;
+    MainWin* w = f.open();
+    w->sousa[1] = 1;
+    w->startBtn->click();
+    w->autoBox->click();
+    f.advance(200);
+    w->startBtn->click();
+    w->autoBox->click();
+    QCOMPARE(w->autoBox->text(), kOff);
+    QCOMPARE(w->startBtn->text(), QStringLiteral("選択中！"));
+    QVERIFY(!w->startBtn->isEnabled());
+    followSpin(f, w);
+    QVERIFY(w->startBtn->isEnabled());
+    f.advance(10000);
+    QCOMPARE(w->clist->rowCount(), 1);
+}
+
+void TestContinuous::toggleWaitsWhileAPrizeHasTheBall_data() {
+    QTest::addColumn<bool>("prizeDraw");
+    QTest::newRow("prize draw") << true;
+    QTest::newRow("prize introduction") << false;
+}
+
+void TestContinuous::toggleWaitsWhileAPrizeHasTheBall() {
+    // While a prize is drawn or introduced the toggle only switches; the next number draw started
+    // with the start button enters the chain.
+    QFETCH(bool, prizeDraw);
+    Fixture f;
+    MainWin* w = f.open();
+    pressStart(f, w);
+    if (prizeDraw) {
+        w->findtimer.setMode(Timer::Multiple);
+        w->startBtn->setEnabled(false);
+    } else {
+        w->no->hide();
+    }
+    w->autoBox->click();
+    QCOMPARE(w->autoBox->text(), kOn);
+    QCOMPARE(w->sTimer.mode(), int(Timer::Off));
+    QCOMPARE(w->startBtn->isEnabled(), !prizeDraw);
+    QVERIFY(f.dialogs.messages.isEmpty());
+
+    if (prizeDraw) {
+        w->findtimer.setMode(Timer::Off);
+        w->startBtn->setEnabled(true);
+    }
+    pressStart(f, w);
+    QCOMPARE(w->clist->rowCount(), 2);
+    QCOMPARE(w->autoTimer.mode(), int(Timer::Single));
+}
+
+void TestContinuous::pauseEndingInANewGameStartsNothing() {
+    // A pause that runs out after a new game has been set up leaves that game waiting for its
+    // start.
+    Fixture f;
+    MainWin* w = openChained(f, 1);
+    followSpin(f, w);
+    w->startBtn->setText(QStringLiteral("ゲーム開始"));
+    w->autoBox->setChecked(false);
+    f.advance(1000);
+    QCOMPARE(w->sTimer.mode(), int(Timer::Off));
+    QCOMPARE(w->startBtn->text(), QStringLiteral("ゲーム開始"));
 }
 
 QTEST_MAIN(TestContinuous)
