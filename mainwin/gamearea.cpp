@@ -1,6 +1,7 @@
 #include "mainwin/gamearea.h"
 
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 
 void GameArea::setColour(bool used, const QColor& colour) {
@@ -9,21 +10,33 @@ void GameArea::setColour(bool used, const QColor& colour) {
     update();
 }
 
-void GameArea::paintEvent(QPaintEvent*) {
+void GameArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (m_used) {
         painter.fillRect(rect(), m_colour);
         return;
     }
+    painter.drawPixmap(event->rect(), metal(), event->rect());
+}
+
+const QPixmap& GameArea::metal() {
+    if (m_metal.size() == size()) return m_metal;
+    // One column holds the gradient and the streaks; the area repeats it across.
+    QImage column(1, height(), QImage::Format_RGB32);
+    QPainter painter(&column);
     QLinearGradient metal(0, 0, 0, height());
     metal.setColorAt(0.0, QColor(0xE4, 0xE4, 0xE4));
     metal.setColorAt(0.5, QColor(0xC8, 0xC8, 0xC8));
     metal.setColorAt(1.0, QColor(0xA9, 0xA9, 0xA9));
-    painter.fillRect(rect(), metal);
+    painter.fillRect(column.rect(), metal);
     // Fine horizontal streaks give the brushed look.
     for (int y = 0; y < height(); y += 2) {
         const int shade = (y * 7919) % 9;
         painter.setPen(QColor(255, 255, 255, 6 + shade * 2));
-        painter.drawLine(0, y, width(), y);
+        painter.drawPoint(0, y);
     }
+    painter.end();
+    m_metal = QPixmap(size());
+    QPainter(&m_metal).fillRect(m_metal.rect(), QBrush(column));
+    return m_metal;
 }

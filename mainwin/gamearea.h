@@ -1,19 +1,27 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 // The area that holds the game layout: brushed metal, or a plain colour when one is in use.
 class GameArea : public QWidget {
     Q_OBJECT
 public:
-    explicit GameArea(QWidget* parent = nullptr) : QWidget(parent) {}
+    // Every pixel is painted, so nothing behind the area is painted first.
+    explicit GameArea(QWidget* parent = nullptr) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     void setColour(bool used, const QColor& colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Drawn once per size: every streak drawn at every repaint makes each spin tick far too slow.
+    const QPixmap& metal();
+
+    QPixmap m_metal;
     bool m_used = false;
     QColor m_colour = Qt::white;
 };
