@@ -18,12 +18,23 @@ void Oval::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_fill);
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawImage(0, 0, shine());
+}
+
+const QImage& Oval::shine() {
+    if (m_shine.size() == size()) return m_shine;
+    m_shine = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_shine.fill(Qt::transparent);
+    QPainter painter(&m_shine);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     // A soft highlight makes the ball read as a ball from the back of the room.
     QRadialGradient shine(width() * 0.35, height() * 0.3, width() * 0.55);
     shine.setColorAt(0, QColor(255, 255, 255, 70));
     shine.setColorAt(1, QColor(255, 255, 255, 0));
     painter.setBrush(shine);
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    return m_shine;
 }
 
 Rectangle::Rectangle(QWidget* parent) : QWidget(parent) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 // A filled ellipse that also holds other controls.
@@ -15,7 +16,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The highlight does not follow the fill colour, so it is drawn once per size: filling its
+    // gradient at every repaint is too slow for the ticks of a spin.
+    const QImage& shine();
+
     QColor m_fill = Qt::black;
+    QImage m_shine;
 };
 
 // A filled rectangle that reports presses.
