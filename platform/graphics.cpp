@@ -38,17 +38,44 @@ void Graphics::drawString(const QString& s, double x, double baseline) {
 }
 
 void Graphics::fillOval(int x, int y, int width, int height) {
-    QPainter& p = painter();
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_fore);
-    p.drawEllipse(QRectF(x, y, width, height));
+    drawOvalPicture(true, x, y, width, height);
 }
 
 void Graphics::drawOval(int x, int y, int width, int height) {
+    drawOvalPicture(false, x, y, width, height);
+}
+
+void Graphics::drawOvalPicture(bool filled, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const OvalKey key{m_fore.rgba(), width, height, filled};
+    auto found = m_ovals.find(key);
+    if (found == m_ovals.end()) {
+        if (m_ovals.size() >= kKeptOvals) m_ovals.clear();
+        found = m_ovals.emplace(key, ovalPicture(filled, width, height)).first;
+    }
+    // Unscaled, the copy needs no smoothing, and without it the painter takes its fast path.
     QPainter& p = painter();
-    p.setPen(QPen(m_fore, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(x + 0.5, y + 0.5, width - 1, height - 1));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(x - 1, y - 1, found->second);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+// The oval with a pixel of margin all round, drawn exactly as it would be on the surface.
+QImage Graphics::ovalPicture(bool filled, int width, int height) const {
+    QImage picture(width + 2, height + 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (filled) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_fore);
+        p.drawEllipse(QRectF(1, 1, width, height));
+    } else {
+        p.setPen(QPen(m_fore, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(1.5, 1.5, width - 1, height - 1));
+    }
+    return picture;
 }
 
 void Graphics::clearRect(int x, int y, int width, int height) {

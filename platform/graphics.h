@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <QPainter>
 
@@ -35,6 +36,19 @@ public:
 
 private:
     QPainter& painter();
+    // A board draws hundreds of alike discs at a time: each oval is drawn once and then copied,
+    // which is many times quicker than filling its curve again.
+    void drawOvalPicture(bool filled, int x, int y, int width, int height);
+    QImage ovalPicture(bool filled, int width, int height) const;
+    struct OvalKey {
+        QRgb colour;
+        int width;
+        int height;
+        bool filled;
+        auto operator<=>(const OvalKey&) const = default;
+    };
+    static constexpr size_t kKeptOvals = 512;
+    std::map<OvalKey, QImage> m_ovals;
 
     QImage& m_surface;
     std::optional<QPainter> m_painter;
