@@ -18,8 +18,8 @@ const QString kSelecting = QStringLiteral("選択中！");
 const QString kStart = QStringLiteral("スタート");
 
 // Adds the number the ball shows, with the ball's colour, to the draw history and marks it.
-// Only an undrawn number can be there: anything else (a text another feature left in the ball
-// when a spin had nothing to show) never enters the history.
+// A spin that had nothing to show leaves some other text in the ball (a number already drawn, a
+// character of the opening message): that never enters the history.
 void recordShown(MainWin& w) {
     const int number = text::val(w.no->text());
     if (number < 1 || number > int(w.p.size()) || w.p[number - 1] != 0) return;
