@@ -11,6 +11,7 @@ packages=(
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth) ;;
+  fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
 esac
 
 missing=()
