@@ -97,7 +97,7 @@ void finish(Clip& clip, double peak) {
     for (float s : clip.samples) loudest = std::max(loudest, std::abs(s));
     if (loudest == 0.0f) return;
     // tanh keeps the rare peaks round while the body of the sound reaches a good loudness.
-    const double drive = 1.6 / loudest;
+    const double drive = 1.0 / loudest;
     const double scale = peak / std::tanh(drive * loudest);
     for (float& s : clip.samples) s = float(scale * std::tanh(drive * s));
     if (clip.loop) return;
