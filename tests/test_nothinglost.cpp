@@ -1,0 +1,128 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <random>
+
+#include "mainwin/mainwin.h"
+#include "platform/files.h"
+#include "tests/settingsversion.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+// How long a child process may take to answer; only a hung child comes near it.
+constexpr int kPatienceMs = 60000;
+
+int fileVersion(const QString& folder) {
+    QStringList lines;
+    files::readLines(folder + "/def.txt", lines, 1 << 22);
+    return settingsversion::versionOf(lines);
+}
+
+// Versions the writer reported as saved, read until it has reported wanted of them.
+int readVersions(QProcess& writer, int wanted, int last) {
+    for (int seen = 0; seen < wanted && writer.waitForReadyRead(kPatienceMs);)
+        while (writer.canReadLine()) {
+            last = writer.readLine().trimmed().toInt();
+            ++seen;
+        }
+    return last;
+}
+
+// The signals the process has a handler for, from the kernel's record of it.
+quint64 caughtSignals(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
+bool catches(qint64 pid, int signal) {
+    return caughtSignals(pid) & (quint64(1) << (signal - 1));
+}
+
+}  // namespace
+
+class TestNothingLost : public QObject {
+    Q_OBJECT
+private slots:
+    void killedSaveLeavesOneWholeFile();
+    void signalClosesTheProgramAndSaves_data();
+    void signalClosesTheProgramAndSaves();
+};
+
+void TestNothingLost::killedSaveLeavesOneWholeFile() {
+    // A save killed at any moment leaves def.txt whole: the version before it or the one it wrote.
+    Fixture f;
+    settingsversion::stamp(*f.open(), 0);
+    f.closeMainWin();
+    QCOMPARE(fileVersion(f.dir.path()), 0);
+    std::mt19937 random(20240601);
+    int onDisk = 0, finishedSaves = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        QProcess writer;
+        writer.start(KORIMBO_SAVEWRITER, {f.dir.path(), QString::number(onDisk + 1)});
+        QVERIFY(writer.waitForStarted(kPatienceMs));
+        const int wanted = std::uniform_int_distribution<int>(0, 12)(random);
+        int reported = readVersions(writer, wanted, onDisk);
+        writer.kill();
+        QVERIFY(writer.waitForFinished(kPatienceMs));
+        reported = readVersions(writer, 1 << 30, reported);
+        const int found = fileVersion(f.dir.path());
+        QVERIFY2(found == reported || found == reported + 1,
+                 qPrintable(QStringLiteral("kill %1: saved %2, file holds %3")
+                                .arg(kill)
+                                .arg(reported)
+                                .arg(found)));
+        finishedSaves += found == reported + 1;
+        onDisk = found;
+    }
+    qInfo(
+        "200 kills: %d left the version before the save, %d the version it wrote; folder holds %s",
+        200 - finishedSaves, finishedSaves,
+        qPrintable(QDir(f.dir.path()).entryList(QDir::Files).join(' ')));
+}
+
+void TestNothingLost::signalClosesTheProgramAndSaves_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestNothingLost::signalClosesTheProgramAndSaves() {
+    // A logout or Ctrl+C closes the main window the normal way, which saves the settings.
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    const QString program = folder.filePath("korimbo");
+    QVERIFY(QFile::copy(KORIMBO_PROGRAM, program));
+    QFile settings(folder.filePath("def.txt"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("42\nおわり\nNoto Sans CJK JP\n\n\n\n\n6\n");
+    settings.close();
+
+    QProcess korimbo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    korimbo.setProcessEnvironment(environment);
+    korimbo.start(program, {});
+    QVERIFY(korimbo.waitForStarted(kPatienceMs));
+    QDeadlineTimer patience(kPatienceMs);
+    while (!catches(korimbo.processId(), signal) && !patience.hasExpired())
+        korimbo.waitForFinished(10);
+    QVERIFY2(catches(korimbo.processId(), signal), "the program never took the signal");
+    ::kill(pid_t(korimbo.processId()), signal);
+    QVERIFY(korimbo.waitForFinished(kPatienceMs));
+    QCOMPARE(korimbo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(korimbo.exitCode(), 0);
+    QStringList lines;
+    QVERIFY(files::readLines(folder.filePath("def.txt"), lines));
+    QCOMPARE(lines.size(), 29);
+    QCOMPARE(lines.mid(0, 2), (QStringList{"42", "おわり"}));
+}
+
+QTEST_MAIN(TestNothingLost)
+#include "test_nothinglost.moc"
