@@ -49,14 +49,7 @@ void settle(MainWin& w) {
 }  // namespace
 
 void MainWin::startBtn_Action() {
-    if (no->isHidden()) {
-        kphoto->setBackdrop({});
-        ktext->setText({});
-        ktime.setMode(Timer::Off);
-        opent.setMode(openTmode);
-        no->show();
-        kmax = klist->rowCount();
-    }
+    if (no->isHidden()) endIntroduction();
     const QString caption = startBtn->text();
     if (caption == kGameStart) {
         openTmode = 0;

@@ -121,6 +121,9 @@ public:
     QWidget* content() const { return m_content; }
     // Repaints the window and every canvas on it.
     void redraw();
+    // End a running prize draw or prize introduction, as their own last steps do.
+    void finishPrizeDraw();
+    void endIntroduction();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -138,8 +141,6 @@ protected:
     int stock(int row) const;
     void paintPrizeBall();
     void settlePrize(int row);
-    void finishPrizeDraw();
-    void endIntroduction();
     // settings/:
 
 private:

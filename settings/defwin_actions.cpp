@@ -31,6 +31,17 @@ QString stepped(const QString& number, int step) {
                                             std::numeric_limits<int>::max())));
 }
 
+// The settings window can be opened from the menu at any moment: whatever still runs on the ball
+// ends before a new game, or it would settle into the new game.
+void endWhatRuns(MainWin& w) {
+    w.sTimer.setMode(Timer::Off);
+    w.autoTimer.setMode(Timer::Off);
+    if (w.findtimer.mode() != Timer::Off) w.finishPrizeDraw();
+    if (w.no->isHidden()) w.endIntroduction();
+    w.ketu->hide();
+    w.btnset(true);
+}
+
 QString imagesChild(const QString& name) {
     return files::child(files::appChild(QStringLiteral("images")), name);
 }
@@ -66,6 +77,7 @@ bool DefWin::apply() {
 
 void DefWin::resetGame() {
     MainWin* w = mainWin();
+    endWhatRuns(*w);
     w->p.fill(0);
     w->clist->deleteAllRows();
     w->cls();

@@ -85,6 +85,8 @@ private slots:
     void reopeningRefillsAndRebuildsTheLists();
     void continueKeepsTheGame();
     void resetStartsANewGame();
+    void resetEndsWhatStillRuns_data();
+    void resetEndsWhatStillRuns();
     void highestNumberOutOfRangeIsRefused_data();
     void highestNumberOutOfRangeIsRefused();
     void closeAppliesNothing();
@@ -351,6 +353,53 @@ void TestDefWin::resetStartsANewGame() {
     const QStringList lines = f.defLines();
     QCOMPARE(lines.size(), 29);
     QCOMPARE(lines[0], QStringLiteral("30"));
+}
+
+void TestDefWin::resetEndsWhatStillRuns_data() {
+    QTest::addColumn<QString>("running");
+    QTest::newRow("spin") << "spin";
+    QTest::newRow("prize draw") << "prize draw";
+    QTest::newRow("introduction") << "introduction";
+    QTest::newRow("pause of the continuous draw") << "pause";
+}
+
+void TestDefWin::resetEndsWhatStillRuns() {
+    // A reset from the menu while something runs on the ball ends it: nothing settles into the
+    // new game, which waits at "ゲーム開始" with the buttons usable.
+    QFETCH(QString, running);
+    Fixture f;
+    f.makePicture("item/時計_2.png", 280, 200, Qt::red);
+    MainWin* w = f.open();
+    drawTwo(f, w);
+    if (running == "spin") {
+        w->startBtn->click();
+    } else if (running == "prize draw") {
+        w->sentakuBtn->click();
+    } else if (running == "introduction") {
+        w->shokaiBtn->click();
+        f.advance(150);
+    } else {
+        w->autoBox->click();
+        f.advance(5000);
+        w->autoBox->setChecked(true);
+        w->autoTimer.setMode(Timer::Single);
+    }
+    f.advance(60);
+    DefWin* d = openSettings(w);
+    d->PushButton1->click();
+    f.advance(10000);
+
+    QCOMPARE(w->clist->rowCount(), 0);
+    QCOMPARE(w->startBtn->text(), QStringLiteral("ゲーム開始"));
+    QVERIFY(w->startBtn->isEnabled());
+    for (QPushButton* button : {w->setBtn, w->kkakuBtn, w->shokaiBtn, w->kakuBtn})
+        QVERIFY(button->isEnabled());
+    QCOMPARE(w->sentakuBtn->text(), QStringLiteral("景品選択"));
+    QVERIFY(!w->no->isHidden());
+    QVERIFY(w->ketu->isHidden());
+    QCOMPARE(w->sTimer.mode() + w->findtimer.mode() + w->ktime.mode() + w->autoTimer.mode(), 0);
+    QCOMPARE(w->opent.mode(), int(Timer::Multiple));
+    QCOMPARE(w->kmax, w->klist->rowCount());
 }
 
 void TestDefWin::highestNumberOutOfRangeIsRefused_data() {
