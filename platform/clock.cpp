@@ -28,7 +28,10 @@ void RealClock::arm(Timer& timer, qint64 due) {
         QObject::connect(qtimer.get(), &QTimer::timeout, [this, t = &timer] { t->fire(d->due[t]); });
     }
     d->due[&timer] = due;
-    qtimer->start(int(std::max<qint64>(0, due - now())));
+    // The event loop wakes on whole milliseconds rounded up, so the countdown is the time left
+    // rounded down, from the precise time: each tick then comes within a millisecond of its time.
+    const qint64 leftNs = due * 1000000 - d->elapsed.nsecsElapsed();
+    qtimer->start(int(std::max<qint64>(0, leftNs / 1000000)));
 }
 
 void RealClock::disarm(Timer& timer) {
