@@ -1,0 +1,35 @@
+#include "prizepicture.h"
+
+#include <QBuffer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <random>
+
+QImage prizePicture(int seed) {
+    QImage image(280, 200, QImage::Format_RGB32);
+    std::mt19937 engine{unsigned(seed)};
+    auto component = [&engine] { return int(engine() % 256); };
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 280, 200);
+    gradient.setColorAt(0, QColor(component(), component(), component()));
+    gradient.setColorAt(1, QColor(component(), component(), component()));
+    painter.fillRect(image.rect(), gradient);
+    for (int i = 0; i < 40; ++i) {
+        painter.setBrush(QColor(component(), component(), component(), 160));
+        painter.setPen(QColor(component(), component(), component()));
+        painter.drawEllipse(int(engine() % 280) - 20, int(engine() % 200) - 20,
+                            10 + int(engine() % 80), 10 + int(engine() % 60));
+    }
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("景品 %1").arg(seed));
+    return image;
+}
+
+QByteArray prizeJpeg(int seed) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    prizePicture(seed).save(&buffer, "JPEG", 85);
+    return bytes;
+}
