@@ -17,12 +17,26 @@ const QString kStop = QStringLiteral("ストップ");
 const QString kSelecting = QStringLiteral("選択中！");
 const QString kStart = QStringLiteral("スタート");
 
+// Numbers are drawn from 1 to max, never past the end of the drawn marks.
+int highest(const MainWin& w) { return std::clamp(w.max, 0, int(w.p.size())); }
+
+bool undrawnLeft(const MainWin& w) {
+    const auto end = w.p.begin() + highest(w);
+    return std::find(w.p.begin(), end, 0) != end;
+}
+
+// Whether the ball shows a number of the game not drawn yet.
+bool showsUndrawn(const MainWin& w) {
+    const int number = text::val(w.no->text());
+    return number >= 1 && number <= highest(w) && w.p[number - 1] == 0;
+}
+
 // Adds the number the ball shows, with the ball's colour, to the draw history and marks it.
 // A spin that had nothing to show leaves some other text in the ball (a number already drawn, a
-// character of the opening message): that never enters the history.
+// number above a max lowered meanwhile): that never enters the history.
 void recordShown(MainWin& w) {
+    if (!showsUndrawn(w)) return;
     const int number = text::val(w.no->text());
-    if (number < 1 || number > int(w.p.size()) || w.p[number - 1] != 0) return;
     w.clist->addRow(w.no->text());
     const QColor colour = w.back->fillColor();
     const int row = w.clist->lastIndex();
@@ -71,7 +85,7 @@ void MainWin::startBtn_Action() {
 
 void MainWin::pushselect() {
     ketu->hide();
-    if (clist->rowCount() >= drawLimit()) {
+    if (clist->rowCount() >= highest(*this)) {
         dialogs().message(QStringLiteral("終了！！"), [this] { opent.setMode(Timer::Multiple); });
         return;
     }
@@ -93,17 +107,21 @@ void MainWin::pushselect() {
 void MainWin::sTimer_Action() {
     // Auto stop counts down on every tick; by hand the countdown starts with the stop press.
     const bool countdown = sousa[1] == 0 || startBtn->text() != kStop;
-    if (countdown && --count <= 0)
-        settle(*this);
-    else
+    if (!countdown || --count > 0) {
         plot();
+    } else if (!showsUndrawn(*this) && undrawnLeft(*this)) {
+        // The max was lowered during the spin: one more tick shows a number still in the game.
+        count = 1;
+        plot();
+    } else {
+        settle(*this);
+    }
 }
 
 void MainWin::plot() {
-    const int high = drawLimit();
     // A max lowered during the spin can leave no undrawn number in range: the ball keeps its last.
-    const auto inRange = p.begin() + high;
-    if (std::find(p.begin(), inRange, 0) == inRange) return;
+    if (!undrawnLeft(*this)) return;
+    const int high = highest(*this);
     int r;
     do {
         r = randomIn(1, high);

@@ -195,7 +195,6 @@ void MainWin::redraw() {
     for (Canvas* canvas : findChildren<Canvas*>()) canvas->refresh();
 }
 
-int MainWin::drawLimit() const { return std::clamp(max, 0, 10001); }
 
 int MainWin::stopCount() const { return std::max(sousa[2], 2); }
 

@@ -148,7 +148,6 @@ private:
     void createControls();
     void layoutContent();
     // Guards that keep hand-edited values from breaking the draw and the board.
-    int drawLimit() const;
     int stopCount() const;
     int columns() const;
 

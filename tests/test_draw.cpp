@@ -342,31 +342,36 @@ void TestDraw::damagedSettingsStillEndEverySpin() {
 }
 
 void TestDraw::maxLoweredDuringASpin_data() {
+    QTest::addColumn<int>("startMax");
     QTest::addColumn<int>("lowerAfterMs");
     QTest::addColumn<int>("lowerTo");
     QTest::addColumn<QStringList>("drawn");
-    QTest::newRow("to 0 after a candidate") << 30 << 0 << QStringList{"1", "2"};
-    QTest::newRow("to the drawn ones after a candidate") << 30 << 1 << QStringList{"1", "2"};
-    QTest::newRow("before any candidate") << 0 << 1 << QStringList{"1"};
+    QTest::newRow("to 0 after a candidate") << 2 << 30 << 0 << QStringList{"1"};
+    QTest::newRow("to the drawn ones after a candidate") << 2 << 30 << 1 << QStringList{"1"};
+    QTest::newRow("before any candidate") << 2 << 0 << 1 << QStringList{"1"};
+    QTest::newRow("with a number left in range") << 3 << 30 << 2 << QStringList{"1", "2"};
 }
 
 void TestDraw::maxLoweredDuringASpin() {
-    // A max lowered while a spin runs leaves the ball on its last candidate: the spin still ends,
-    // and a spin that showed nothing draws nothing.
+    // A max lowered while a spin runs still ends the spin, on a number of the lowered range, or
+    // on none when the range has no number left.
+    QFETCH(int, startMax);
     QFETCH(int, lowerAfterMs);
     QFETCH(int, lowerTo);
     QFETCH(QStringList, drawn);
     Fixture f;
     MainWin* w = f.open();
-    w->max = 2;
+    w->max = startMax;
     w->sousa[2] = 3;
     scriptDraw(f, 1, 0, 0, 0);
     pressStart(f, w);
     w->startBtn->click();
     followSpin(f, w, lowerAfterMs);
     w->max = lowerTo;
-    QVERIFY(followSpin(f, w).settledAt >= 0);
+    const Spin rest = followSpin(f, w);
+    QVERIFY(rest.settledAt >= 0);
     QCOMPARE(drawnNumbers(w), drawn);
+    if (drawn.size() == 2) QCOMPARE(rest.candidates.last(), drawn.last());
     QCOMPARE(w->startBtn->text(), kStart);
     QVERIFY(allEnabled(secondaryButtons(w), true));
 }
