@@ -7,7 +7,8 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         if (run.run_type != Run::RT_Aggregate || run.aggregate_unit != benchmark::kTime) continue;
-        const std::string name = run.run_name.str();
+        const std::string& args = run.run_name.args;
+        const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
         if (!m_rows.contains(name)) m_order.push_back(name);
         Row& row = m_rows[name];
         const double ms =

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) into build/bench and runs them all: the Google Benchmark
+# programs, the timing probe on the real clock and the start-up comparison, the last two in a
+# real window under Xvfb. Prints one table each; exits non-zero when a target is missed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh bench || exit 1
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORIMBO_BENCH=ON >/dev/null || exit 1
+cmake --build build/bench | tail -1 || exit 1
+
+bench=build/bench/bench
+screen=(xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb)
+status=0
+echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+
+QT_QPA_PLATFORM=offscreen "$bench/korimbo_bench" --benchmark_color=false >"$bench/benchmarks.txt" 2>&1 ||
+  status=1
+sed -n '/^| benchmark/,$p' "$bench/benchmarks.txt"
+echo
+
+"${screen[@]}" "$bench/timing_probe" 2>/dev/null || status=1
+echo
+
+# The start-up runs on the sample content with the settings a new user starts with.
+rm -f build/bench/def.txt
+"${screen[@]}" "$bench/startup_driver" 20 "$bench/bare_window" build/bench/startup_probe 2>/dev/null ||
+  status=1
+exit $status
