@@ -17,8 +17,9 @@ void playSpin(MainWin* w) {
     w->autoBox->setChecked(true);
     w->startBtn->click();
     fuzzhost::advance(1000);
-    if (w->startBtn->text() == QStringLiteral("ストップ")) w->startBtn->click();
-    fuzzhost::advance(5000);
+    if (w->sousa[1] == 1) w->startBtn->click();
+    // The slowest countdown, 30 ticks from 50 ms on, lasts under 5 s.
+    fuzzhost::advance(6000);
     if (w->clist->rowCount() == 0) abort();
     w->disp();
     w->kakuBtn_Action();

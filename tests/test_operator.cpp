@@ -560,7 +560,7 @@ public:
         const bool rebuilt = step.act == Act::Reset && !hasDefWin();
         dueRules();
         history(rebuilt);
-        buttons();
+        buttons(rebuilt);
         stock(rebuilt);
         if (rebuilt) newGame();
         arm(rebuilt);
@@ -620,7 +620,7 @@ private:
                QStringLiteral("%1 marks, %2 rows").arg(marks()).arg(rows));
     }
 
-    void buttons() {
+    void buttons(bool rebuilt) {
         const QString caption = m_w->startBtn->text();
         const bool enabled = m_w->startBtn->isEnabled();
         const bool running = caption == kStop || caption == kSelecting;
@@ -641,6 +641,11 @@ private:
         expect((m_w->sentakuBtn->text() == kSelecting) == drawing(),
                "the prize button's caption tells whether a prize draw runs",
                m_w->sentakuBtn->text());
+        // A new game keeps the prize button resting until its first number.
+        const bool ended = !rebuilt && (m_wasSpinning || m_wasDrawing) && !spinning() && !drawing();
+        const bool back =
+            std::all_of(std::begin(five), std::end(five), [](auto b) { return b->isEnabled(); });
+        expect(!ended || back, "the five buttons come back when a spin or prize draw ends", state);
     }
 
     void stock(bool rebuilt) {
@@ -714,6 +719,8 @@ private:
         for (int i = 0; i < m_w->clist->rowCount(); ++i) m_history << m_w->clist->cell(i, 0);
         m_stock = m_w->klist->rows();
         m_logSeen = m_f.sound.log().size();
+        m_wasSpinning = spinning();
+        m_wasDrawing = drawing();
     }
 
     Fixture& m_f;
@@ -722,6 +729,7 @@ private:
     QStringList m_history;
     Catalogue m_stock;
     qsizetype m_logSeen = 0;
+    bool m_wasSpinning = false, m_wasDrawing = false;
     std::optional<qint64> m_stopDue, m_prizeDue, m_introDue;
     std::vector<Broken> m_broken;
     qint64 m_passed = 0;
@@ -910,8 +918,9 @@ std::optional<Finding> explore(const Setup& setup, int length, const QSet<QStrin
     return finding;
 }
 
-// A bounded run that fits the continuous-integration budget under the sanitizers.
-constexpr int kDefaultSteps = 20000;
+// About 100 s under the sanitizers (some 500 steps a second), within the two minutes that
+// continuous integration gives this test.
+constexpr int kDefaultSteps = 50000;
 
 }  // namespace
 
@@ -981,6 +990,10 @@ void TestOperator::regressions_data() {
         << game << "start; wait 1000; prize; continuous";
     QTest::newRow("continuous draw switched off while selecting")
         << game << "start; continuous; start; continuous";
+    QTest::newRow("continuous switched on after the highest fell below the drawn during a spin")
+        << "seed=143 max=96 stop=1 count=28 interval=2 mode=2 prizes=17 sounds=0"
+        << "start; start; wait 6000; settings; highest 1; start; apply-keep; continuous; wait "
+           "10000";
     QTest::newRow("highest lowered below the drawn during a spin")
         << "seed=3 max=2 stop=0 count=12 interval=1 mode=0 prizes=0 sounds=0"
         << "start; wait 1000; settings; start; wait 100; highest 1; apply-keep; wait 1000";
