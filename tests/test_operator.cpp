@@ -33,7 +33,6 @@ const QString kGameStart = QStringLiteral("ゲーム開始");
 const QString kStop = QStringLiteral("ストップ");
 const QString kSelecting = QStringLiteral("選択中！");
 const QString kStart = QStringLiteral("スタート");
-const QString kPrizeSelect = QStringLiteral("景品選択");
 
 int pick(std::mt19937& g, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(g);
@@ -78,6 +77,11 @@ enum class Act {
     Keep,
     Reset
 };
+
+// The steps from Highest on are done in the settings window.
+bool inSettingsWindow(Act act) {
+    return act >= Act::Highest;
+}
 
 struct Step {
     Act act;
@@ -285,6 +289,7 @@ void writeGame(Fixture& f, const Setup& s) {
                         {16, on()},
                         {17, on()},
                         {18, on()},
+                        {19, on()},
                         {21, QString::number(s.interval)}}));
     f.random.seed(s.seed);
     f.dialogs.fonts = {"Noto Sans CJK JP", "DejaVu Sans", "NoSuchFont"};
@@ -335,7 +340,7 @@ public:
 
     // Does what the step says if the operator can do it now; false when it cannot be done.
     bool perform(const Step& s) {
-        const bool done = s.act >= Act::Highest ? settings(s) : main(s);
+        const bool done = inSettingsWindow(s.act) ? onSettingsWindow(s) : onMainWindow(s);
         if (done) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return done;
     }
@@ -373,7 +378,7 @@ public:
     }
 
 private:
-    bool main(const Step& s) {
+    bool onMainWindow(const Step& s) {
         switch (s.act) {
             case Act::Start:
                 return press(m_w->startBtn);
@@ -422,7 +427,7 @@ private:
         return true;
     }
 
-    bool settings(const Step& s) {
+    bool onSettingsWindow(const Step& s) {
         DefWin* d = openSettings();
         if (!d) return false;
         const int v = s.value;
@@ -922,8 +927,6 @@ std::optional<Finding> explore(const Setup& setup, int length, const QSet<QStrin
 // continuous integration gives this test.
 constexpr int kDefaultSteps = 50000;
 
-}  // namespace
-
 // The offscreen platform cannot raise windows and says so each time the settings window opens.
 QtMessageHandler loudHandler = nullptr;
 
@@ -931,6 +934,8 @@ void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString
     if (!message.contains(QStringLiteral("does not support raise()")))
         loudHandler(type, context, message);
 }
+
+}  // namespace
 
 class TestOperator : public QObject {
     Q_OBJECT
@@ -992,8 +997,8 @@ void TestOperator::regressions_data() {
         << game << "start; continuous; start; continuous";
     QTest::newRow("continuous switched on after the highest fell below the drawn during a spin")
         << "seed=143 max=96 stop=1 count=28 interval=2 mode=2 prizes=17 sounds=0"
-        << "start; start; wait 6000; settings; highest 1; start; apply-keep; continuous; wait "
-           "10000";
+        << "start; start; wait 6000; settings; highest 1; start; apply-keep; "
+           "continuous; wait 10000";
     QTest::newRow("highest lowered below the drawn during a spin")
         << "seed=3 max=2 stop=0 count=12 interval=1 mode=0 prizes=0 sounds=0"
         << "start; wait 1000; settings; start; wait 100; highest 1; apply-keep; wait 1000";
