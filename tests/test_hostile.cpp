@@ -213,6 +213,7 @@ std::vector<Hostile> itemRows() {
         {"item unreadable file",
          [](Fixture& f) {
              addPrize(f, "locked_2.png");
+             // Only a user other than root is kept out; either way the name is a prize.
              QVERIFY(::chmod(f.path("app/item/locked_2.png").toUtf8().constData(), 0) == 0);
          },
          prizeRow("locked_2.png", "locked", "2")},
