@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 void GameArea::setColour(bool used, const QColor& colour) {
     m_used = used;
     m_colour = colour;
@@ -16,10 +18,10 @@ void GameArea::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect(), m_colour);
         return;
     }
-    painter.drawPixmap(event->rect(), metal(), event->rect());
+    painter.drawImage(event->rect(), metal(), event->rect());
 }
 
-const QPixmap& GameArea::metal() {
+const QImage& GameArea::metal() {
     if (m_metal.size() == size()) return m_metal;
     // One column holds the gradient and the streaks; the area repeats it across.
     QImage column(1, height(), QImage::Format_RGB32);
@@ -36,7 +38,10 @@ const QPixmap& GameArea::metal() {
         painter.drawPoint(0, y);
     }
     painter.end();
-    m_metal = QPixmap(size());
-    QPainter(&m_metal).fillRect(m_metal.rect(), QBrush(column));
+    m_metal = QImage(size(), QImage::Format_RGB32);
+    for (int y = 0; y < height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_metal.scanLine(y));
+        std::fill(line, line + width(), column.pixel(0, y));
+    }
     return m_metal;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 // The area that holds the game layout: brushed metal, or a plain colour when one is in use.
@@ -19,9 +19,9 @@ protected:
 
 private:
     // Drawn once per size: every streak drawn at every repaint makes each spin tick far too slow.
-    const QPixmap& metal();
+    const QImage& metal();
 
-    QPixmap m_metal;
+    QImage m_metal;
     bool m_used = false;
     QColor m_colour = Qt::white;
 };
