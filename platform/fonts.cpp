@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QWidget>
 
 QString japaneseFamily() {
     static const QString family = [] {
@@ -22,4 +24,17 @@ QFont systemFont(int pixels) {
     QFont font = QApplication::font();
     font.setPixelSize(pixels);
     return font;
+}
+
+void shrinkToFit(QWidget* control, const QString& text, bool wrap, int reserved) {
+    QFont font = control->font();
+    const QRect box(0, 0, std::max(control->width() - reserved, 1), control->height());
+    for (int pixels = font.pixelSize(); pixels > 7; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const QSize needed = wrap ? metrics.boundingRect(box, Qt::TextWordWrap, text).size()
+                                  : QSize(metrics.horizontalAdvance(text), metrics.height());
+        if (needed.width() <= box.width() && needed.height() <= box.height()) break;
+    }
+    control->setFont(font);
 }

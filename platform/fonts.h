@@ -7,3 +7,9 @@
 QString japaneseFamily();
 QFont osaka(int pixels);
 QFont systemFont(int pixels);
+
+class QWidget;
+// Lowers the control's font size until text fits its box, beside reserved pixels (a check box's
+// mark); wrapped text may take several lines. Names in other fonts than the designed one can be
+// wider, and a cut-off label helps nobody.
+void shrinkToFit(QWidget* control, const QString& text, bool wrap, int reserved = 0);

@@ -46,6 +46,7 @@ StaticText* makeHeading(QWidget* parent, const QString& text) {
 StaticText* makeNote(QWidget* parent, const QString& text) {
     StaticText* label = makeLabel(parent, text, 10);
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -68,6 +69,18 @@ QSlider* makeSlider(QWidget* parent, int minimum, int maximum, int value) {
     slider->setRange(minimum, maximum);
     slider->setValue(value);
     return slider;
+}
+
+// Every label and check box keeps its whole text inside its place, whatever the font, and a few
+// pixels clear of the control beside it (the font heading touches its popup).
+void fitTexts(DefWin& window) {
+    for (StaticText* label : window.moji)
+        if (label) shrinkToFit(label, label->QLabel::text(), label->wordWrap(), 4);
+    for (QCheckBox* box : {window.fullscr, window.imgcheck, window.hasback, window.soundBtn[0],
+                           window.soundBtn[1], window.soundBtn[2]}) {
+        const int mark = box->sizeHint().width() - box->fontMetrics().horizontalAdvance(box->text());
+        shrinkToFit(box, box->text(), false, mark);
+    }
 }
 
 // A popup row for a stored choice; a value that names no row shows the first, the default.
@@ -97,6 +110,7 @@ DefWin::DefWin() {
     setPalette(palette);
     setFont(osaka(12));
     createControls();
+    fitTexts(*this);
     fontlist_Open();
     connectHandlers();
     // The window only edits the main window's settings, so it goes when the main window goes.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QFontMetrics>
 #include <QTest>
 #include <QToolButton>
 
@@ -107,6 +108,7 @@ private slots:
     void soundSwitches();
     void fullScreenSwitch();
     void editMenuWorksInTheFields();
+    void everyTextFitsItsPlace();
 };
 
 void TestDefWin::showingSwitchesContinuousDrawOffAndStaysModeless() {
@@ -726,6 +728,25 @@ void TestDefWin::editMenuWorksInTheFields() {
     d->sName[0]->selectAll();
     menuBar1()->EditClear->trigger();
     QCOMPARE(d->sName[0]->text(), QString());
+}
+
+void TestDefWin::everyTextFitsItsPlace() {
+    // Every label and check box shows its whole text inside its place, so nothing is cut off.
+    Fixture f;
+    DefWin* d = openSettings(f.open());
+    for (StaticText* label : d->moji) {
+        if (!label) continue;
+        const QFontMetrics metrics(label->font());
+        const QString shown = label->QLabel::text();
+        const QSize needed =
+            label->wordWrap()
+                ? metrics.boundingRect(QRect(QPoint(), label->size()), Qt::TextWordWrap, shown).size()
+                : QSize(metrics.horizontalAdvance(shown), metrics.height());
+        QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                 qPrintable(shown));
+    }
+    for (QCheckBox* box : {d->fullscr, d->imgcheck, d->hasback, d->soundBtn[0]})
+        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
 }
 
 QTEST_MAIN(TestDefWin)
