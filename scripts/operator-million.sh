@@ -12,7 +12,8 @@ cmake --build "$out" --target test_operator
 log="$out/operator-million.log"
 start=$(date +%s)
 status=0
-QT_QPA_PLATFORM=offscreen KORIMBO_OPERATOR_STEPS=1000000 \
+# Qt Test stops a test function after five minutes unless told otherwise.
+QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 KORIMBO_OPERATOR_STEPS=1000000 \
   "$out/tests/test_operator" randomOperatorKeepsTheRules >"$log" 2>&1 || status=$?
 elapsed=$(($(date +%s) - start))
 

@@ -999,6 +999,10 @@ void TestOperator::regressions_data() {
         << "seed=143 max=96 stop=1 count=28 interval=2 mode=2 prizes=17 sounds=0"
         << "start; start; wait 6000; settings; highest 1; start; apply-keep; "
            "continuous; wait 10000";
+    QTest::newRow("continuous switched on while a stop is counted down past the highest")
+        << game
+        << "start; wait 1000; settings; highest 1; start; apply-keep; start; continuous; "
+           "wait 5000";
     QTest::newRow("highest lowered below the drawn during a spin")
         << "seed=3 max=2 stop=0 count=12 interval=1 mode=0 prizes=0 sounds=0"
         << "start; wait 1000; settings; start; wait 100; highest 1; apply-keep; wait 1000";
