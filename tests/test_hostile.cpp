@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,8 +7,11 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "mainwin/mainwin.h"
@@ -343,6 +347,35 @@ void openAndCloseSettings(MainWin* w) {
     QVERIFY(!hasDefWin());
 }
 
+// Opens a named pipe for writing whenever someone waits to read it, so that a reader that should
+// never have opened it reads an end of file instead of waiting for ever, and counts such readers.
+class PipeWatch {
+public:
+    explicit PipeWatch(const QString& path) : m_path(path.toUtf8()), m_thread([this] { run(); }) {}
+    ~PipeWatch() {
+        m_stop = true;
+        m_thread.join();
+    }
+    int readers() const { return m_readers; }
+
+private:
+    void run() {
+        while (!m_stop) {
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ++m_readers;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    const QByteArray m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_readers{0};
+    std::thread m_thread;
+};
+
 }  // namespace
 
 class TestHostile : public QObject {
@@ -350,6 +383,8 @@ class TestHostile : public QObject {
 private slots:
     void hostileInputKeepsTheGamePlayable_data();
     void hostileInputKeepsTheGamePlayable();
+    void namedPipeIsNeverWaitedOn_data();
+    void namedPipeIsNeverWaitedOn();
 };
 
 void TestHostile::hostileInputKeepsTheGamePlayable_data() {
@@ -380,6 +415,35 @@ void TestHostile::hostileInputKeepsTheGamePlayable() {
     QStringList lines;
     QVERIFY(files::readLines(f.path("app/def.txt"), lines));
     QCOMPARE(lines.size(), 29);
+}
+
+void TestHostile::namedPipeIsNeverWaitedOn_data() {
+    QTest::addColumn<QString>("pipe");
+    QTest::addColumn<QString>("backimg");
+    QTest::newRow("item named pipe") << "app/item/pipe_2.png"
+                                     << "";
+    QTest::newRow("images named pipe") << "app/images/pipe.png"
+                                       << "pipe.png";
+}
+
+void TestHostile::namedPipeIsNeverWaitedOn() {
+    // A named pipe where a picture is looked for is no picture: nothing waits for it to be written.
+    QFETCH(QString, pipe);
+    QFETCH(QString, backimg);
+    Fixture f;
+    files::setAppFolder(f.path("app"));
+    addCake(f);
+    f.makeFolder(QFileInfo(pipe).path());
+    QVERIFY(::mkfifo(f.path(pipe).toUtf8().constData(), 0644) == 0);
+    writeDef(f, {{4, backimg}, {16, "1"}});
+    PipeWatch watch(f.path(pipe));
+    MainWin* w = f.open();
+    drawNumber(f, w);
+    for (int draw = 0; draw < 3 && !QTest::currentTestFailed(); ++draw) drawPrize(f, w);
+    introduce(f, w);
+    QVERIFY2(
+        watch.readers() == 0,
+        qPrintable(QStringLiteral("the program opened the pipe %1 times").arg(watch.readers())));
 }
 
 QTEST_MAIN(TestHostile)
