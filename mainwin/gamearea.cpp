@@ -6,6 +6,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The colour seen through white of the given opacity (0 to 255).
+QRgb underWhite(QRgb colour, int alpha) {
+    auto mix = [alpha](int c) { return c + ((255 - c) * alpha + 127) / 255; };
+    return qRgb(mix(qRed(colour)), mix(qGreen(colour)), mix(qBlue(colour)));
+}
+
+}  // namespace
+
 void GameArea::setColour(bool used, const QColor& colour) {
     m_used = used;
     m_colour = colour;
@@ -23,7 +33,6 @@ void GameArea::paintEvent(QPaintEvent* event) {
 
 const QImage& GameArea::metal() {
     if (m_metal.size() == size()) return m_metal;
-    // One column holds the gradient and the streaks; the area repeats it across.
     QImage column(1, height(), QImage::Format_RGB32);
     QPainter painter(&column);
     QLinearGradient metal(0, 0, 0, height());
@@ -31,17 +40,14 @@ const QImage& GameArea::metal() {
     metal.setColorAt(0.5, QColor(0xC8, 0xC8, 0xC8));
     metal.setColorAt(1.0, QColor(0xA9, 0xA9, 0xA9));
     painter.fillRect(column.rect(), metal);
-    // Fine horizontal streaks give the brushed look.
-    for (int y = 0; y < height(); y += 2) {
-        const int shade = (y * 7919) % 9;
-        painter.setPen(QColor(255, 255, 255, 6 + shade * 2));
-        painter.drawPoint(0, y);
-    }
     painter.end();
     m_metal = QImage(size(), QImage::Format_RGB32);
     for (int y = 0; y < height(); ++y) {
+        QRgb shade = column.pixel(0, y);
+        // Fine horizontal streaks give the brushed look.
+        if (y % 2 == 0) shade = underWhite(shade, 6 + (y * 7919) % 9 * 2);
         auto* line = reinterpret_cast<QRgb*>(m_metal.scanLine(y));
-        std::fill(line, line + width(), column.pixel(0, y));
+        std::fill(line, line + width(), shade);
     }
     return m_metal;
 }
