@@ -80,11 +80,12 @@ private:
     std::vector<Chain> m_draws;
     std::vector<double> m_lateness;
     int m_presses = 0;
+    bool m_finished = false;
     QString m_failure;
 };
 
 void Probe::onTick(const RecordingClock::Tick& tick) {
-    if (!m_failure.isEmpty()) return;
+    if (m_finished) return;
     if (tick.timer == &m_window.opent && m_spins.empty() && m_current.ticks.empty()) {
         onOpening(tick);
     } else if (tick.timer == &m_window.sTimer) {
@@ -128,14 +129,15 @@ void Probe::pressLater(QPushButton* button) {
     });
     // A chain that never ends (or never starts) must not hang the probe.
     QTimer::singleShot(kWatchdogMs, [this, press, button] {
-        if (m_presses == press && m_failure.isEmpty())
+        if (m_presses == press && !m_finished)
             finish("nothing finished after pressing " + button->text());
     });
 }
 
 void Probe::finish(const QString& why) {
-    if (!m_failure.isEmpty()) return;
-    m_failure = why.isEmpty() ? QStringLiteral("-") : why;
+    if (m_finished) return;
+    m_finished = true;
+    m_failure = why;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
@@ -189,7 +191,7 @@ int Probe::report() const {
                     drift, QStringLiteral("0 ms for every tick"),
                     drift.count > 0 && drift.min == 0 && drift.max == 0});
 
-    bool all = m_failure == "-";
+    bool all = m_failure.isEmpty();
     std::printf("| timing on the real clock | median | min | max | target | met |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
@@ -199,7 +201,7 @@ int Probe::report() const {
         all = all && row.met;
     }
     std::printf("\nopening display: %s\n", qPrintable(m_openingTexts.join(" | ")));
-    if (m_failure != "-") std::printf("probe stopped early: %s\n", qPrintable(m_failure));
+    if (!m_failure.isEmpty()) std::printf("probe stopped early: %s\n", qPrintable(m_failure));
     return all ? 0 : 1;
 }
 
