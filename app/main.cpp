@@ -8,10 +8,7 @@
 #include "app/app.h"
 #include "mainwin/mainwin.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "platform/services.h"
-#include "platform/sound.h"
+#include "platform/realservices.h"
 
 namespace {
 
@@ -44,14 +41,7 @@ void closeOnTermination(App& app) {
 int main(int argc, char** argv) {
     App::registerFileTypes();
     App app(argc, argv);
-    RealClock clock;
-    SeededRandom random;
-    QtSoundBackend sound;
-    QtDialogs dialogs;
-    services().clock = &clock;
-    services().random = &random;
-    services().sound = &sound;
-    services().dialogs = &dialogs;
+    RealServices real;
     closeOnTermination(app);
 
     mainWin()->show();

@@ -3,23 +3,13 @@
 #include "firstpaint.h"
 #include "mainwin/mainwin.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "platform/services.h"
-#include "platform/sound.h"
+#include "platform/realservices.h"
 
 int main(int argc, char** argv) {
     App::registerFileTypes();
     App app(argc, argv);
     FirstPaint stamp;
-    RealClock clock;
-    SeededRandom random;
-    QtSoundBackend sound;
-    QtDialogs dialogs;
-    services().clock = &clock;
-    services().random = &random;
-    services().sound = &sound;
-    services().dialogs = &dialogs;
+    RealServices real;
 
     mainWin()->show();
     mainWin()->repaint();

@@ -11,11 +11,8 @@
 
 #include "app/app.h"
 #include "mainwin/mainwin.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/random.h"
-#include "platform/services.h"
-#include "platform/sound.h"
+#include "platform/realservices.h"
 #include "platform/statictext.h"
 #include "prizepicture.h"
 #include "recordingclock.h"
@@ -224,13 +221,7 @@ int main(int argc, char** argv) {
     makeItemFolder(folder.path());
     files::setAppFolder(folder.path());
     RecordingClock clock;
-    SeededRandom random;
-    QtSoundBackend sound;
-    QtDialogs dialogs;
-    services().clock = &clock;
-    services().random = &random;
-    services().sound = &sound;
-    services().dialogs = &dialogs;
+    RealServices real(&clock);
 
     MainWin* window = mainWin();
     window->terop = QStringLiteral("Lets BINGO");

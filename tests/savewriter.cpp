@@ -6,11 +6,8 @@
 
 #include "mainwin/mainwin.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/random.h"
-#include "platform/services.h"
-#include "platform/sound.h"
+#include "platform/realservices.h"
 #include "tests/settingsversion.h"
 
 int main(int argc, char** argv) {
@@ -18,13 +15,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     VirtualClock clock;
-    SeededRandom random(1);
-    QtSoundBackend sound;
-    QtDialogs dialogs;
-    services().clock = &clock;
-    services().random = &random;
-    services().sound = &sound;
-    services().dialogs = &dialogs;
+    RealServices real(&clock);
     files::setAppFolder(QString::fromLocal8Bit(argv[1]));
     MainWin* w = mainWin();
     for (int version = atoi(argv[2]);; ++version) {
