@@ -1,6 +1,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -12,10 +13,6 @@
 #include "platform/text.h"
 
 namespace {
-const QString kGameStart = QStringLiteral("ゲーム開始");
-const QString kStop = QStringLiteral("ストップ");
-const QString kSelecting = QStringLiteral("選択中！");
-const QString kStart = QStringLiteral("スタート");
 
 // Numbers are drawn from 1 to max, never past the end of the drawn marks.
 int highest(const MainWin& w) { return std::clamp(w.max, 0, int(w.p.size())); }
@@ -51,7 +48,7 @@ void settle(MainWin& w) {
     w.sTimer.setMode(Timer::Off);
     w.startBtn->setEnabled(true);
     w.btnset(true);
-    w.startBtn->setText(kStart);
+    w.startBtn->setText(caption::start);
     recordShown(w);
     w.disp();
     if (w.autoBox->isChecked()) {
@@ -65,19 +62,19 @@ void settle(MainWin& w) {
 void MainWin::startBtn_Action() {
     if (no->isHidden()) endIntroduction();
     const QString caption = startBtn->text();
-    if (caption == kGameStart) {
+    if (caption == caption::gameStart) {
         openTmode = 0;
         opent.setMode(Timer::Off);
-        startBtn->setText(kStart);
+        startBtn->setText(caption::start);
         if (autoBox->isChecked()) startBtn->setEnabled(false);
         pushselect();
-    } else if (caption == kStop) {
-        startBtn->setText(kSelecting);
+    } else if (caption == caption::stop) {
+        startBtn->setText(caption::selecting);
         startBtn->setEnabled(false);
         renzokuf = true;
         count = stopCount();
         if (msound[0]) msound[0]->stop();
-    } else if (caption == kStart) {
+    } else if (caption == caption::start) {
         renzokuf = false;
         pushselect();
     }
@@ -89,7 +86,7 @@ void MainWin::pushselect() {
         if (sTimer.mode() != Timer::Off) {
             // The highest number was lowered under a running spin: that spin goes on to its
             // settle, and its stop press stays available; the end of the game comes after it.
-            startBtn->setEnabled(startBtn->text() != kSelecting);
+            startBtn->setEnabled(startBtn->text() != caption::selecting);
             return;
         }
         dialogs().message(QStringLiteral("終了！！"), [this] { opent.setMode(Timer::Multiple); });
@@ -99,7 +96,7 @@ void MainWin::pushselect() {
     // it would write over the candidates and could even be taken for the drawn number.
     opent.setMode(Timer::Off);
     startBtn->setEnabled(true);
-    startBtn->setText(kStop);
+    startBtn->setText(caption::stop);
     textsizeSet();
     count = stopCount();
     sTimer.setMode(Timer::Multiple);
@@ -112,7 +109,7 @@ void MainWin::pushselect() {
 
 void MainWin::sTimer_Action() {
     // Auto stop counts down on every tick; by hand the countdown starts with the stop press.
-    const bool countdown = sousa[1] == 0 || startBtn->text() != kStop;
+    const bool countdown = sousa[1] == 0 || startBtn->text() != caption::stop;
     if (!countdown || --count > 0) {
         plot();
     } else if (!showsUndrawn(*this) && undrawnLeft(*this)) {

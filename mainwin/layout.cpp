@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 
 #include "app/app.h"
+#include "mainwin/captions.h"
 #include "mainwin/gamearea.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
@@ -74,9 +75,9 @@ void MainWin::createControls() {
 
     kakuBtn = makeButton(contBox, QStringLiteral("番号確認"), osaka(12));
     place(kakuBtn, 226, 507, 85, 22, kContLeft, kContTop);
-    startBtn = makeButton(contBox, QStringLiteral("ゲーム開始"), systemFont(16));
+    startBtn = makeButton(contBox, caption::gameStart, systemFont(16));
     place(startBtn, 226, 455, 201, 40, kContLeft, kContTop);
-    sentakuBtn = makeButton(contBox, QStringLiteral("景品選択"), systemFont(16));
+    sentakuBtn = makeButton(contBox, caption::prizeSelect, systemFont(16));
     place(sentakuBtn, 22, 455, 196, 40, kContLeft, kContTop);
 
     klist = new Listbox(3, area);
@@ -98,7 +99,7 @@ void MainWin::createControls() {
     findtimer.setAction([this] { findtimer_Action(); });
     autoTimer.setAction([this] { autoTimer_Action(); });
 
-    autoBox = makeButton(contBox, QStringLiteral("連続選択開始"), osaka(12));
+    autoBox = makeButton(contBox, caption::continuousOff, osaka(12));
     autoBox->setCheckable(true);
     place(autoBox, 319, 507, 106, 24, kContLeft, kContTop);
 

@@ -1,6 +1,7 @@
 #include <QPushButton>
 
 #include "app/app.h"
+#include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
@@ -12,8 +13,6 @@
 
 namespace {
 const QString kNoPrizes = QStringLiteral("景品がありません！");
-const QString kPrizeSelect = QStringLiteral("景品選択");
-const QString kSelecting = QStringLiteral("選択中！");
 constexpr int kSteps = 12;
 }  // namespace
 
@@ -34,7 +33,7 @@ void MainWin::kehinselect() {
     }
     findtimer.setMode(Timer::Multiple);
     findtimer.setPeriod(100);
-    sentakuBtn->setText(kSelecting);
+    sentakuBtn->setText(caption::selecting);
     btnset(false);
     startBtn->setEnabled(false);
     cmax = kSteps;
@@ -86,5 +85,5 @@ void MainWin::finishPrizeDraw() {
     findtimer.setMode(Timer::Off);
     btnset(true);
     startBtn->setEnabled(true);
-    sentakuBtn->setText(kPrizeSelect);
+    sentakuBtn->setText(caption::prizeSelect);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -82,7 +83,7 @@ void DefWin::resetGame() {
     w->clist->deleteAllRows();
     w->cls();
     w->opent.setMode(Timer::Multiple);
-    w->startBtn->setText(QStringLiteral("ゲーム開始"));
+    w->startBtn->setText(caption::gameStart);
     w->startBtn->setEnabled(true);
     w->autoBox->setChecked(false);
     w->ktext->setText({});
