@@ -1,13 +1,25 @@
 #include "app/app.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 
 #include "platform/sound.h"
 
+// The media live in the core library, whose resources must be registered by hand.
+static void ensureMedia() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(media);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Korimbo"));
+    ensureMedia();
+    setWindowIcon(QIcon(QStringLiteral(":/media/korimbo.png")));
 }
 
 namespace {
@@ -70,15 +82,6 @@ MenuBar1* menuBar1() {
     static QPointer<MenuBar1> bar;
     if (!bar) bar = new MenuBar1;
     return bar;
-}
-
-// The media live in the core library, whose resources must be registered by hand.
-static void ensureMedia() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(media);
-        return true;
-    }();
-    Q_UNUSED(registered);
 }
 
 const QImage& kete() {
