@@ -22,14 +22,25 @@ int fileVersion(const QString& folder) {
     return settingsversion::versionOf(lines);
 }
 
-// Versions the writer reported as saved, read until it has reported wanted of them.
+// The last version the writer reported as saved, once it has reported wanted more of them (or,
+// when it has ended, everything it reported).
 int readVersions(QProcess& writer, int wanted, int last) {
-    for (int seen = 0; seen < wanted && writer.waitForReadyRead(kPatienceMs);)
-        while (writer.canReadLine()) {
-            last = writer.readLine().trimmed().toInt();
-            ++seen;
-        }
+    int seen = 0;
+    const auto take = [&] {
+        for (; writer.canReadLine(); ++seen) last = writer.readLine().trimmed().toInt();
+    };
+    take();
+    while (seen < wanted && writer.waitForReadyRead(kPatienceMs)) take();
     return last;
+}
+
+// True while the process holds a file of the folder open, as a save does with its new file.
+bool saving(qint64 pid, const QString& folder) {
+    const QDir open(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd :
+         open.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().startsWith(folder + '/')) return true;
+    return false;
 }
 
 // The signals the process has a handler for, from the kernel's record of it.
@@ -62,13 +73,14 @@ void TestNothingLost::killedSaveLeavesOneWholeFile() {
     f.closeMainWin();
     QCOMPARE(fileVersion(f.dir.path()), 0);
     std::mt19937 random(20240601);
-    int onDisk = 0, finishedSaves = 0;
+    int onDisk = 0, finishedSaves = 0, duringSave = 0;
     for (int kill = 0; kill < 200; ++kill) {
         QProcess writer;
         writer.start(KORIMBO_SAVEWRITER, {f.dir.path(), QString::number(onDisk + 1)});
         QVERIFY(writer.waitForStarted(kPatienceMs));
         const int wanted = std::uniform_int_distribution<int>(0, 12)(random);
         int reported = readVersions(writer, wanted, onDisk);
+        duringSave += saving(writer.processId(), f.dir.path());
         writer.kill();
         QVERIFY(writer.waitForFinished(kPatienceMs));
         reported = readVersions(writer, 1 << 30, reported);
@@ -82,8 +94,9 @@ void TestNothingLost::killedSaveLeavesOneWholeFile() {
         onDisk = found;
     }
     qInfo(
-        "200 kills: %d left the version before the save, %d the version it wrote; folder holds %s",
-        200 - finishedSaves, finishedSaves,
+        "200 kills, %d of them in the middle of a save: %d left the version before, %d the "
+        "version being saved; the folder holds %s",
+        duringSave, 200 - finishedSaves, finishedSaves,
         qPrintable(QDir(f.dir.path()).entryList(QDir::Files).join(' ')));
 }
 
