@@ -42,7 +42,7 @@ void addPrize(Fixture& f, const QString& name) {
     f.makePicture("app/item/" + name, 280, 200, Qt::blue);
 }
 
-// A picture whose header promises 10000 × 10000 pixels.
+// A true 10000 × 10000 picture, small on disk.
 void makeHugePicture(Fixture& f, const QString& relative) {
     QImage image(10000, 10000, QImage::Format_Mono);
     image.fill(0);
