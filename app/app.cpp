@@ -33,7 +33,9 @@ void App::registerFileType(const QString& name, const QString& creator, const QS
     registeredTypes().push_back({name, creator, type});
 }
 
-const QVector<App::FileType>& App::fileTypes() { return registeredTypes(); }
+const QVector<App::FileType>& App::fileTypes() {
+    return registeredTypes();
+}
 
 void App::registerFileTypes() {
     if (!registeredTypes().isEmpty()) return;
@@ -66,12 +68,16 @@ MenuBar1::MenuBar1() {
     for (QAction* action : {EditUndo, EditCut, EditCopy, EditPaste, EditClear})
         action->setShortcutContext(Qt::ApplicationShortcut);
     connect(FileQuit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
-    connect(EditUndo, &QAction::triggered, this, [this] { editFocused([](QLineEdit* e) { e->undo(); }); });
-    connect(EditCut, &QAction::triggered, this, [this] { editFocused([](QLineEdit* e) { e->cut(); }); });
-    connect(EditCopy, &QAction::triggered, this, [this] { editFocused([](QLineEdit* e) { e->copy(); }); });
+    connect(EditUndo, &QAction::triggered, this,
+            [this] { editFocused([](QLineEdit* e) { e->undo(); }); });
+    connect(EditCut, &QAction::triggered, this,
+            [this] { editFocused([](QLineEdit* e) { e->cut(); }); });
+    connect(EditCopy, &QAction::triggered, this,
+            [this] { editFocused([](QLineEdit* e) { e->copy(); }); });
     connect(EditPaste, &QAction::triggered, this,
             [this] { editFocused([](QLineEdit* e) { e->paste(); }); });
-    connect(EditClear, &QAction::triggered, this, [this] { editFocused([](QLineEdit* e) { e->del(); }); });
+    connect(EditClear, &QAction::triggered, this,
+            [this] { editFocused([](QLineEdit* e) { e->del(); }); });
 }
 
 void MenuBar1::editFocused(void (*command)(QLineEdit*)) {
@@ -113,4 +119,6 @@ Sound* jan() {
     return janSlot().get();
 }
 
-void releaseMedia() { janSlot().reset(); }
+void releaseMedia() {
+    janSlot().reset();
+}

@@ -1,9 +1,8 @@
-#include <csignal>
-
-#include <QSocketNotifier>
-
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QSocketNotifier>
+#include <csignal>
 
 #include "app/app.h"
 #include "mainwin/mainwin.h"

@@ -15,7 +15,9 @@
 namespace {
 
 // Numbers are drawn from 1 to max, never past the end of the drawn marks.
-int highest(const MainWin& w) { return std::clamp(w.max, 0, int(w.p.size())); }
+int highest(const MainWin& w) {
+    return std::clamp(w.max, 0, int(w.p.size()));
+}
 
 bool undrawnLeft(const MainWin& w) {
     const auto end = w.p.begin() + highest(w);

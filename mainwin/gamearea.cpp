@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
-
 #include <algorithm>
 
 namespace {

@@ -29,7 +29,8 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QFont& fo
     return button;
 }
 
-StaticText* makeText(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {
+StaticText* makeText(QWidget* parent, const QString& text, const QFont& font,
+                     const QColor& colour) {
     auto* label = new StaticText(parent);
     label->setFont(font);
     label->setTextColor(colour);
@@ -196,7 +197,10 @@ void MainWin::redraw() {
     for (Canvas* canvas : findChildren<Canvas*>()) canvas->refresh();
 }
 
+int MainWin::stopCount() const {
+    return std::max(sousa[2], 2);
+}
 
-int MainWin::stopCount() const { return std::max(sousa[2], 2); }
-
-int MainWin::columns() const { return std::clamp(yoko, 3, 8); }
+int MainWin::columns() const {
+    return std::clamp(yoko, 3, 8);
+}

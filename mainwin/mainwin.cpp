@@ -24,7 +24,9 @@ MainWin* mainWin() {
     return sharedMainWin();
 }
 
-bool hasMainWin() { return !sharedMainWin().isNull(); }
+bool hasMainWin() {
+    return !sharedMainWin().isNull();
+}
 
 MainWin::MainWin()
     : sTimer(Timer::Off, 100),
@@ -48,7 +50,9 @@ void MainWin::Open() {
     musicplay(sousa[10] == 1);
 }
 
-void MainWin::Close() { savedef(); }
+void MainWin::Close() {
+    savedef();
+}
 
 void MainWin::closeEvent(QCloseEvent* event) {
     if (!m_closed) {
@@ -78,7 +82,8 @@ bool MainWin::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
-            const QPoint at = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            const QPoint at =
+                mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             MouseMove(at.x(), at.y());
         }
     }
@@ -90,9 +95,13 @@ void MainWin::btnset(bool enable) {
         button->setEnabled(enable);
 }
 
-void MainWin::setBtn_Action() { defWinshow(); }
+void MainWin::setBtn_Action() {
+    defWinshow();
+}
 
-void MainWin::prefmenu_Action() { defWinshow(); }
+void MainWin::prefmenu_Action() {
+    defWinshow();
+}
 
 void MainWin::setUsesBackColor(bool on) {
     m_usesBackColor = on;
@@ -104,7 +113,9 @@ void MainWin::setBackColor(const QColor& colour) {
     static_cast<GameArea*>(m_content)->setColour(m_usesBackColor, m_backColor);
 }
 
-bool MainWin::isFullScreenMode() const { return windowState() & Qt::WindowFullScreen; }
+bool MainWin::isFullScreenMode() const {
+    return windowState() & Qt::WindowFullScreen;
+}
 
 void MainWin::setFullScreenMode(bool on) {
     if (on == isFullScreenMode()) return;
@@ -113,7 +124,9 @@ void MainWin::setFullScreenMode(bool on) {
     layoutContent();
 }
 
-bool MainWin::menuBarVisible() const { return !menuBar1()->isHidden(); }
+bool MainWin::menuBarVisible() const {
+    return !menuBar1()->isHidden();
+}
 
 void MainWin::setMenuBarVisible(bool on) {
     menuBar1()->setVisible(on);

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-
 #include <unordered_map>
 
 #include "platform/timer.h"
@@ -13,11 +12,15 @@ struct RealClock::Impl {
     std::unordered_map<Timer*, qint64> due;
 };
 
-RealClock::RealClock() : d(std::make_unique<Impl>()) { d->elapsed.start(); }
+RealClock::RealClock() : d(std::make_unique<Impl>()) {
+    d->elapsed.start();
+}
 
 RealClock::~RealClock() = default;
 
-qint64 RealClock::now() const { return d->elapsed.elapsed(); }
+qint64 RealClock::now() const {
+    return d->elapsed.elapsed();
+}
 
 void RealClock::arm(Timer& timer, qint64 due) {
     auto& qtimer = d->timers[&timer];
@@ -25,7 +28,8 @@ void RealClock::arm(Timer& timer, qint64 due) {
         qtimer = std::make_unique<QTimer>();
         qtimer->setSingleShot(true);
         qtimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(qtimer.get(), &QTimer::timeout, [this, t = &timer] { t->fire(d->due[t]); });
+        QObject::connect(qtimer.get(), &QTimer::timeout,
+                         [this, t = &timer] { t->fire(d->due[t]); });
     }
     d->due[&timer] = due;
     // The event loop wakes on whole milliseconds rounded up, so the countdown is the time left

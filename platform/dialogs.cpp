@@ -26,8 +26,14 @@ bool QtDialogs::chooseColor(const QString& prompt, QColor& colour) {
     return true;
 }
 
-QString QtDialogs::openFile() { return QFileDialog::getOpenFileName(QApplication::activeWindow()); }
+QString QtDialogs::openFile() {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow());
+}
 
-QStringList QtDialogs::fontNames() { return QFontDatabase::families(); }
+QStringList QtDialogs::fontNames() {
+    return QFontDatabase::families();
+}
 
-Dialogs& dialogs() { return *services().dialogs; }
+Dialogs& dialogs() {
+    return *services().dialogs;
+}

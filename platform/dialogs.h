@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 class QWidget;

@@ -12,11 +12,14 @@
 namespace files {
 
 QString appFolder() {
-    if (services().appFolder.isEmpty()) services().appFolder = QCoreApplication::applicationDirPath();
+    if (services().appFolder.isEmpty())
+        services().appFolder = QCoreApplication::applicationDirPath();
     return services().appFolder;
 }
 
-void setAppFolder(const QString& path) { services().appFolder = path; }
+void setAppFolder(const QString& path) {
+    services().appFolder = path;
+}
 
 QString child(const QString& folder, const QString& name) {
     if (folder.isEmpty() || name.isEmpty() || name == "." || name == ".." || name.contains('/') ||
@@ -25,11 +28,17 @@ QString child(const QString& folder, const QString& name) {
     return folder + '/' + name;
 }
 
-QString appChild(const QString& name) { return child(appFolder(), name); }
+QString appChild(const QString& name) {
+    return child(appFolder(), name);
+}
 
-bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+bool exists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
 
-bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool isFolder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
 QVector<Entry> list(const QString& folder) {
     QVector<Entry> entries;

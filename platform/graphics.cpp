@@ -10,13 +10,17 @@ void Graphics::setTextFont(const QString& family) {
     if (pixels > 0) m_font.setPixelSize(pixels);
 }
 
-void Graphics::setTextSize(int pixels) { m_font.setPixelSize(std::max(pixels, 1)); }
+void Graphics::setTextSize(int pixels) {
+    m_font.setPixelSize(std::max(pixels, 1));
+}
 
 double Graphics::textWidth(const QString& s) const {
     return QFontMetricsF(m_font).horizontalAdvance(s);
 }
 
-double Graphics::textHeight() const { return QFontMetricsF(m_font).height(); }
+double Graphics::textHeight() const {
+    return QFontMetricsF(m_font).height();
+}
 
 QPainter& Graphics::painter() {
     if (!m_painter) {
@@ -28,7 +32,9 @@ QPainter& Graphics::painter() {
     return *m_painter;
 }
 
-void Graphics::flush() { m_painter.reset(); }
+void Graphics::flush() {
+    m_painter.reset();
+}
 
 void Graphics::drawString(const QString& s, double x, double baseline) {
     QPainter& p = painter();

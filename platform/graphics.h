@@ -3,11 +3,10 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
-
 #include <map>
 #include <optional>
-#include <QPainter>
 
 // Drawing on a canvas's own surface. The font, size and fore colour stay set between calls.
 class Graphics {

@@ -6,7 +6,8 @@
 // The rows live in a plain vector, so hidden lists of thousands of rows stay cheap to read.
 class ListModel final : public QAbstractTableModel {
 public:
-    explicit ListModel(int columns, QObject* parent) : QAbstractTableModel(parent), m_columns(columns) {
+    explicit ListModel(int columns, QObject* parent)
+        : QAbstractTableModel(parent), m_columns(columns) {
         m_alignment.resize(columns, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
@@ -73,7 +74,8 @@ public:
     void setAlignment(int column, Qt::Alignment alignment) {
         if (column < 0 || column >= m_columns) return;
         m_alignment[column] = alignment | Qt::AlignVCenter;
-        if (!m_rows.empty()) emit dataChanged(index(0, column), index(int(m_rows.size()) - 1, column));
+        if (!m_rows.empty())
+            emit dataChanged(index(0, column), index(int(m_rows.size()) - 1, column));
     }
 
     const std::vector<QStringList>& rows() const { return m_rows; }
@@ -103,20 +105,30 @@ void Listbox::addRow(const QString& first) {
     m_lastIndex = m_model->rowCount() - 1;
 }
 
-void Listbox::removeRow(int row) { m_model->removeRow(row); }
+void Listbox::removeRow(int row) {
+    m_model->removeRow(row);
+}
 
 void Listbox::deleteAllRows() {
     m_model->clear();
     m_lastIndex = -1;
 }
 
-int Listbox::rowCount() const { return m_model->rowCount(); }
+int Listbox::rowCount() const {
+    return m_model->rowCount();
+}
 
-QString Listbox::cell(int row, int column) const { return m_model->cell(row, column); }
+QString Listbox::cell(int row, int column) const {
+    return m_model->cell(row, column);
+}
 
-void Listbox::setCell(int row, int column, const QString& text) { m_model->setCell(row, column, text); }
+void Listbox::setCell(int row, int column, const QString& text) {
+    m_model->setCell(row, column, text);
+}
 
-std::vector<QStringList> Listbox::rows() const { return m_model->rows(); }
+std::vector<QStringList> Listbox::rows() const {
+    return m_model->rows();
+}
 
 int Listbox::listIndex() const {
     const QModelIndex current = selectionModel()->currentIndex();
@@ -132,12 +144,13 @@ void Listbox::setListIndex(int row) {
     }
     const QModelIndex target = m_model->index(row, 0);
     if (selectionModel()->currentIndex().row() == row) {
-        selectionModel()->select(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->select(target,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         emit change();
         return;
     }
-    selectionModel()->setCurrentIndex(target,
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(
+        target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void Listbox::setHeading(const QStringList& titles) {

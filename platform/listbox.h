@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <QTreeView>
-
 #include <vector>
 
 class ListModel;

@@ -63,4 +63,6 @@ std::unique_ptr<Sound> QtSoundBackend::open(const QString& path) {
     return std::make_unique<QtSound>(path);
 }
 
-std::unique_ptr<Sound> openSound(const QString& path) { return services().sound->open(path); }
+std::unique_ptr<Sound> openSound(const QString& path) {
+    return services().sound->open(path);
+}

@@ -1,7 +1,6 @@
 #include "platform/text.h"
 
 #include <QList>
-
 #include <limits>
 
 namespace text {
@@ -16,9 +15,13 @@ QString fromPoints(const QList<uint>& points, qsizetype from, qsizetype count) {
 
 }  // namespace
 
-int len(const QString& s) { return int(s.toUcs4().size()); }
+int len(const QString& s) {
+    return int(s.toUcs4().size());
+}
 
-QString left(const QString& s, int count) { return fromPoints(s.toUcs4(), 0, count); }
+QString left(const QString& s, int count) {
+    return fromPoints(s.toUcs4(), 0, count);
+}
 
 QString mid(const QString& s, int start, int count) {
     const auto points = s.toUcs4();
@@ -50,6 +53,8 @@ int val(const QString& s) {
     return int(negative ? -value : value);
 }
 
-QString str(int n) { return QString::number(n); }
+QString str(int n) {
+    return QString::number(n);
+}
 
 }  // namespace text

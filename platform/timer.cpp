@@ -10,7 +10,9 @@ Timer::Timer(int mode, int period, std::function<void()> action)
     restart();
 }
 
-Timer::~Timer() { m_clock.disarm(*this); }
+Timer::~Timer() {
+    m_clock.disarm(*this);
+}
 
 void Timer::setMode(int mode) {
     m_mode = mode;
@@ -22,7 +24,9 @@ void Timer::setPeriod(int period) {
     restart();
 }
 
-qint64 Timer::base() const { return m_inAction ? m_tickTime : m_clock.now(); }
+qint64 Timer::base() const {
+    return m_inAction ? m_tickTime : m_clock.now();
+}
 
 void Timer::restart() {
     if (m_mode == Off) {

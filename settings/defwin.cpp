@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-
 #include <algorithm>
 #include <vector>
 
@@ -78,7 +77,8 @@ void fitTexts(DefWin& window) {
         if (label) shrinkToFit(label, label->QLabel::text(), label->wordWrap(), 4);
     for (QCheckBox* box : {window.fullscr, window.imgcheck, window.hasback, window.soundBtn[0],
                            window.soundBtn[1], window.soundBtn[2]}) {
-        const int mark = box->sizeHint().width() - box->fontMetrics().horizontalAdvance(box->text());
+        const int mark =
+            box->sizeHint().width() - box->fontMetrics().horizontalAdvance(box->text());
         shrinkToFit(box, box->text(), false, mark);
     }
 }
@@ -98,7 +98,9 @@ DefWin* defWin() {
     return sharedDefWin();
 }
 
-bool hasDefWin() { return !sharedDefWin().isNull(); }
+bool hasDefWin() {
+    return !sharedDefWin().isNull();
+}
 
 DefWin::DefWin() {
     setAttribute(Qt::WA_DeleteOnClose);

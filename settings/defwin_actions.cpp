@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-
 #include <algorithm>
 #include <limits>
 
@@ -91,11 +90,17 @@ void DefWin::resetGame() {
     w->loadk();
 }
 
-void DefWin::PushButton1_Action() { set(0); }
+void DefWin::PushButton1_Action() {
+    set(0);
+}
 
-void DefWin::PushButton2_Action() { close(); }
+void DefWin::PushButton2_Action() {
+    close();
+}
 
-void DefWin::PushButton3_Action() { set(1); }
+void DefWin::PushButton3_Action() {
+    set(1);
+}
 
 void DefWin::LittleArrows1_Up() {
     if (cmax->text() != QStringLiteral("9999")) cmax->setText(stepped(cmax->text(), 1));

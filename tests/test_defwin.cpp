@@ -3,13 +3,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QFontMetrics>
 #include <QTest>
 #include <QToolButton>
-
 #include <algorithm>
 
 #include "app/app.h"
@@ -740,7 +739,8 @@ void TestDefWin::everyTextFitsItsPlace() {
         const QString shown = label->QLabel::text();
         const QSize needed =
             label->wordWrap()
-                ? metrics.boundingRect(QRect(QPoint(), label->size()), Qt::TextWordWrap, shown).size()
+                ? metrics.boundingRect(QRect(QPoint(), label->size()), Qt::TextWordWrap, shown)
+                      .size()
                 : QSize(metrics.horizontalAdvance(shown), metrics.height());
         QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
                  qPrintable(shown));

@@ -76,23 +76,48 @@ void TestMainWin::controls_data() {
     auto row = [](const char* name, ControlOf c, QRect r, QString caption, bool shown) {
         QTest::newRow(name) << c << r << caption << shown;
     };
-    row("contBox", [](MainWin* w) -> QWidget* { return w->contBox; }, {14, 445, 427, 123}, "", true);
-    row("back", [](MainWin* w) -> QWidget* { return w->back; }, {20, 25, 421, 415}, "", true);
-    row("clist", [](MainWin* w) -> QWidget* { return w->clist; }, {5, 4, 79, 50}, "", false);
-    row("result", [](MainWin* w) -> QWidget* { return w->result; }, {455, 16, 335, 803}, "", true);
-    row("kakuBtn", [](MainWin* w) -> QWidget* { return w->kakuBtn; }, {226, 507, 85, 22}, "番号確認", true);
-    row("startBtn", [](MainWin* w) -> QWidget* { return w->startBtn; }, {226, 455, 201, 40}, "ゲーム開始", true);
-    row("sentakuBtn", [](MainWin* w) -> QWidget* { return w->sentakuBtn; }, {22, 455, 196, 40}, "景品選択", true);
-    row("klist", [](MainWin* w) -> QWidget* { return w->klist; }, {335, 14, 292, 58}, "", false);
-    row("kphoto", [](MainWin* w) -> QWidget* { return w->kphoto; }, {87, 105, 280, 200}, "", true);
-    row("ktext", [](MainWin* w) -> QWidget* { return w->ktext; }, {22, 311, 416, 108}, "", true);
-    row("shokaiBtn", [](MainWin* w) -> QWidget* { return w->shokaiBtn; }, {150, 507, 68, 22}, "景品紹介", true);
-    row("setBtn", [](MainWin* w) -> QWidget* { return w->setBtn; }, {22, 507, 47, 22}, "設定", true);
-    row("autoBox", [](MainWin* w) -> QWidget* { return w->autoBox; }, {319, 507, 106, 24}, "連続選択開始", true);
-    row("cwright", [](MainWin* w) -> QWidget* { return w->cwright; }, {30, 546, 397, 17}, "", true);
-    row("kkakuBtn", [](MainWin* w) -> QWidget* { return w->kkakuBtn; }, {76, 507, 68, 22}, "景品確認", true);
-    row("no", [](MainWin* w) -> QWidget* { return w->no; }, {20, 91, 421, 349}, "55", true);
-    row("ketu", [](MainWin* w) -> QWidget* { return w->ketu; }, {131, 25, 205, 77}, "", false);
+    row(
+        "contBox", [](MainWin* w) -> QWidget* { return w->contBox; }, {14, 445, 427, 123}, "",
+        true);
+    row(
+        "back", [](MainWin* w) -> QWidget* { return w->back; }, {20, 25, 421, 415}, "", true);
+    row(
+        "clist", [](MainWin* w) -> QWidget* { return w->clist; }, {5, 4, 79, 50}, "", false);
+    row(
+        "result", [](MainWin* w) -> QWidget* { return w->result; }, {455, 16, 335, 803}, "", true);
+    row(
+        "kakuBtn", [](MainWin* w) -> QWidget* { return w->kakuBtn; }, {226, 507, 85, 22},
+        "番号確認", true);
+    row(
+        "startBtn", [](MainWin* w) -> QWidget* { return w->startBtn; }, {226, 455, 201, 40},
+        "ゲーム開始", true);
+    row(
+        "sentakuBtn", [](MainWin* w) -> QWidget* { return w->sentakuBtn; }, {22, 455, 196, 40},
+        "景品選択", true);
+    row(
+        "klist", [](MainWin* w) -> QWidget* { return w->klist; }, {335, 14, 292, 58}, "", false);
+    row(
+        "kphoto", [](MainWin* w) -> QWidget* { return w->kphoto; }, {87, 105, 280, 200}, "", true);
+    row(
+        "ktext", [](MainWin* w) -> QWidget* { return w->ktext; }, {22, 311, 416, 108}, "", true);
+    row(
+        "shokaiBtn", [](MainWin* w) -> QWidget* { return w->shokaiBtn; }, {150, 507, 68, 22},
+        "景品紹介", true);
+    row(
+        "setBtn", [](MainWin* w) -> QWidget* { return w->setBtn; }, {22, 507, 47, 22}, "設定",
+        true);
+    row(
+        "autoBox", [](MainWin* w) -> QWidget* { return w->autoBox; }, {319, 507, 106, 24},
+        "連続選択開始", true);
+    row(
+        "cwright", [](MainWin* w) -> QWidget* { return w->cwright; }, {30, 546, 397, 17}, "", true);
+    row(
+        "kkakuBtn", [](MainWin* w) -> QWidget* { return w->kkakuBtn; }, {76, 507, 68, 22},
+        "景品確認", true);
+    row(
+        "no", [](MainWin* w) -> QWidget* { return w->no; }, {20, 91, 421, 349}, "55", true);
+    row(
+        "ketu", [](MainWin* w) -> QWidget* { return w->ketu; }, {131, 25, 205, 77}, "", false);
 }
 
 void TestMainWin::controls() {
@@ -268,7 +293,8 @@ void TestMainWin::builtInMedia() {
     QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
     bool opaque = false;
     for (int y = 0; y < picture.height() && !opaque; ++y)
-        for (int x = 0; x < picture.width() && !opaque; ++x) opaque = qAlpha(picture.pixel(x, y)) == 255;
+        for (int x = 0; x < picture.width() && !opaque; ++x)
+            opaque = qAlpha(picture.pixel(x, y)) == 255;
     QVERIFY(opaque);
     QCOMPARE(w->ketu->backdrop(), picture);
     QVERIFY(jan() != nullptr);

@@ -131,12 +131,18 @@ void TestPlatform::nthField_data() {
     QTest::addColumn<QString>("sep");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("first") << "ケーキ_3.jpg" << "_" << 1 << "ケーキ";
-    QTest::newRow("second") << "ケーキ_3" << "_" << 2 << "3";
-    QTest::newRow("no separator, first") << "景品.jpg" << "_" << 1 << "景品.jpg";
-    QTest::newRow("no separator, second") << "景品.jpg" << "_" << 2 << "";
-    QTest::newRow("empty first piece") << "_2" << "_" << 1 << "";
-    QTest::newRow("past the end") << "a_b" << "_" << 3 << "";
+    QTest::newRow("first") << "ケーキ_3.jpg"
+                           << "_" << 1 << "ケーキ";
+    QTest::newRow("second") << "ケーキ_3"
+                            << "_" << 2 << "3";
+    QTest::newRow("no separator, first") << "景品.jpg"
+                                         << "_" << 1 << "景品.jpg";
+    QTest::newRow("no separator, second") << "景品.jpg"
+                                          << "_" << 2 << "";
+    QTest::newRow("empty first piece") << "_2"
+                                       << "_" << 1 << "";
+    QTest::newRow("past the end") << "a_b"
+                                  << "_" << 3 << "";
 }
 
 void TestPlatform::nthField() {
@@ -184,7 +190,9 @@ void TestPlatform::readLinesAcceptsEveryLineEnd_data() {
     QTest::newRow("LF") << QByteArray("75\nおめでとう\n6\n");
     QTest::newRow("CRLF") << QByteArray("75\r\nおめでとう\r\n6\r\n");
     QTest::newRow("CR") << QByteArray("75\rおめでとう\r6\r");
-    QTest::newRow("BOM, no final end") << QByteArray("\xEF\xBB\xBF" "75\nおめでとう\n6");
+    QTest::newRow("BOM, no final end") << QByteArray(
+        "\xEF\xBB\xBF"
+        "75\nおめでとう\n6");
 }
 
 void TestPlatform::readLinesAcceptsEveryLineEnd() {
@@ -217,7 +225,8 @@ void TestPlatform::listIsSortedAndMarksHidden() {
     f.makeFolder("item/sub_1");
     const auto entries = files::list(f.path("item"));
     QStringList names;
-    for (const auto& e : entries) names << e.name + (e.visible ? "" : "(hidden)") + (e.folder ? "/" : "");
+    for (const auto& e : entries)
+        names << e.name + (e.visible ? "" : "(hidden)") + (e.folder ? "/" : "");
     QCOMPARE(names, (QStringList{".memo(hidden)", "a_2.png", "b_1.png", "sub_1/"}));
     QVERIFY(files::list(f.path("nothing")).isEmpty());
 }

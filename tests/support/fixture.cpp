@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QtEndian>
-
 #include <cmath>
 
 #include "app/app.h"
@@ -75,7 +74,9 @@ bool ResponderDialogs::chooseColor(const QString& prompt, QColor& colour) {
     return true;
 }
 
-QString ResponderDialogs::openFile() { return nextFile; }
+QString ResponderDialogs::openFile() {
+    return nextFile;
+}
 
 QStringList ResponderDialogs::fontNames() {
     return fonts.isEmpty() ? QFontDatabase::families() : fonts;
@@ -98,7 +99,9 @@ Fixture::~Fixture() {
     services() = m_saved;
 }
 
-QString Fixture::path(const QString& relative) const { return dir.filePath(relative); }
+QString Fixture::path(const QString& relative) const {
+    return dir.filePath(relative);
+}
 
 void Fixture::write(const QString& relative, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path(relative)).path());
@@ -107,7 +110,9 @@ void Fixture::write(const QString& relative, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-void Fixture::writeDef(const QStringList& lines) { write("def.txt", (lines.join('\n') + '\n').toUtf8()); }
+void Fixture::writeDef(const QStringList& lines) {
+    write("def.txt", (lines.join('\n') + '\n').toUtf8());
+}
 
 QStringList Fixture::defLines() const {
     QFile file(path("def.txt"));
@@ -117,7 +122,9 @@ QStringList Fixture::defLines() const {
     return lines;
 }
 
-void Fixture::makeFolder(const QString& relative) { QDir().mkpath(path(relative)); }
+void Fixture::makeFolder(const QString& relative) {
+    QDir().mkpath(path(relative));
+}
 
 void Fixture::makePicture(const QString& relative, int width, int height, const QColor& colour,
                           const char* format) {

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <deque>
 #include <functional>
 #include <memory>
