@@ -4,6 +4,7 @@
 #include "mainwin/mainwin.h"
 #include "platform/listbox.h"
 #include "tests/support/fixture.h"
+#include "tests/support/prizes.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ void addPrize(Fixture& f, const QString& name) {
 
 QStringList row(MainWin* w, int r) {
     return {w->klist->cell(r, 0), w->klist->cell(r, 1), w->klist->cell(r, 2)};
-}
-
-// Plays one number draw, after which the prize buttons are enabled.
-void drawNumber(Fixture& f, MainWin* w) {
-    w->startBtn->click();
-    f.advance(2000);
 }
 
 // Runs one prize draw whose every step picks the given row.

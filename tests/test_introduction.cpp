@@ -7,6 +7,7 @@
 #include "platform/shapes.h"
 #include "platform/statictext.h"
 #include "tests/support/fixture.h"
+#include "tests/support/prizes.h"
 
 namespace {
 
@@ -23,20 +24,8 @@ void useMode(Fixture& f, int mode) {
     f.writeDef(defFile({{9, QString::number(mode)}}));
 }
 
-// Plays one number draw, after which the prize buttons are enabled.
-void drawNumber(Fixture& f, MainWin* w) {
-    w->startBtn->click();
-    f.advance(2000);
-}
-
-// Scripts the ball colour and then the row picked at each of the twelve steps.
-void scriptDraw(Fixture& f, int pick) {
-    f.random.script({0, 0, 0});
-    for (int step = 0; step < 12; ++step) f.random.script({pick});
-}
-
 void drawPrize(Fixture& f, MainWin* w, int pick) {
-    scriptDraw(f, pick);
+    scriptPrizeDraw(f, pick);
     w->sentakuBtn->click();
     f.advance(3180);
 }
@@ -221,7 +210,7 @@ void TestIntroduction::prizeDrawDuringItEnds() {
     for (int i = 0; i < presses; ++i) w->shokaiBtn->click();
     f.advance(wait);
     QVERIFY(w->no->isHidden());
-    scriptDraw(f, 0);
+    scriptPrizeDraw(f, 0);
     w->sentakuBtn->click();
     QCOMPARE(w->ktime.mode(), int(Timer::Off));
     QVERIFY(w->no->isVisible());

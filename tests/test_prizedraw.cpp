@@ -8,6 +8,7 @@
 #include "platform/shapes.h"
 #include "platform/statictext.h"
 #include "tests/support/fixture.h"
+#include "tests/support/prizes.h"
 
 namespace {
 
@@ -15,18 +16,6 @@ const QString kCr = QString(QChar(13));
 
 void addPrize(Fixture& f, const QString& name, const QColor& colour = Qt::red) {
     f.makePicture("item/" + name, 280, 200, colour);
-}
-
-// Plays one number draw, after which the prize buttons are enabled.
-void drawNumber(Fixture& f, MainWin* w) {
-    w->startBtn->click();
-    f.advance(2000);
-}
-
-// Scripts the ball colour and then the row picked at each of the twelve steps.
-void scriptDraw(Fixture& f, int pick) {
-    f.random.script({0, 0, 0});
-    for (int step = 0; step < 12; ++step) f.random.script({pick});
 }
 
 QList<qint64> stepTimes(Fixture& f, MainWin* w) {
@@ -140,7 +129,7 @@ void TestPrizeDraw::stockCountsDown() {
     addPrize(f, "花束_4.jpg");
     MainWin* w = f.open();
     drawNumber(f, w);
-    scriptDraw(f, 0);
+    scriptPrizeDraw(f, 0);
     w->sentakuBtn->click();
     f.advance(3180);
     QCOMPARE(w->ktext->text(), "ケーキ" + kCr + message);
