@@ -1003,6 +1003,8 @@ void TestOperator::regressions_data() {
         << game
         << "start; wait 1000; settings; highest 1; start; apply-keep; start; continuous; "
            "wait 5000";
+    QTest::newRow("highest lowered under the shown number on the last tick of a stop")
+        << game << "settings; start; start; wait 800; highest 1; apply-keep; wait 2000";
     QTest::newRow("highest lowered below the drawn during a spin")
         << "seed=3 max=2 stop=0 count=12 interval=1 mode=0 prizes=0 sounds=0"
         << "start; wait 1000; settings; start; wait 100; highest 1; apply-keep; wait 1000";
