@@ -114,11 +114,10 @@ void MainWin::sTimer_Action() {
     const bool countdown = sousa[1] == 0 || startBtn->text() != caption::stop;
     if (!countdown || --count > 0) {
         plot();
-    } else if (!showsUndrawn(*this) && undrawnLeft(*this)) {
-        // The max was lowered during the spin: one more tick shows a number still in the game.
-        count = 1;
-        plot();
     } else {
+        // The max was lowered during the spin: the ball shows a number still in the game, if any,
+        // and the spin settles on it within its count.
+        if (!showsUndrawn(*this)) plot();
         settle(*this);
     }
 }

@@ -371,7 +371,7 @@ void TestDraw::maxLoweredDuringASpin() {
     const Spin rest = followSpin(f, w);
     QVERIFY(rest.settledAt >= 0);
     QCOMPARE(drawnNumbers(w), drawn);
-    if (drawn.size() == 2) QCOMPARE(rest.candidates.last(), drawn.last());
+    if (drawn.size() == 2) QCOMPARE(w->no->text(), drawn.last());
     QCOMPARE(w->startBtn->text(), kStart);
     QVERIFY(allEnabled(secondaryButtons(w), true));
 }
