@@ -8,4 +8,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORIMBO_SANITIZE=ON
 cmake --build build/test
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
-tests/e2e/run.sh build/test/korimbo
+# Every end-to-end script plays its part of the real program; all run even when one fails.
+status=0
+for script in tests/e2e/*.sh; do
+  [ "$(basename "$script")" = lib.sh ] && continue
+  bash "$script" build/test/korimbo || status=1
+done
+exit $status

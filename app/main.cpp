@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "app/app.h"
+#include "extras/hub.h"
 #include "mainwin/mainwin.h"
 #include "platform/clock.h"
 #include "platform/realservices.h"
@@ -35,6 +36,11 @@ void closeOnTermination(App& app) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// Every extra joins the window here, and only here: the game never knows them.
+void installExtras(MainWin* window) {
+    ExtrasHub::of(window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +49,7 @@ int main(int argc, char** argv) {
     RealServices real;
     closeOnTermination(app);
 
+    installExtras(mainWin());
     mainWin()->show();
     mainWin()->repaint();
     const int status = App::exec();

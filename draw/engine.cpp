@@ -43,6 +43,7 @@ void recordShown(MainWin& w) {
     w.clist->setCell(row, 2, text::str(colour.green()));
     w.clist->setCell(row, 3, text::str(colour.blue()));
     w.p[number - 1] = 1;
+    emit w.numberSettled(number, colour, w.clist->rowCount());
 }
 
 // Ends a spin: the buttons come back and the number shown joins the board.
@@ -69,6 +70,7 @@ void MainWin::startBtn_Action() {
         opent.setMode(Timer::Off);
         startBtn->setText(caption::start);
         if (autoBox->isChecked()) startBtn->setEnabled(false);
+        emit newGame();
         pushselect();
     } else if (caption == caption::stop) {
         startBtn->setText(caption::selecting);
@@ -91,6 +93,7 @@ void MainWin::pushselect() {
             startBtn->setEnabled(startBtn->text() != caption::selecting);
             return;
         }
+        emit gameFinished();
         dialogs().message(QStringLiteral("終了！！"), [this] { opent.setMode(Timer::Multiple); });
         return;
     }

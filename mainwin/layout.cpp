@@ -129,6 +129,7 @@ void MainWin::createControls() {
     connect(autoBox, &QPushButton::clicked, this, &MainWin::autoBox_Action);
     connect(kkakuBtn, &QPushButton::clicked, this, &MainWin::kkakuBtn_Action);
     connect(menuBar1()->prefmenu, &QAction::triggered, this, &MainWin::prefmenu_Action);
+    announceChanges();
 
     // Moves over any control reach MouseMove, which shows the menu bar in full screen.
     setMouseTracking(true);

@@ -16,6 +16,18 @@ class Canvas;
 class Listbox;
 class Oval;
 
+// What the ball shows at one moment, for windows and pages that mirror it.
+struct BallView {
+    QString text;  // a number, a letter of the opening message, or nothing
+    QString font;
+    int textSize = 0;
+    QColor ballColour;
+    bool textShown = true;  // the introduction hides the number
+    QImage prizePicture;    // the picture area as shown: its backdrop with the drawing over it
+    QString prizeText;      // lines broken by a carriage return
+    bool banner = false;    // the 大当たり banner
+};
+
 // The game window. Its state record and controls are public: the settings window and the prize
 // confirmation window own no state and work on the main window through mainWin().
 class MainWin : public QWidget {
@@ -123,6 +135,23 @@ public:
     // End a running prize draw or prize introduction, as their own last steps do.
     void finishPrizeDraw();
     void endIntroduction();
+    BallView ballView() const;
+
+signals:
+    // The game's events, announced for whoever listens; the game itself never depends on them.
+    // A spin settled on number in colour; position counts the draws from 1.
+    void numberSettled(int number, QColor colour, int position);
+    void numberTakenBack(int number);
+    // A prize draw settled on name, with left pieces still in stock (0 for the last one).
+    void prizeWon(QString name, int left);
+    // The first start of a game, and a reset that begins a new one.
+    void newGame();
+    // The drawn numbers ran out: "終了！！".
+    void gameFinished();
+    // Anything the ball shows changed; ballView() tells what it shows now.
+    void ballChanged();
+    // The board was cleared or drawn on (the discs, or the number check).
+    void boardChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,6 +174,7 @@ protected:
 private:
     void applyWindowProperties();
     void createControls();
+    void announceChanges();
     void layoutContent();
     // Guards that keep hand-edited values from breaking the draw and the board.
     int stopCount() const;

@@ -18,6 +18,7 @@ void Canvas::fitSurface() {
 Graphics& Canvas::graphics() {
     fitSurface();
     update();
+    emit changed();
     return *m_graphics;
 }
 
@@ -36,6 +37,7 @@ void Canvas::refresh() {
     fitSurface();
     m_graphics->flush();
     m_surface.fill(Qt::transparent);
+    emit changed();
     emit paint();
     update();
 }

@@ -23,6 +23,8 @@ public:
 
 signals:
     void paint();
+    // The backdrop changed, the surface was cleared, or it is about to be drawn on.
+    void changed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

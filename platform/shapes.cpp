@@ -10,6 +10,7 @@ Oval::Oval(QWidget* parent) : QWidget(parent) {}
 void Oval::setFillColor(const QColor& colour) {
     m_fill = colour;
     update();
+    emit changed();
 }
 
 void Oval::paintEvent(QPaintEvent*) {

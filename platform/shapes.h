@@ -12,6 +12,9 @@ public:
     QColor fillColor() const { return m_fill; }
     void setFillColor(const QColor& colour);
 
+signals:
+    void changed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -13,6 +13,10 @@ public:
     int textSize() const { return font().pixelSize(); }
     void setTextSize(int pixels);
 
+signals:
+    // The text, its colour or its size changed.
+    void changed();
+
 private:
     QString m_text;
 };

@@ -65,6 +65,7 @@ void MainWin::findtimer_Action() {
 
 void MainWin::settlePrize(int r) {
     const int left = stock(r) - 1;
+    const QString name = klist->cell(r, 0);
     QString message;
     if (left == 0) {
         message = QStringLiteral("終了！");
@@ -78,6 +79,7 @@ void MainWin::settlePrize(int r) {
     if (Sound* sound = jan()) sound->play();
     ketu->show();
     finishPrizeDraw();
+    emit prizeWon(name, left);
 }
 
 void MainWin::finishPrizeDraw() {

@@ -88,6 +88,7 @@ void DefWin::resetGame() {
     w->ktext->setText({});
     w->sentakuBtn->setEnabled(false);
     w->loadk();
+    emit w->newGame();
 }
 
 void DefWin::PushButton1_Action() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+// The extras' own settings, kept in korimbo.ini beside def.txt. A missing or damaged file, or a
+// value out of its range, reads as the default; every store is written at once.
+namespace extras {
+
+QString iniPath();
+
+bool flag(const QString& key, bool fallback);
+int number(const QString& key, int low, int high, int fallback);
+QString text(const QString& key, const QString& fallback = {});
+// Stores value under key and tells the listeners of notifier().
+void store(const QString& key, const QVariant& value);
+
+class Notifier : public QObject {
+    Q_OBJECT
+signals:
+    void changed(const QString& key);
+};
+Notifier& notifier();
+
+}  // namespace extras

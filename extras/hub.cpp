@@ -1,0 +1,59 @@
+#include "extras/hub.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/app.h"
+#include "mainwin/mainwin.h"
+
+ExtrasHub* ExtrasHub::of(MainWin* window) {
+    if (auto* hub = window->findChild<ExtrasHub*>(QString(), Qt::FindDirectChildrenOnly))
+        return hub;
+    return new ExtrasHub(window);
+}
+
+ExtrasHub::ExtrasHub(MainWin* window) : QObject(window), m_window(window) {
+    m_menu = menuBar1()->addMenu(QStringLiteral("ゲーム"));
+    m_menu->addSeparator();
+    m_settingsEntry = m_menu->addAction(QStringLiteral("拡張設定..."));
+    connect(m_settingsEntry, &QAction::triggered, this, &ExtrasHub::openSettings);
+}
+
+QAction* ExtrasHub::addAction(const QString& text, const QKeySequence& keys) {
+    auto* action = new QAction(text, m_menu);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_menu->insertAction(m_menu->actions().at(m_menu->actions().size() - 2), action);
+    // The menu bar may be hidden (full screen): the window keeps the shortcut alive.
+    if (!keys.isEmpty()) m_window->addAction(action);
+    return action;
+}
+
+void ExtrasHub::addSettingsPage(const QString& title, PageMaker make) {
+    m_pages.push_back({title, std::move(make)});
+}
+
+void ExtrasHub::openSettings() {
+    if (!m_settings) {
+        auto* dialog = new QDialog(m_window, Qt::Dialog);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle(QStringLiteral("拡張設定"));
+        auto* layout = new QVBoxLayout(dialog);
+        auto* tabs = new QTabWidget(dialog);
+        for (const Page& page : m_pages) tabs->addTab(page.make(), page.title);
+        if (m_pages.empty())
+            tabs->addTab(new QLabel(QStringLiteral("拡張機能はありません。")), QString());
+        layout->addWidget(tabs);
+        auto* note = new QLabel(QStringLiteral("変更はすぐに反映されます。"), dialog);
+        layout->addWidget(note);
+        dialog->resize(520, 420);
+        m_settings = dialog;
+    }
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class MainWin;
+class QAction;
+class QMenu;
+class QWidget;
+
+// What the extras of one main window share: the ゲーム menu and the pages of 拡張設定.
+class ExtrasHub : public QObject {
+    Q_OBJECT
+public:
+    // The window's hub, made (with its menu) on first use.
+    static ExtrasHub* of(MainWin* window);
+
+    MainWin* window() const { return m_window; }
+    QMenu* menu() const { return m_menu; }
+    // An entry of ゲーム, above 拡張設定...; its keys work with the menu bar hidden too.
+    QAction* addAction(const QString& text, const QKeySequence& keys = {});
+
+    // A page of 拡張設定, made anew each time the window opens; it applies its changes at once.
+    using PageMaker = std::function<QWidget*()>;
+    void addSettingsPage(const QString& title, PageMaker make);
+    // Opens 拡張設定, or brings it to the front.
+    void openSettings();
+    QWidget* settingsWindow() const { return m_settings; }
+
+private:
+    explicit ExtrasHub(MainWin* window);
+
+    struct Page {
+        QString title;
+        PageMaker make;
+    };
+    MainWin* m_window;
+    QMenu* m_menu;
+    QAction* m_settingsEntry;
+    std::vector<Page> m_pages;
+    QPointer<QWidget> m_settings;
+};

@@ -1,0 +1,58 @@
+#include <QEvent>
+#include <QPainter>
+
+#include "mainwin/mainwin.h"
+#include "platform/canvas.h"
+#include "platform/shapes.h"
+#include "platform/statictext.h"
+
+namespace {
+
+// Shows and hides of the ball's parts reach the window as ballChanged.
+class VisibilityWatch : public QObject {
+public:
+    explicit VisibilityWatch(MainWin* window) : QObject(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The parts hide once more while the window is being destroyed: no one hears of that.
+        auto* window = qobject_cast<MainWin*>(parent());
+        if (window && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            emit window->ballChanged();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void MainWin::announceChanges() {
+    connect(back, &Oval::changed, this, &MainWin::ballChanged);
+    connect(no, &StaticText::changed, this, &MainWin::ballChanged);
+    connect(ktext, &StaticText::changed, this, &MainWin::ballChanged);
+    connect(kphoto, &Canvas::changed, this, &MainWin::ballChanged);
+    connect(result, &Canvas::changed, this, &MainWin::boardChanged);
+    auto* watch = new VisibilityWatch(this);
+    for (QWidget* part :
+         {static_cast<QWidget*>(no), static_cast<QWidget*>(ketu), static_cast<QWidget*>(kphoto)})
+        part->installEventFilter(watch);
+}
+
+BallView MainWin::ballView() const {
+    BallView view;
+    view.text = no->text();
+    view.font = no->font().family();
+    view.textSize = no->textSize();
+    view.ballColour = back->fillColor();
+    view.textShown = !no->isHidden();
+    QImage picture(kphoto->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        if (!kphoto->backdrop().isNull()) painter.drawImage(0, 0, kphoto->backdrop());
+        painter.drawImage(0, 0, kphoto->surface());
+    }
+    view.prizePicture = picture;
+    view.prizeText = ktext->text();
+    view.banner = !ketu->isHidden();
+    return view;
+}

@@ -1,0 +1,211 @@
+# The shared pieces of the end-to-end scripts: a virtual X server, a sound server, the program in
+# a fresh application folder, clicks, screenshots and the ok / FAILED report.
+#
+# A script sources this file, then calls e2e_setup and its own steps; its last line is
+# "e2e: N passed, M failed".
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+program=$(realpath -m "${1:-$root/build/test/korimbo}")
+work=$(mktemp -d "${TMPDIR:-/tmp}/korimbo-e2e.XXXXXX")
+folder=$work/app
+passed=0
+failed=0
+app_pid=""
+xvfb_pid=""
+parec_pid=""
+
+# ---------------------------------------------------------------- reporting
+
+ok() {
+    passed=$((passed + 1))
+    echo "e2e: ok - $1"
+}
+
+# A step that fails says which step and why; the log of the program helps with the why.
+not_ok() {
+    failed=$((failed + 1))
+    echo "e2e: FAILED - $1: $2"
+    if [ -s "$work/korimbo.log" ]; then
+        echo "e2e:   last lines of the program's output:"
+        tail -n 15 "$work/korimbo.log" | sed 's/^/e2e:   | /'
+    fi
+}
+
+finish() {
+    stop_program
+    [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null
+    if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
+        kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null
+    fi
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "$failed" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "e2e: the application folder and screenshots are kept in $work"
+    fi
+    echo "e2e: $passed passed, $failed failed"
+}
+
+# ---------------------------------------------------------------- waiting
+
+# Runs a check every 0.2 s until it holds or the seconds run out.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
+    done
+}
+
+# ---------------------------------------------------------------- the screen
+
+shot() { import -window root "$1" 2>/dev/null; }
+
+# The game's areas are centred in the content area (below the menu bar, or the whole screen in
+# full screen): dx and dy are the centring offsets of the 800 × 580 layout.
+measure() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    content_x=$X
+    if [ "$1" = window ]; then
+        content_y=$((Y + HEIGHT - 583)) dx=7 dy=1
+    else
+        content_y=$Y dx=$(((WIDTH - 800) / 2)) dy=$(((HEIGHT - 580) / 2))
+    fi
+    start_at=($((332 + dx)) $((480 + dy)))
+    settings_at=($((51 + dx)) $((523 + dy)))
+    board_x=$((455 + dx)) board_y=$((16 + dy))
+    ball_x=$((20 + dx)) ball_y=$((14 + dy))
+}
+
+# crop <screenshot> <content x> <content y> <width> <height> <out>
+crop() {
+    convert "$1" -crop "$4x$5+$((content_x + $2))+$((content_y + $3))" +repage "$6"
+}
+
+# How far two pictures of the same size lie apart, from 0 (equal) to 1.
+distance() {
+    compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+differs() { awk -v d="$(distance "$1" "$2")" 'BEGIN { exit !(d > 0.04) }'; }
+
+# click <content x> <content y>
+click() {
+    xdotool mousemove "$((content_x + $1))" "$((content_y + $2))" click 1
+}
+
+# ---------------------------------------------------------------- the program
+
+start_program() {
+    : >"$work/korimbo.log"
+    (cd "$folder" && exec env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 ./korimbo \
+        >>"$work/korimbo.log" 2>&1) &
+    app_pid=$!
+    window=""
+    wait_for 60 find_window || return 1
+    measure window
+}
+
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^Korimbo$' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
+running() { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }
+
+stop_program() {
+    if running; then
+        kill "$app_pid" 2>/dev/null
+        wait_for 20 eval '! running'
+    fi
+    app_pid=""
+}
+
+# ---------------------------------------------------------------- the board
+
+# The middle of disc k (from 0) of the six-column board; discs lie 54 pixels apart.
+disc_shown() {
+    local x=$((board_x + 22 + ($1 % 6) * 54)) y=$((board_y + 22 + ($1 / 6) * 54))
+    shot "$work/now.png"
+    crop "$work/now.png" "$x" "$y" 28 28 "$work/disc.png"
+    crop "$work/empty-board.png" "$x" "$y" 28 28 "$work/no-disc.png"
+    differs "$work/disc.png" "$work/no-disc.png"
+}
+
+board() {
+    shot "$work/now.png"
+    crop "$work/now.png" "$board_x" "$board_y" 335 540 "$1"
+}
+
+# The empty board to tell discs from, once the window has painted it and it holds still.
+board_settled() {
+    board "$work/board-a.png"
+    sleep 0.5
+    board "$work/board-b.png"
+    ! differs "$work/board-a.png" "$work/board-b.png" && cp "$work/now.png" "$work/empty-board.png"
+}
+
+draw_number() {
+    if disc_shown "$1"; then
+        not_ok "$2" "disc $(($1 + 1)) was on the board before its draw"
+        return 1
+    fi
+    click "${start_at[@]}"
+    wait_for 20 disc_shown "$1" && return 0
+    not_ok "$2" "disc $(($1 + 1)) did not appear within 20 s of clicking the start button"
+    return 1
+}
+
+# ---------------------------------------------------------------- set-up
+
+# write_settings <full screen 0 or 1>: max, message, number font, background picture, the three
+# sounds, board columns, then the operating settings with only the number sound switched on.
+write_settings() {
+    printf '%s\n' 75 "Lets BINGO" "Noto Sans CJK JP" "桜.jpg" "ドラムロール.wav" "" "" 6 \
+        0 0 12 0 255 255 255 1 1 0 0 "$1" 2 0 0 0 0 0 0 0 0 >"$folder/def.txt"
+}
+
+prepare_folder() {
+    mkdir -p "$folder" "$work/home" "$work/runtime"
+    chmod 700 "$work/runtime"
+    cp "$program" "$folder/korimbo"
+    cp -r "$root/sample/item" "$root/sample/sound" "$root/sample/images" "$folder/"
+    write_settings 0
+    (cd "$folder/item" && find . -type f -print0 | sort -z | xargs -0 md5sum) >"$work/item.md5"
+}
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    wait_for 20 test -s "$work/display" || return 1
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
+}
+
+start_sound_server() {
+    pulseaudio -D --exit-idle-time=-1 --system=false -n --disallow-exit \
+        --load=module-native-protocol-unix --load="module-null-sink sink_name=e2e" \
+        >"$work/pulseaudio.log" 2>&1 || return 1
+    wait_for 20 pactl info >/dev/null 2>&1 || return 1
+    pactl set-default-sink e2e
+}
+
+# Everything a script needs before its first step; false (with a FAILED line) when it cannot start.
+e2e_setup() {
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+    trap finish EXIT
+    if [ ! -x "$program" ]; then
+        not_ok "set-up" "no executable at $program (build it first)"
+        return 1
+    fi
+    for tool in Xvfb xdotool import convert compare pulseaudio pactl parec sox; do
+        command -v "$tool" >/dev/null || { not_ok "set-up" "$tool is not installed"; return 1; }
+    done
+    prepare_folder
+    start_display || { not_ok "set-up" "Xvfb did not start"; return 1; }
+    start_sound_server || { not_ok "set-up" "PulseAudio did not start"; return 1; }
+}

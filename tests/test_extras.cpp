@@ -1,0 +1,159 @@
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/app.h"
+#include "extras/extrasettings.h"
+#include "extras/hub.h"
+#include "mainwin/mainwin.h"
+#include "platform/listbox.h"
+#include "platform/shapes.h"
+#include "settings/defwin.h"
+#include "tests/support/fixture.h"
+#include "tests/support/prizes.h"
+#include "tests/support/spin.h"
+
+class TestExtras : public QObject {
+    Q_OBJECT
+private slots:
+    void settledNumbersAreAnnounced();
+    void prizeWonAndNewGame();
+    void finishedGameIsAnnounced();
+    void ballChangesReachMirrors();
+    void iniValues_data();
+    void iniValues();
+    void storeRewritesADamagedFile();
+    void gameMenuComesAfterEdit();
+};
+
+void TestExtras::settledNumbersAreAnnounced() {
+    // Every settle announces its number, the ball's colour and its place in the draw, once.
+    Fixture f;
+    MainWin* w = f.open();
+    QSignalSpy settled(w, &MainWin::numberSettled);
+    for (int draw = 0; draw < 3; ++draw) pressStart(f, w);
+    QCOMPARE(settled.size(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const QColor colour(w->clist->cell(row, 1).toInt(), w->clist->cell(row, 2).toInt(),
+                            w->clist->cell(row, 3).toInt());
+        QCOMPARE(settled[row], (QVariantList{w->clist->cell(row, 0).toInt(), colour, row + 1}));
+    }
+}
+
+void TestExtras::prizeWonAndNewGame() {
+    // A prize draw announces the prize and the stock left; the first start and a reset each
+    // announce a new game.
+    Fixture f;
+    f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
+    MainWin* w = f.open();
+    QSignalSpy won(w, &MainWin::prizeWon);
+    QSignalSpy fresh(w, &MainWin::newGame);
+    drawNumber(f, w);
+    QCOMPARE(fresh.size(), 1);
+    for (int draw = 0; draw < 2; ++draw) {
+        scriptPrizeDraw(f, 0);
+        w->sentakuBtn->click();
+        f.advance(4000);
+    }
+    QCOMPARE(won.size(), 2);
+    QCOMPARE(won[0], (QVariantList{QString("ワイン"), 1}));
+    QCOMPARE(won[1], (QVariantList{QString("ワイン"), 0}));
+    defWin()->PushButton1_Action();
+    QCOMPARE(fresh.size(), 2);
+}
+
+void TestExtras::finishedGameIsAnnounced() {
+    // With every number out, the next press announces the end of the game.
+    Fixture f;
+    f.writeDef(defFile({{1, "2"}}));
+    MainWin* w = f.open();
+    QSignalSpy finished(w, &MainWin::gameFinished);
+    drawNumber(f, w);
+    drawNumber(f, w);
+    QCOMPARE(finished.size(), 0);
+    w->startBtn->click();
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestExtras::ballChangesReachMirrors() {
+    // A spin changes the ball at every tick, and the view read then shows what the ball shows.
+    Fixture f;
+    MainWin* w = f.open();
+    QSignalSpy ball(w, &MainWin::ballChanged);
+    QSignalSpy board(w, &MainWin::boardChanged);
+    pressStart(f, w);
+    QVERIFY(ball.size() >= 3);
+    QVERIFY(board.size() >= 1);
+    const BallView view = w->ballView();
+    QCOMPARE(view.text, w->clist->cell(0, 0));
+    QCOMPARE(view.ballColour, w->back->fillColor());
+    QVERIFY(view.textShown);
+    QVERIFY(!view.banner);
+    QCOMPARE(view.prizePicture.size(), QSize(280, 200));
+}
+
+void TestExtras::iniValues_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing") << QByteArray() << true << 8760 << "K7QF";
+    QTest::newRow("set") << QByteArray("[x]\nflag=false\nport=9000\ncode=ABCD\n") << false << 9000
+                         << "ABCD";
+    QTest::newRow("out of range") << QByteArray("[x]\nflag=maybe\nport=80\n") << true << 8760
+                                  << "K7QF";
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe[[[=\x01\n", 10) << true << 8760 << "K7QF";
+    QTest::newRow("japanese") << QByteArray("[x]\ncode=\xe3\x81\x82\n") << true << 8760 << "あ";
+}
+
+void TestExtras::iniValues() {
+    // A missing or damaged korimbo.ini and values out of range read as the defaults.
+    QFETCH(QByteArray, file);
+    QFETCH(bool, flag);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    Fixture f;
+    if (!file.isNull()) f.write("korimbo.ini", file);
+    QCOMPARE(extras::flag("x/flag", true), flag);
+    QCOMPARE(extras::number("x/port", 1024, 65535, 8760), number);
+    QCOMPARE(extras::text("x/code", "K7QF"), text);
+}
+
+void TestExtras::storeRewritesADamagedFile() {
+    // A store writes at once and tells its listeners, also over a damaged file; def.txt is not
+    // touched.
+    Fixture f;
+    f.writeDef(defFile());
+    f.write("korimbo.ini", QByteArray("\x00\xff[[\n", 5));
+    QSignalSpy changed(&extras::notifier(), &extras::Notifier::changed);
+    extras::store("voice/on", true);
+    extras::store("guests/port", 9000);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(extras::flag("voice/on", false), true);
+    QCOMPARE(extras::number("guests/port", 1024, 65535, 8760), 9000);
+    QCOMPARE(f.defLines(), defFile());
+}
+
+void TestExtras::gameMenuComesAfterEdit() {
+    // ゲーム follows 編集, and an extra's entry lands above 拡張設定..., which stays last.
+    Fixture f;
+    MainWin* w = f.open();
+    ExtrasHub* hub = ExtrasHub::of(w);
+    QCOMPARE(ExtrasHub::of(w), hub);
+    hub->addAction("抽選履歴");
+    QStringList menus;
+    for (QAction* action : menuBar1()->actions()) menus << action->text();
+    QCOMPARE(menus, (QStringList{"ファイル", "編集", "ゲーム"}));
+    QStringList entries;
+    for (QAction* action : hub->menu()->actions())
+        if (!action->isSeparator()) entries << action->text();
+    QCOMPARE(entries, (QStringList{"抽選履歴", "拡張設定..."}));
+    hub->openSettings();
+    QVERIFY(hub->settingsWindow()->isVisible());
+    QCOMPARE(hub->settingsWindow()->windowTitle(), QString("拡張設定"));
+}
+
+QTEST_MAIN(TestExtras)
+#include "test_extras.moc"
