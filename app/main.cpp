@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "app/app.h"
+#include "cards/cards.h"
 #include "extras/hub.h"
 #include "mainwin/mainwin.h"
 #include "platform/clock.h"
@@ -39,6 +40,7 @@ void closeOnTermination(App& app) {
 // Every extra joins the window here, and only here: the game never knows them.
 void installExtras(MainWin* window) {
     ExtrasHub::of(window);
+    cards::install(window);
 }
 
 }  // namespace
