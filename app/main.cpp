@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "cards/cards.h"
 #include "extras/hub.h"
+#include "keys/keys.h"
 #include "mainwin/mainwin.h"
 #include "platform/clock.h"
 #include "platform/realservices.h"
@@ -41,6 +42,7 @@ void closeOnTermination(App& app) {
 void installExtras(MainWin* window) {
     ExtrasHub::of(window);
     cards::install(window);
+    keys::install(window);
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "keys/keymap.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "mainwin/mainwin.h"
+
+namespace keys {
+
+namespace {
+
+// Remotes and keyboards send these plainly; with Ctrl, Alt or Meta a key belongs to the menus.
+bool plain(const QKeyEvent& event) {
+    return !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// As a click: never on a control the host cannot see or press.
+bool press(MainWin* window, QPushButton* button) {
+    if (!button->isEnabled() || !button->isVisibleTo(window)) return false;
+    button->click();
+    return true;
+}
+
+void toggleFullScreen(MainWin* window) {
+    const bool on = !window->isFullScreenMode();
+    window->setFullScreenMode(on);
+    window->setMenuBarVisible(!on);
+}
+
+}  // namespace
+
+Command commandOf(const QKeyEvent& event) {
+    if (!plain(event)) return Command::None;
+    switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_PageDown:
+        case Qt::Key_Right:
+            return Command::Start;
+        case Qt::Key_PageUp:
+        case Qt::Key_Left:
+            return Command::Introduction;
+        case Qt::Key_B:
+        case Qt::Key_Period:
+            return Command::NumberCheck;
+        case Qt::Key_C:
+            return Command::Continuous;
+        case Qt::Key_F11:
+            return Command::FullScreen;
+        case Qt::Key_F1:
+        case Qt::Key_Question:
+            return Command::KeyList;
+        default:
+            return Command::None;
+    }
+}
+
+const QVector<KeyLine>& keyLines() {
+    static const QVector<KeyLine> lines = {
+        {QStringLiteral("Enter / Page Down / →"), QStringLiteral("ゲーム開始・スタート・ストップ")},
+        {QStringLiteral("スペース"), QStringLiteral("景品選択")},
+        {QStringLiteral("Page Up / ←"),
+         QStringLiteral("景品紹介（クリックで次へのときは次の景品）")},
+        {QStringLiteral("B / ."), QStringLiteral("番号確認")},
+        {QStringLiteral("C"), QStringLiteral("連続選択の開始・停止")},
+        {QStringLiteral("F5"), QStringLiteral("観客用画面の表示・非表示")},
+        {QStringLiteral("F11"), QStringLiteral("フルスクリーンの切り替え")},
+        {QStringLiteral("F1 / ?"), QStringLiteral("この一覧")},
+        {QStringLiteral("Ctrl+Q"), QStringLiteral("終了")},
+    };
+    return lines;
+}
+
+bool run(MainWin* window, Command command) {
+    switch (command) {
+        case Command::Start:
+            return press(window, window->startBtn);
+        case Command::Introduction:
+            return press(window, window->shokaiBtn);
+        case Command::NumberCheck:
+            return press(window, window->kakuBtn);
+        case Command::Continuous:
+            return press(window, window->autoBox);
+        case Command::FullScreen:
+            toggleFullScreen(window);
+            return true;
+        case Command::KeyList:
+        case Command::None:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace keys

@@ -1,0 +1,214 @@
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "extras/extrasettings.h"
+#include "keys/keylist.h"
+#include "keys/keys.h"
+#include "mainwin/mainwin.h"
+#include "platform/canvas.h"
+#include "platform/listbox.h"
+#include "platform/statictext.h"
+#include "settings/defwin.h"
+#include "tests/support/fixture.h"
+#include "tests/support/prizes.h"
+
+namespace {
+
+enum class State { BeforeGame, Spin, StopMode, PrizeDraw, Introduction, Continuous, NumberCheck };
+
+// Everything a host could see of the game, and the clock.
+QStringList outcome(Fixture& f, MainWin* w) {
+    QStringList seen;
+    for (QPushButton* b :
+         {w->startBtn, w->sentakuBtn, w->shokaiBtn, w->kakuBtn, w->autoBox, w->setBtn, w->kkakuBtn})
+        seen << b->text() + (b->isEnabled() ? "+" : "-") + (b->isChecked() ? "x" : "");
+    seen << w->no->text() << w->ktext->text() << QString::number(w->clist->rowCount());
+    seen << QString::number(
+        qHashBits(w->result->surface().constBits(), w->result->surface().sizeInBytes()));
+    seen << QString::number(f.clock.now());
+    return seen;
+}
+
+MainWin* enter(Fixture& f, State state) {
+    const bool stopMode = state == State::StopMode;
+    const bool oneByOne = state == State::Introduction;
+    f.writeDef(defFile({{9, oneByOne ? "1" : "0"}, {10, stopMode ? "1" : "0"}}));
+    f.makePicture("item/ワイン_3.jpg", 280, 200, Qt::red);
+    f.makePicture("item/ケーキ_2.jpg", 280, 200, Qt::blue);
+    MainWin* w = f.open();
+    keys::install(w);
+    if (state == State::BeforeGame) return w;
+    if (state == State::Spin || state == State::StopMode) {
+        w->startBtn->click();
+        f.advance(120);
+        return w;
+    }
+    drawNumber(f, w);
+    drawNumber(f, w);
+    if (state == State::PrizeDraw) w->sentakuBtn->click();
+    if (state == State::Introduction) w->shokaiBtn->click();
+    if (state == State::Continuous) w->autoBox->click();
+    if (state == State::NumberCheck) w->kakuBtn->click();
+    f.advance(300);
+    return w;
+}
+
+QPushButton* buttonOf(MainWin* w, int key) {
+    switch (key) {
+        case Qt::Key_PageUp:
+        case Qt::Key_Left:
+            return w->shokaiBtn;
+        case Qt::Key_B:
+        case Qt::Key_Period:
+            return w->kakuBtn;
+        case Qt::Key_C:
+            return w->autoBox;
+        default:
+            return w->startBtn;
+    }
+}
+
+QStringList play(State state, const std::function<void(MainWin*)>& act) {
+    Fixture f;
+    MainWin* w = enter(f, state);
+    act(w);
+    f.advance(500);
+    return outcome(f, w);
+}
+
+void pressAndRepeat(QWidget* target, int key, int repeats) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    for (int i = 0; i < repeats; ++i) {
+        QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(target, &again);
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(State)
+
+class TestKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void keyActsAsAClick_data();
+    void keyActsAsAClick();
+    void heldKeyActsOnce();
+    void settingsWindowKeepsItsTyping();
+    void keyListShowsUntilAnyKey();
+    void switchedOffKeysDoNothing();
+};
+
+void TestKeys::keyActsAsAClick_data() {
+    QTest::addColumn<State>("state");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("acts");
+    const QList<std::pair<const char*, State>> states = {
+        {"before the game", State::BeforeGame}, {"spin", State::Spin},
+        {"stop mode", State::StopMode},         {"prize draw", State::PrizeDraw},
+        {"introduction", State::Introduction},  {"continuous", State::Continuous},
+        {"number check", State::NumberCheck}};
+    const QList<std::pair<const char*, int>> keys = {
+        {"Enter", Qt::Key_Return},  {"Page Down", Qt::Key_PageDown},
+        {"right", Qt::Key_Right},   {"Page Up", Qt::Key_PageUp},
+        {"left", Qt::Key_Left},     {"B", Qt::Key_B},
+        {"period", Qt::Key_Period}, {"C", Qt::Key_C}};
+    // Where the control is not there to press, the key does nothing at all.
+    const QSet<QString> idle = {"before the game/B",
+                                "before the game/period",
+                                "spin/Page Up",
+                                "spin/left",
+                                "spin/B",
+                                "spin/period",
+                                "stop mode/Page Up",
+                                "stop mode/left",
+                                "stop mode/B",
+                                "stop mode/period",
+                                "prize draw/Enter",
+                                "prize draw/Page Down",
+                                "prize draw/right",
+                                "prize draw/Page Up",
+                                "prize draw/left",
+                                "prize draw/B",
+                                "prize draw/period",
+                                "continuous/Page Up",
+                                "continuous/left",
+                                "continuous/B",
+                                "continuous/period"};
+    for (const auto& [stateName, state] : states)
+        for (const auto& [keyName, key] : keys) {
+            const QString tag = QString("%1/%2").arg(stateName, keyName);
+            QTest::newRow(qPrintable(tag)) << state << key << !idle.contains(tag);
+        }
+}
+
+void TestKeys::keyActsAsAClick() {
+    // A key leaves the game exactly as a click on its control would, and does nothing where the
+    // control cannot be pressed.
+    QFETCH(State, state);
+    QFETCH(int, key);
+    QFETCH(bool, acts);
+    const QStringList byKey = play(state, [key](MainWin* w) { QTest::keyClick(w, Qt::Key(key)); });
+    const QStringList byClick = play(state, [key](MainWin* w) {
+        QPushButton* button = buttonOf(w, key);
+        if (button->isEnabled() && button->isVisibleTo(w)) button->click();
+    });
+    const QStringList untouched = play(state, [](MainWin*) {});
+    QCOMPARE(byKey, byClick);
+    QCOMPARE(byKey != untouched, acts);
+}
+
+void TestKeys::heldKeyActsOnce() {
+    // The repeats of a held key are swallowed: one press, one action.
+    const QStringList held =
+        play(State::BeforeGame, [](MainWin* w) { pressAndRepeat(w, Qt::Key_PageDown, 20); });
+    const QStringList once = play(State::BeforeGame, [](MainWin* w) { w->startBtn->click(); });
+    QCOMPARE(held, once);
+}
+
+void TestKeys::settingsWindowKeepsItsTyping() {
+    // In the settings window the keys type; the game does not move.
+    Fixture f;
+    MainWin* w = enter(f, State::BeforeGame);
+    const QStringList before = outcome(f, w);
+    w->setBtn->click();
+    DefWin* settings = defWin();
+    settings->cmax->setFocus();
+    settings->cmax->clear();
+    for (int key : {Qt::Key_C, Qt::Key_B, Qt::Key_Period, Qt::Key_PageDown, Qt::Key_Return})
+        QTest::keyClick(settings->cmax, Qt::Key(key), Qt::NoModifier);
+    QTest::keyClicks(settings->cmax, "cb.");
+    QCOMPARE(settings->cmax->text(), QString("cb.cb."));
+    QCOMPARE(outcome(f, w), before);
+}
+
+void TestKeys::keyListShowsUntilAnyKey() {
+    // F1 and ? lay the key list over the game; the next key only takes it away.
+    for (int key : {Qt::Key_F1, Qt::Key_Question}) {
+        Fixture f;
+        MainWin* w = enter(f, State::BeforeGame);
+        const QStringList before = outcome(f, w);
+        QTest::keyClick(w, Qt::Key(key));
+        auto* list = w->findChild<KeyList*>();
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->geometry(), w->rect());
+        QTest::keyClick(w, Qt::Key_PageDown);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(outcome(f, w), before);
+    }
+}
+
+void TestKeys::switchedOffKeysDoNothing() {
+    // With キー操作 off, Page Down is no start button; the space bar still draws a prize.
+    const QStringList off = play(State::BeforeGame, [](MainWin* w) {
+        extras::store("keys/on", false);
+        QTest::keyClick(w, Qt::Key_PageDown);
+    });
+    QCOMPARE(off, play(State::BeforeGame, [](MainWin*) {}));
+}
+
+QTEST_MAIN(TestKeys)
+#include "test_keys.moc"
