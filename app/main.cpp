@@ -1,6 +1,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QSocketNotifier>
 #include <csignal>
 
@@ -9,7 +10,9 @@
 #include "extras/hub.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
+#include "packaging/homefolder.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/realservices.h"
 
 namespace {
@@ -38,6 +41,15 @@ void closeOnTermination(App& app) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// An installed program keeps the host's files in ~/Korimbo, or in the folder named by --folder.
+// A folder that cannot be made still starts the game: its saves say that they failed.
+void useFolder(const App& app) {
+    const packaging::FolderChoice choice = packaging::chooseFolder(
+        app.arguments(), QCoreApplication::applicationDirPath(), QDir::homePath());
+    packaging::layOut(choice);
+    files::setAppFolder(choice.folder);
+}
+
 // Every extra joins the window here, and only here: the game never knows them.
 void installExtras(MainWin* window) {
     ExtrasHub::of(window);
@@ -50,6 +62,7 @@ void installExtras(MainWin* window) {
 int main(int argc, char** argv) {
     App::registerFileTypes();
     App app(argc, argv);
+    useFolder(app);
     RealServices real;
     closeOnTermination(app);
 

@@ -12,6 +12,7 @@ case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+  deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
 esac
 
 missing=()
@@ -24,5 +25,8 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install running meanwhile holds the package database: wait for it rather than fail.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${wait_lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_lock[@]}" install -y -qq \
+  --no-install-recommends "${missing[@]}"

@@ -1,0 +1,101 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "packaging/homefolder.h"
+
+namespace {
+
+void touch(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+}
+
+// A system install: <root>/usr/bin/korimbo and the samples in <root>/usr/share/korimbo.
+QString installed(const QTemporaryDir& root) {
+    for (const char* sample :
+         {"item/ケーキ_3.jpg", "item/旅行券_1.jpg", "sound/ドラムロール.wav", "images/桜.jpg"})
+        touch(root.filePath("usr/share/korimbo/") + sample);
+    QDir().mkpath(root.filePath("usr/bin"));
+    return root.filePath("usr/bin");
+}
+
+QStringList tree(const QString& folder) {
+    QStringList names;
+    for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QString& name : QDir(folder + '/' + sub).entryList(QDir::Files, QDir::Name))
+            names << sub + '/' + name;
+    return names;
+}
+
+}  // namespace
+
+class TestHomeFolder : public QObject {
+    Q_OBJECT
+private slots:
+    void folderChoice_data();
+    void folderChoice();
+    void firstStartLaysOutTheSamples();
+    void theHostsFoldersAreNeverFilledAgain();
+};
+
+void TestHomeFolder::folderChoice_data() {
+    QTest::addColumn<bool>("systemInstall");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("folder");  // relative to the home folder; "program" for its own
+    QTest::newRow("build folder") << false << QStringList{"korimbo"} << "program";
+    QTest::newRow("installed") << true << QStringList{"korimbo"} << "Korimbo";
+    QTest::newRow("--folder") << true << QStringList{"korimbo", "--folder", "/tmp/event"}
+                              << "/tmp/event";
+    QTest::newRow("--folder=") << false << QStringList{"korimbo", "--folder=/tmp/event"}
+                               << "/tmp/event";
+    QTest::newRow("--folder without a value")
+        << true << QStringList{"korimbo", "--folder"} << "Korimbo";
+}
+
+void TestHomeFolder::folderChoice() {
+    // An installed program keeps the host's files in ~/Korimbo; --folder names another; a program
+    // anywhere else keeps them beside itself.
+    QFETCH(bool, systemInstall);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, folder);
+    QTemporaryDir root;
+    QTemporaryDir home;
+    const QString program = systemInstall ? installed(root) : root.filePath("build/release");
+    const packaging::FolderChoice choice = packaging::chooseFolder(arguments, program, home.path());
+    const QString expected = folder == "program"      ? program
+                             : folder.startsWith('/') ? folder
+                                                      : home.filePath(folder);
+    QCOMPARE(choice.folder, expected);
+    QCOMPARE(choice.samples.isEmpty(), !systemInstall);
+}
+
+void TestHomeFolder::firstStartLaysOutTheSamples() {
+    // The first start copies the samples in, and no settings: those are the program's to write.
+    QTemporaryDir root;
+    QTemporaryDir home;
+    const auto choice = packaging::chooseFolder({"korimbo"}, installed(root), home.path());
+    QVERIFY(packaging::layOut(choice));
+    QCOMPARE(tree(choice.folder), (QStringList{"images/桜.jpg", "item/ケーキ_3.jpg",
+                                               "item/旅行券_1.jpg", "sound/ドラムロール.wav"}));
+    QVERIFY(!QFile::exists(choice.folder + "/def.txt"));
+}
+
+void TestHomeFolder::theHostsFoldersAreNeverFilledAgain() {
+    // A sample the host removed stays removed, and an emptied folder stays empty.
+    QTemporaryDir root;
+    QTemporaryDir home;
+    const auto choice = packaging::chooseFolder({"korimbo"}, installed(root), home.path());
+    QVERIFY(packaging::layOut(choice));
+    QFile::remove(choice.folder + "/item/ケーキ_3.jpg");
+    QDir(choice.folder + "/images").removeRecursively();
+    QDir().mkpath(choice.folder + "/images");
+    QVERIFY(packaging::layOut(choice));
+    QCOMPARE(tree(choice.folder), (QStringList{"item/旅行券_1.jpg", "sound/ドラムロール.wav"}));
+}
+
+QTEST_GUILESS_MAIN(TestHomeFolder)
+#include "test_homefolder.moc"
