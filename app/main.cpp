@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "cards/cards.h"
+#include "cards/commandline.h"
 #include "extras/hub.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
@@ -60,6 +61,7 @@ void installExtras(MainWin* window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
     App::registerFileTypes();
     App app(argc, argv);
     useFolder(app);

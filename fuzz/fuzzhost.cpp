@@ -41,6 +41,8 @@ public:
     bool chooseColor(const QString&, QColor&) override { return false; }
     QString openFile() override { return {}; }
     QStringList fontNames() override { return {}; }
+    bool askNumber(const QString&, int, int, int&) override { return false; }
+    QString saveFile(const QString&, const QString&) override { return {}; }
 };
 
 struct Host {

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "platform/services.h"
@@ -32,6 +33,18 @@ QString QtDialogs::openFile() {
 
 QStringList QtDialogs::fontNames() {
     return QFontDatabase::families();
+}
+
+bool QtDialogs::askNumber(const QString& prompt, int low, int high, int& value) {
+    bool ok = false;
+    const int chosen = QInputDialog::getInt(QApplication::activeWindow(), QStringLiteral("Korimbo"),
+                                            prompt, value, low, high, 1, &ok);
+    if (ok) value = chosen;
+    return ok;
+}
+
+QString QtDialogs::saveFile(const QString& suggested, const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggested, filter);
 }
 
 Dialogs& dialogs() {

@@ -17,6 +17,10 @@ public:
     // The chosen file's path, empty when cancelled.
     virtual QString openFile() = 0;
     virtual QStringList fontNames() = 0;
+    // True when a whole number from low to high was given, which is then in value.
+    virtual bool askNumber(const QString& prompt, int low, int high, int& value) = 0;
+    // The path to save to, empty when cancelled; suggested names the file first offered.
+    virtual QString saveFile(const QString& suggested, const QString& filter) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -25,6 +29,8 @@ public:
     bool chooseColor(const QString& prompt, QColor& colour) override;
     QString openFile() override;
     QStringList fontNames() override;
+    bool askNumber(const QString& prompt, int low, int high, int& value) override;
+    QString saveFile(const QString& suggested, const QString& filter) override;
 };
 
 Dialogs& dialogs();

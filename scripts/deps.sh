@@ -9,7 +9,7 @@ packages=(
   fonts-noto-cjk
 )
 case "${1:-}" in
-  test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox) ;;
+  test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;

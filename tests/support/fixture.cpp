@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
+#include <utility>
 
 #include "app/app.h"
 #include "mainwin/mainwin.h"
@@ -80,6 +81,18 @@ QString ResponderDialogs::openFile() {
 
 QStringList ResponderDialogs::fontNames() {
     return fonts.isEmpty() ? QFontDatabase::families() : fonts;
+}
+
+bool ResponderDialogs::askNumber(const QString& prompt, int, int, int& value) {
+    prompts << prompt;
+    if (!nextNumber) return false;
+    value = *std::exchange(nextNumber, std::nullopt);
+    return true;
+}
+
+QString ResponderDialogs::saveFile(const QString& suggested, const QString&) {
+    prompts << suggested;
+    return nextSaveFile;
 }
 
 Fixture::Fixture() : m_saved(services()) {

@@ -50,6 +50,8 @@ public:
     bool chooseColor(const QString& prompt, QColor& colour) override;
     QString openFile() override;
     QStringList fontNames() override;
+    bool askNumber(const QString& prompt, int low, int high, int& value) override;
+    QString saveFile(const QString& suggested, const QString& filter) override;
 
     QStringList messages;
     QStringList colourPrompts;
@@ -59,6 +61,13 @@ public:
     std::optional<QColor> nextColour;
     QString nextFile;
     QStringList fonts;
+    // Every number prompt and save prompt, as "prompt" and "suggested name".
+    QStringList prompts;
+    // The answer to the next number prompt, given as it stands even outside its range; none
+    // cancels.
+    std::optional<int> nextNumber;
+    // The next save prompt's path; empty cancels.
+    QString nextSaveFile;
 
 private:
     std::vector<std::function<void()>> m_open;

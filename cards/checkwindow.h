@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "cards/cards.h"
+
+class MainWin;
+class QLabel;
+class QLineEdit;
+
+namespace cards {
+
+// The card as the check window shows it: its numbers, the drawn ones marked, bingo lines lit.
+class CardView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardView(QWidget* parent = nullptr);
+    void show(int number, const QString& series, const Card& card, const Check& check);
+    void clear();
+    QSize sizeHint() const override { return {450, 630}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Shown {
+        int number;
+        QString series;
+        Card card;
+        Check check;
+    };
+    std::optional<Shown> m_shown;
+};
+
+// ゲーム → カードを確認...: type a card number, Enter, and see how it stands against the draw. It
+// follows the draw while it is open.
+class CheckWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CheckWindow(MainWin* window);
+    // The window's check window, opened with the number field ready.
+    static CheckWindow* open(MainWin* window);
+
+    QLineEdit* field() const { return m_field; }
+    QLabel* headline() const { return m_headline; }
+    QLabel* detail() const { return m_detail; }
+    CardView* view() const { return m_view; }
+    // The card shown, 0 for none.
+    int shownCard() const { return m_card; }
+    void checkTyped();
+
+signals:
+    // A card was checked, or checked again as the draw went on.
+    void checked(int number, const cards::Card& card, const cards::Check& check);
+
+private:
+    void refresh();
+    void refuse(const QString& why);
+
+    MainWin* m_window;
+    QLineEdit* m_field;
+    QLabel* m_headline;
+    QLabel* m_detail;
+    CardView* m_view;
+    int m_card = 0;
+};
+
+}  // namespace cards

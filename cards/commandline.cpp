@@ -1,0 +1,176 @@
+#include "cards/commandline.h"
+
+#include <QGuiApplication>
+#include <QMap>
+#include <QSet>
+#include <QTextStream>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "cards/cards.h"
+#include "cards/face.h"
+#include "cards/seriesstore.h"
+#include "cards/sheet.h"
+#include "cards/verdict.h"
+#include "platform/files.h"
+
+namespace cards {
+
+namespace {
+
+const QString kPrint = QStringLiteral("--print-cards");
+const QString kCheck = QStringLiteral("--check-card");
+const QString kSeries = QStringLiteral("--series");
+const QString kDrawn = QStringLiteral("--drawn");
+
+struct BadArguments {
+    QString why;
+};
+
+// The options after the job's own, each with its value.
+QMap<QString, QString> options(const QStringList& rest, const QStringList& known) {
+    QMap<QString, QString> found;
+    for (int i = 0; i < rest.size(); i += 2) {
+        const QString& name = rest[i];
+        if (!known.contains(name))
+            throw BadArguments{QStringLiteral("知らない引数です: %1").arg(name)};
+        if (found.contains(name)) throw BadArguments{QStringLiteral("%1 が二度あります").arg(name)};
+        if (i + 1 >= rest.size())
+            throw BadArguments{QStringLiteral("%1 の値がありません").arg(name)};
+        found[name] = rest[i + 1];
+    }
+    return found;
+}
+
+QString codeOf(const QString& typed) {
+    const QString code = seriesCode(typed);
+    if (code.isEmpty())
+        throw BadArguments{
+            QStringLiteral("シリーズ番号は英字と数字 1〜16 文字です: %1").arg(typed.left(40))};
+    return code;
+}
+
+int cardCount(const QString& typed) {
+    const int count = typedCardNumber(typed);
+    if (count == 0)
+        throw BadArguments{QStringLiteral("カードの枚数は 1 から %1 までです: %2")
+                               .arg(kMaxCards)
+                               .arg(typed.left(40))};
+    return count;
+}
+
+QList<int> drawnList(const QString& typed) {
+    QList<int> drawn;
+    QSet<int> seen;
+    for (const QString& part : typed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int number = part.trimmed().toInt(&ok);
+        if (!ok || number < 1 || number > kGameMax)
+            throw BadArguments{QStringLiteral("抽選された番号は 1 から %1 までです: %2")
+                                   .arg(kGameMax)
+                                   .arg(part.left(40))};
+        if (seen.contains(number))
+            throw BadArguments{QStringLiteral("番号 %1 が二度あります").arg(number)};
+        seen.insert(number);
+        drawn << number;
+    }
+    return drawn;
+}
+
+// The opening message as the game would show it: def.txt's second line, or the first start's.
+QString openingMessage() {
+    QStringList lines;
+    if (!files::readLines(files::appChild(QStringLiteral("def.txt")), lines))
+        return QStringLiteral("Lets BINGO");
+    return lines.size() > 1 ? lines[1] : QString();
+}
+
+int printJob(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    if (arguments.size() < 3)
+        throw BadArguments{
+            QStringLiteral("使い方: korimbo --print-cards 枚数 ファイル.pdf [--series コード]")};
+    const int count = cardCount(arguments[1]);
+    const QString path = arguments[2];
+    const QMap<QString, QString> found = options(arguments.mid(3), {kSeries});
+    const QString code = found.contains(kSeries) ? codeOf(found[kSeries]) : seriesForPrinting();
+    if (const QString error = writeSheets(path, code, openingMessage(), count); !error.isEmpty()) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("カード %1 枚（シリーズ %2）を %3 に書きました。")
+               .arg(count)
+               .arg(code, path)
+        << Qt::endl;
+    return 0;
+}
+
+QString cellText(const Card& card, const Check& check, int row, int column) {
+    const int number = card[row][column];
+    const QString shown = number == 0 ? QStringLiteral("FREE") : QString::number(number);
+    return check.marked[row][column] ? QLatin1Char('[') + shown + QLatin1Char(']') : shown;
+}
+
+int checkJob(const QStringList& arguments, QTextStream& out) {
+    if (arguments.size() < 2)
+        throw BadArguments{
+            QStringLiteral("使い方: korimbo --check-card 番号 --series コード --drawn 12,5,33")};
+    const int number = typedCardNumber(arguments[1]);
+    if (number == 0) throw BadArguments{badCardNumber()};
+    const QMap<QString, QString> found = options(arguments.mid(2), {kSeries, kDrawn});
+    if (!found.contains(kSeries)) throw BadArguments{QStringLiteral("--series がありません")};
+    if (!found.contains(kDrawn)) throw BadArguments{QStringLiteral("--drawn がありません")};
+    const QString code = codeOf(found[kSeries]);
+    const QList<int> drawn = drawnList(found[kDrawn]);
+    const Card card = deal(code, number);
+    const Check check = cards::check(card, drawn);
+    out << cardLabel(number) << QStringLiteral("  シリーズ ") << code << Qt::endl;
+    out << QStringLiteral("     B      I      N      G      O") << Qt::endl;
+    for (int row = 0; row < 5; ++row) {
+        QString line;
+        for (int column = 0; column < 5; ++column)
+            line += cellText(card, check, row, column).rightJustified(7);
+        out << line << Qt::endl;
+    }
+    const Verdict verdict = verdictOf(check, drawn.size());
+    out << (verdict.headline.isEmpty() ? verdict.detail
+                                       : verdict.headline + QLatin1Char(' ') + verdict.detail)
+        << Qt::endl;
+    return 0;
+}
+
+}  // namespace
+
+int cardJob(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    try {
+        if (arguments.value(0) == kPrint) return printJob(arguments, out, err);
+        if (arguments.value(0) == kCheck) return checkJob(arguments, out);
+        throw BadArguments{
+            QStringLiteral("使い方: korimbo --print-cards 枚数 ファイル.pdf [--series コード] | "
+                           "korimbo --check-card 番号 --series コード --drawn 12,5,33")};
+    } catch (const BadArguments& bad) {
+        err << QStringLiteral("korimbo: ") << bad.why << Qt::endl;
+        return 2;
+    }
+}
+
+bool wantsCardJob(int argc, char** argv) {
+    return argc > 1 && (std::strcmp(argv[1], "--print-cards") == 0 ||
+                        std::strcmp(argv[1], "--check-card") == 0);
+}
+
+int runCardJob(int argc, char** argv) {
+    // Cards are prepared anywhere, with or without a screen, and the toolkit's own chatter would
+    // drown the one line a failure gives.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return cardJob(app.arguments().mid(1), out, err);
+}
+
+}  // namespace cards

@@ -1,0 +1,120 @@
+#include "cards/printing.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QStandardPaths>
+
+#include "cards/cards.h"
+#include "cards/game.h"
+#include "cards/seriesstore.h"
+#include "cards/sheet.h"
+#include "mainwin/mainwin.h"
+#include "platform/dialogs.h"
+
+namespace cards {
+
+namespace {
+
+// Up to this many cards are written before a progress dialog would even show.
+constexpr int kQuietCards = 300;
+constexpr int kFirstOffer = 100;
+
+QString suggestedPath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(QStringLiteral("ビンゴカード.pdf"));
+}
+
+QString withPdfSuffix(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0
+               ? path
+               : path + QStringLiteral(".pdf");
+}
+
+}  // namespace
+
+void printCards(MainWin* window) {
+    if (const QString why = unfitGame(*window); !why.isEmpty()) {
+        dialogs().message(why + QStringLiteral("。"), {});
+        return;
+    }
+    if (PrintJob::running(window)) {
+        dialogs().message(QStringLiteral("カードを印刷しているところです。"), {});
+        return;
+    }
+    int count = kFirstOffer;
+    if (!dialogs().askNumber(QStringLiteral("印刷するカードの枚数（1〜%1）").arg(kMaxCards), 1,
+                             kMaxCards, count))
+        return;
+    if (count < 1 || count > kMaxCards) {
+        dialogs().message(QStringLiteral("カードの枚数は 1 から %1 までです。").arg(kMaxCards), {});
+        return;
+    }
+    const QString path = dialogs().saveFile(suggestedPath(), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    auto writer = std::make_unique<SheetWriter>(withPdfSuffix(path), seriesForPrinting(),
+                                                window->terop, count);
+    if (!writer->open()) {
+        dialogs().message(writer->error(), {});
+        return;
+    }
+    new PrintJob(window, std::move(writer));
+}
+
+PrintJob::PrintJob(MainWin* window, std::unique_ptr<SheetWriter> writer)
+    : QObject(window),
+      m_window(window),
+      m_writer(std::move(writer)),
+      m_slices(Timer::Multiple, 1, [this] { writeSlice(); }) {
+    if (m_writer->count() <= kQuietCards) return;
+    m_progress = new QProgressDialog(QStringLiteral("カードを印刷しています..."),
+                                     QStringLiteral("取り消し"), 0, m_writer->count(), window);
+    m_progress->setWindowTitle(QStringLiteral("カードを印刷"));
+    m_progress->setWindowModality(Qt::NonModal);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setMinimumDuration(0);
+    connect(m_progress, &QProgressDialog::canceled, this, &PrintJob::cancel);
+    m_progress->show();
+}
+
+PrintJob::~PrintJob() {
+    if (m_progress) m_progress->deleteLater();
+}
+
+PrintJob* PrintJob::running(MainWin* window) {
+    for (PrintJob* job : window->findChildren<PrintJob*>(QString(), Qt::FindDirectChildrenOnly))
+        if (job->m_writer) return job;
+    return nullptr;
+}
+
+void PrintJob::writeSlice() {
+    const bool more = m_writer->writePage();
+    if (m_progress) m_progress->setValue(m_writer->cardsWritten());
+    if (more) return;
+    const int count = m_writer->count();
+    const QString path = QFileInfo(m_writer->path()).absoluteFilePath();
+    const QString series = m_writer->series();
+    end(m_writer->finish() ? QStringLiteral("カード %1 枚（シリーズ %2）を「%3」に書きました。")
+                                 .arg(count)
+                                 .arg(series, path)
+                           : m_writer->error());
+}
+
+void PrintJob::cancel() {
+    if (!m_writer) return;
+    end(QStringLiteral("印刷を取り消しました。ファイルは作っていません。"));
+}
+
+void PrintJob::end(const QString& message) {
+    m_slices.setMode(Timer::Off);
+    m_writer.reset();
+    if (m_progress) {
+        m_progress->disconnect(this);
+        m_progress->hide();
+    }
+    dialogs().message(message, {});
+    deleteLater();
+}
+
+}  // namespace cards

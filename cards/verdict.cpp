@@ -1,0 +1,43 @@
+#include "cards/verdict.h"
+
+#include <QStringList>
+
+namespace cards {
+
+QString lineName(int line) {
+    if (line < 5) return QStringLiteral("横 %1").arg(line + 1);
+    if (line < 10) return QStringLiteral("縦 %1").arg(QStringLiteral("BINGO").at(line - 5));
+    return line == 10 ? QStringLiteral("斜め ＼") : QStringLiteral("斜め ／");
+}
+
+Verdict verdictOf(const Check& check, int drawnCount) {
+    if (check.bingo()) {
+        QStringList names;
+        for (const int line : check.lines) names << lineName(line);
+        return {QStringLiteral("ビンゴ！"),
+                QStringLiteral("%1 ― %2 個目の抽選でビンゴ（いまは %3 個目まで）")
+                    .arg(names.join(QStringLiteral("・")))
+                    .arg(check.bingoAfter)
+                    .arg(drawnCount)};
+    }
+    if (check.reach > 0)
+        return {QStringLiteral("リーチ"),
+                QStringLiteral("あと 1 個でそろう列が %1 本").arg(check.reach)};
+    return {QString(), QStringLiteral("まだビンゴもリーチもありません")};
+}
+
+int typedCardNumber(const QString& typed) {
+    QString digits = typed.trimmed();
+    if (digits.isEmpty() || digits.size() > 4) return 0;
+    for (QChar& c : digits) {
+        if (c >= QChar(0xFF10) && c <= QChar(0xFF19)) c = QChar('0' + (c.unicode() - 0xFF10));
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+    }
+    return digits.toInt();
+}
+
+QString badCardNumber() {
+    return QStringLiteral("カード番号は 1 から %1 までの数字です。").arg(kMaxCards);
+}
+
+}  // namespace cards

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "cards/cards.h"
+
+namespace cards {
+
+// 横 1 to 横 5, 縦 B to 縦 O, 斜め ＼ and 斜め ／.
+QString lineName(int line);
+
+// What a check says: a headline (ビンゴ！, リーチ or nothing) and one line of detail.
+struct Verdict {
+    QString headline;
+    QString detail;
+};
+Verdict verdictOf(const Check& check, int drawnCount);
+
+// The card number typed by the operator (ASCII or full-width digits), or 0 when it is no card.
+int typedCardNumber(const QString& typed);
+QString badCardNumber();
+
+}  // namespace cards

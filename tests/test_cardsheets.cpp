@@ -1,0 +1,386 @@
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTextStream>
+
+#include "cards/cards.h"
+#include "cards/commandline.h"
+#include "cards/printing.h"
+#include "cards/sheet.h"
+#include "extras/hub.h"
+#include "mainwin/mainwin.h"
+#include "tests/support/fixture.h"
+#include "tests/support/spin.h"
+
+namespace {
+
+const QString kMessage = QStringLiteral("Lets BINGO たのしいビンゴ");
+
+// What a reader of the PDF finds, word by word, for one card.
+QStringList expectedWords(const QString& series, int number) {
+    QStringList words{"No.", QString::number(number).rightJustified(4, '0'), "シリーズ", series};
+    words << "B"
+          << "I"
+          << "N"
+          << "G"
+          << "O";
+    const cards::Card card = cards::deal(series, number);
+    for (const auto& row : card)
+        for (const int n : row) words << (n == 0 ? QString("FREE") : QString::number(n));
+    return words + kMessage.split(' ');
+}
+
+// What a poppler tool printed; nothing when it failed.
+std::optional<QString> run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList pdfWords(const QString& path) {
+    return run("pdftotext", {"-raw", path, "-"})
+        .value_or(QString())
+        .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
+int pdfPages(const QString& path) {
+    const QString info = run("pdfinfo", {path}).value_or(QString());
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+// The folder's file names: a failed or cancelled print must leave nothing there, not even a
+// temporary file.
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QAction* entry(MainWin* w, const QString& start) {
+    for (QAction* action : ExtrasHub::of(w)->menu()->actions())
+        if (action->text().startsWith(start)) return action;
+    return nullptr;
+}
+
+// Asks for count cards into path through ゲーム → カードを印刷....
+void askToPrint(Fixture& f, MainWin* w, std::optional<int> count, const QString& path) {
+    f.dialogs.nextNumber = count;
+    f.dialogs.nextSaveFile = path;
+    entry(w, "カードを印刷")->trigger();
+}
+
+}  // namespace
+
+class TestCardSheets : public QObject {
+    Q_OBJECT
+private slots:
+    void pdfHoldsTheDealtCards_data();
+    void pdfHoldsTheDealtCards();
+    void pageLooksLikeFourCards();
+    void printingFromTheMenu();
+    void longPrintShowsProgressAndTheGameGoesOn();
+    void cancelledPrintLeavesNothing();
+    void refusedPrints_data();
+    void refusedPrints();
+    void otherHighestNumberSaysWhy();
+    void commandLine_data();
+    void commandLine();
+};
+
+void TestCardSheets::pdfHoldsTheDealtCards_data() {
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one card") << "K7QF" << 1 << 1;
+    QTest::newRow("a page and a bit") << "ABCDEFGHJKMNPQRT" << 9 << 3;
+    QTest::newRow("full pages") << "XQ" << 12 << 3;
+}
+
+void TestCardSheets::pdfHoldsTheDealtCards() {
+    // The PDF holds, as text, every card the dealer gives, four to an A4 page, each with its
+    // number, series and the opening message.
+    QFETCH(QString, series);
+    QFETCH(int, count);
+    QFETCH(int, pages);
+    Fixture f;
+    const QString path = f.path("cards.pdf");
+    QCOMPARE(cards::writeSheets(path, series, kMessage, count), QString());
+    QStringList expected;
+    for (int number = 1; number <= count; ++number) expected += expectedWords(series, number);
+    QCOMPARE(pdfWords(path), expected);
+    QCOMPARE(pdfPages(path), pages);
+    QVERIFY(run("pdfinfo", {path}).value_or(QString()).contains("595 x 842 pts (A4)"));
+}
+
+void TestCardSheets::pageLooksLikeFourCards() {
+    // A rendered page shows four cards, each under its dark B I N G O band, with white paper
+    // along the cut lines between them.
+    Fixture f;
+    const QString path = f.path("cards.pdf");
+    QCOMPARE(cards::writeSheets(path, "K7QF", kMessage, 4), QString());
+    QVERIFY(run("pdftoppm", {"-r", "40", "-png", "-singlefile", path, f.path("page")}));
+    const QImage page(f.path("page.png"));
+    QCOMPARE(page.size(), QSize(331, 468));
+    const auto dark = [&](double x, double y) {
+        return qGray(page.pixel(int(x * page.width()), int(y * page.height()))) < 80;
+    };
+    for (const double left : {0.0, 0.5})
+        for (const double top : {0.0, 0.5}) {
+            QVERIFY(dark(left + 0.07, top + 0.105));
+            QVERIFY(dark(left + 0.25, top + 0.105));
+            QVERIFY(!dark(left + 0.25, top + 0.02));
+        }
+    for (int y = 0; y < page.height(); y += 4)
+        QVERIFY(qGray(page.pixel(page.width() / 2 + 3, y)) > 200 || y < 30 || y > 438 ||
+                qAbs(y - page.height() / 2) < 20);
+}
+
+void TestCardSheets::printingFromTheMenu() {
+    // ゲーム → カードを印刷... asks how many and where, makes the series code at the first print,
+    // writes the PDF on the clock with the opening message, and says where it went.
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(w);
+    w->terop = kMessage;
+    QCOMPARE(cards::series(), QString());
+    askToPrint(f, w, 6, f.path("cards"));
+    QCOMPARE(f.dialogs.prompts.size(), 2);
+    QVERIFY(f.dialogs.prompts[0].contains("1〜9999"));
+    QVERIFY(f.dialogs.prompts[1].endsWith(".pdf"));
+    QVERIFY(!QFile::exists(f.path("cards.pdf")));
+    f.advance(10);
+    const QString series = cards::series();
+    QCOMPARE(series.size(), 4);
+    QCOMPARE(pdfWords(f.path("cards.pdf")),
+             expectedWords(series, 1) + expectedWords(series, 2) + expectedWords(series, 3) +
+                 expectedWords(series, 4) + expectedWords(series, 5) + expectedWords(series, 6));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.dialogs.messages[0].contains("カード 6 枚"));
+    QVERIFY(f.dialogs.messages[0].contains(series));
+    askToPrint(f, w, 1, f.path("again.pdf"));
+    f.advance(10);
+    QCOMPARE(cards::series(), series);
+    QCOMPARE(pdfWords(f.path("again.pdf")), expectedWords(series, 1));
+}
+
+void TestCardSheets::longPrintShowsProgressAndTheGameGoesOn() {
+    // A print of hundreds of cards shows its progress and is written a page at a time, while the
+    // game draws its numbers; a second print waits for the first.
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(w);
+    cards::setSeries("K7QF");
+    askToPrint(f, w, 800, f.path("many.pdf"));
+    cards::PrintJob* job = cards::PrintJob::running(w);
+    QVERIFY(job);
+    QVERIFY(job->progress()->isVisible());
+    w->sousa[2] = 3;
+    scriptDraw(f, 17, 1, 2, 3);
+    w->startBtn->click();
+    f.advance(150);
+    QCOMPARE(drawnNumbers(w), QStringList{"17"});
+    QVERIFY(job->progress()->value() > 0);
+    QVERIFY(job->progress()->value() < 800);
+    askToPrint(f, w, 5, f.path("meanwhile.pdf"));
+    QCOMPARE(f.dialogs.messages, QStringList{"カードを印刷しているところです。"});
+    f.advance(1000);
+    QVERIFY(!cards::PrintJob::running(w));
+    QCOMPARE(pdfPages(f.path("many.pdf")), 200);
+    QCOMPARE(namesIn(f.path("")), (QStringList{"korimbo.ini", "many.pdf"}));
+}
+
+void TestCardSheets::cancelledPrintLeavesNothing() {
+    // Cancelling a print halfway, or closing the window under it, leaves no file behind.
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(w);
+    cards::setSeries("K7QF");
+    askToPrint(f, w, 800, f.path("many.pdf"));
+    f.advance(30);
+    cards::PrintJob::running(w)->progress()->findChild<QPushButton*>()->click();
+    QVERIFY(!cards::PrintJob::running(w));
+    f.advance(1000);
+    QCOMPARE(namesIn(f.path("")), QStringList{"korimbo.ini"});
+    QVERIFY(f.dialogs.messages.last().contains("取り消しました"));
+    askToPrint(f, w, 800, f.path("many.pdf"));
+    f.advance(30);
+    f.closeMainWin();
+    QCOMPARE(namesIn(f.path("")).filter(".pdf"), QStringList());
+}
+
+void TestCardSheets::refusedPrints_data() {
+    QTest::addColumn<std::optional<int>>("count");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    const QString fine = "cards.pdf";
+    QTest::newRow("cancelled count") << std::optional<int>() << fine << "";
+    QTest::newRow("cancelled path") << std::optional<int>(5) << ""
+                                    << "";
+    QTest::newRow("none") << std::optional<int>(0) << fine << "1 から 9999 まで";
+    QTest::newRow("too many") << std::optional<int>(10000) << fine << "1 から 9999 まで";
+    QTest::newRow("negative") << std::optional<int>(-1) << fine << "1 から 9999 まで";
+    QTest::newRow("huge") << std::optional<int>(INT_MAX) << fine << "1 から 9999 まで";
+    QTest::newRow("folder is a file") << std::optional<int>(5) << "def.txt/cards.pdf"
+                                      << "書き込めません";
+    QTest::newRow("no such folder") << std::optional<int>(5) << "nowhere/cards.pdf"
+                                    << "書き込めません";
+}
+
+void TestCardSheets::refusedPrints() {
+    // A count outside 1 to 9999 or a place that cannot be written is refused with a clear word
+    // and leaves nothing behind; a cancelled prompt does nothing at all.
+    QFETCH(std::optional<int>, count);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    Fixture f;
+    f.writeDef(defFile());
+    MainWin* w = f.open();
+    cards::install(w);
+    cards::setSeries("K7QF");
+    askToPrint(f, w, count, path.isEmpty() ? QString() : f.path(path));
+    f.advance(100);
+    if (message.isEmpty())
+        QCOMPARE(f.dialogs.messages, QStringList());
+    else
+        QVERIFY2(f.dialogs.messages.value(0).contains(message),
+                 qPrintable(f.dialogs.messages.join('|')));
+    QCOMPARE(namesIn(f.path("")), (QStringList{"def.txt", "korimbo.ini"}));
+    QVERIFY(!cards::PrintJob::running(w));
+}
+
+void TestCardSheets::otherHighestNumberSaysWhy() {
+    // With a highest number other than 75 the entries say why in one line, and neither prints
+    // nor opens a check.
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(w);
+    w->max = 90;
+    emit ExtrasHub::of(w)->menu()->aboutToShow();
+    QAction* print = entry(w, "カードを印刷");
+    QCOMPARE(print->text(),
+             QString("カードを印刷...（カードは最大番号 75 のゲーム用です（いまは 90））"));
+    QVERIFY(!print->isEnabled());
+    QCOMPARE(entry(w, "カードを確認")->shortcut(), QKeySequence("Ctrl+K"));
+    QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.messages, QStringList{"カードは最大番号 75 のゲーム用です（いまは 90）。"});
+    w->max = 75;
+    emit ExtrasHub::of(w)->menu()->aboutToShow();
+    QCOMPARE(print->text(), QString("カードを印刷..."));
+    QVERIFY(print->isEnabled());
+}
+
+void TestCardSheets::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString usage = "使い方";
+    QTest::newRow("print") << QStringList{"--print-cards", "3", "@/c.pdf", "--series", "k7qf"} << 0
+                           << "カード 3 枚（シリーズ K7QF）"
+                           << "";
+    QTest::newRow("check bingo") << QStringList{"--check-card", "1",       "--series",
+                                                "K7QF",         "--drawn", "41,39,38,43,8,1"}
+                                 << 0
+                                 << "No. 0001  シリーズ K7QF\n"
+                                    "     B      I      N      G      O\n"
+                                    "    [8]     18   [41]     59     74\n"
+                                    "      7     24   [39]     50     66\n"
+                                    "      2     17 [FREE]     48     73\n"
+                                    "     13     25   [38]     58     63\n"
+                                    "     10     20   [43]     49     72\n"
+                                    "ビンゴ！ 縦 N ― 4 個目の抽選でビンゴ（いまは 6 個目まで）\n"
+                                 << "";
+    QTest::newRow("check reach") << QStringList{"--check-card", "0001",     "--drawn",
+                                                "41,39,38",     "--series", "K7QF"}
+                                 << 0 << "リーチ あと 1 個でそろう列が 1 本"
+                                 << "";
+    QTest::newRow("check nothing drawn")
+        << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", ""} << 0
+        << "まだビンゴもリーチもありません"
+        << "";
+    QTest::newRow("no arguments") << QStringList{"--print-cards"} << 2 << "" << usage;
+    QTest::newRow("count 0") << QStringList{"--print-cards", "0", "@/c.pdf"} << 2 << ""
+                             << "枚数";
+    QTest::newRow("count 10000") << QStringList{"--print-cards", "10000", "@/c.pdf"} << 2 << ""
+                                 << "枚数";
+    QTest::newRow("count text") << QStringList{"--print-cards", "many", "@/c.pdf"} << 2 << ""
+                                << "枚数";
+    QTest::newRow("bad series") << QStringList{"--print-cards", "2", "@/c.pdf", "--series", "K-7"}
+                                << 2 << ""
+                                << "シリーズ番号";
+    QTest::newRow("long series") << QStringList{"--print-cards", "2", "@/c.pdf", "--series",
+                                                QString(5000, 'A')}
+                                 << 2 << ""
+                                 << "シリーズ番号";
+    QTest::newRow("unknown option")
+        << QStringList{"--print-cards", "2", "@/c.pdf", "--colour", "x"} << 2 << ""
+        << "知らない引数";
+    QTest::newRow("missing value")
+        << QStringList{"--print-cards", "2", "@/c.pdf", "--series"} << 2 << ""
+        << "値がありません";
+    QTest::newRow("unwritable") << QStringList{"--print-cards", "2", "@/def.txt/c.pdf"} << 1 << ""
+                                << "書き込めません";
+    QTest::newRow("card -1") << QStringList{"--check-card", "-1",      "--series",
+                                            "K7QF",         "--drawn", "1"}
+                             << 2 << ""
+                             << "カード番号";
+    QTest::newRow("card huge") << QStringList{"--check-card", "99999999999999999999",
+                                              "--series",     "K7QF",
+                                              "--drawn",      "1"}
+                               << 2 << ""
+                               << "カード番号";
+    QTest::newRow("check without series")
+        << QStringList{"--check-card", "5", "--drawn", "1"} << 2 << ""
+        << "--series";
+    QTest::newRow("check without drawn")
+        << QStringList{"--check-card", "5", "--series", "K7QF"} << 2 << ""
+        << "--drawn";
+    QTest::newRow("drawn 76") << QStringList{"--check-card", "5",       "--series",
+                                             "K7QF",         "--drawn", "12,76"}
+                              << 2 << ""
+                              << "1 から 75";
+    QTest::newRow("drawn text") << QStringList{"--check-card", "5",       "--series",
+                                               "K7QF",         "--drawn", "12,x"}
+                                << 2 << ""
+                                << "1 から 75";
+    QTest::newRow("drawn twice") << QStringList{"--check-card", "5",       "--series",
+                                                "K7QF",         "--drawn", "12,5,12"}
+                                 << 2 << ""
+                                 << "二度";
+}
+
+void TestCardSheets::commandLine() {
+    // The command line prints cards or checks one without a window: 0 when done, 1 when the file
+    // cannot be written, 2 with one line on stderr for bad arguments.
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    Fixture f;
+    f.writeDef(defFile());
+    for (QString& argument : arguments) argument.replace("@", f.dir.path());
+    QString outText;
+    QString errText;
+    QTextStream outStream(&outText);
+    QTextStream errStream(&errText);
+    QCOMPARE(cards::cardJob(arguments, outStream, errStream), status);
+    QVERIFY2(outText.contains(out), qPrintable(outText));
+    if (err.isEmpty()) {
+        QCOMPARE(errText, QString());
+    } else {
+        QVERIFY2(errText.contains(err), qPrintable(errText));
+        QCOMPARE(errText.count('\n'), 1);
+    }
+    QCOMPARE(QFile::exists(f.path("c.pdf")), status == 0 && arguments[0] == "--print-cards");
+    QCOMPARE(namesIn(f.path("")).filter(".pdf").size(), int(QFile::exists(f.path("c.pdf"))));
+}
+
+QTEST_MAIN(TestCardSheets)
+#include "test_cardsheets.moc"
