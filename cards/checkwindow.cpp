@@ -81,21 +81,21 @@ void CheckWindow::checkTyped() {
         return refuse(QStringLiteral("まだカードを印刷していません（シリーズ番号がありません）。"));
     m_card = number;
     refresh();
+    emit checked(m_card, m_dealt, m_check);
 }
 
 void CheckWindow::refresh() {
     if (m_card == 0) return;
     const QString code = series();
-    const Card card = deal(code, m_card);
+    m_dealt = deal(code, m_card);
     const QList<int> drawn = drawnNumbers(*m_window);
-    const Check check = cards::check(card, drawn);
-    const Verdict verdict = verdictOf(check, drawn.size());
+    m_check = cards::check(m_dealt, drawn);
+    const Verdict verdict = verdictOf(m_check, drawn.size());
     m_headline->setText(verdict.headline);
-    m_headline->setStyleSheet(check.bingo() ? QStringLiteral("color: #c81428;") : QString());
+    m_headline->setStyleSheet(m_check.bingo() ? QStringLiteral("color: #c81428;") : QString());
     m_detail->setText(
         QStringLiteral("%1（シリーズ %2）: %3").arg(cardLabel(m_card), code, verdict.detail));
-    m_view->show(m_card, code, card, check);
-    emit checked(m_card, card, check);
+    m_view->show(m_card, code, m_dealt, m_check);
 }
 
 void CheckWindow::refuse(const QString& why) {

@@ -51,7 +51,7 @@ public:
     void checkTyped();
 
 signals:
-    // A card was checked, or checked again as the draw went on.
+    // The operator asked for a card and it was checked (not the re-checks as the draw goes on).
     void checked(int number, const cards::Card& card, const cards::Check& check);
 
 private:
@@ -64,6 +64,8 @@ private:
     QLabel* m_detail;
     CardView* m_view;
     int m_card = 0;
+    Card m_dealt{};
+    Check m_check;
 };
 
 }  // namespace cards

@@ -5,10 +5,12 @@
 #include <QTest>
 
 #include "cards/cards.h"
+#include "cards/checkwindow.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "mainwin/mainwin.h"
 #include "tests/support/fixture.h"
+#include "tests/support/spin.h"
 
 Q_DECLARE_METATYPE(cards::Card)
 
@@ -28,6 +30,37 @@ QByteArray key(const cards::Card& card) {
     return bytes;
 }
 
+// Draws the numbers one spin each, as the operator would.
+void drawNumbers(Fixture& f, MainWin* w, std::initializer_list<int> numbers) {
+    w->sousa[2] = 3;
+    for (const int number : numbers) {
+        scriptDraw(f, number, 0, 0, 0);
+        pressStart(f, w);
+    }
+}
+
+// The pixels of the shown card in colour.
+int pixelsOf(cards::CheckWindow* window, const QColor& colour) {
+    const QImage shown = window->view()->grab().toImage();
+    int found = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) found += shown.pixelColor(x, y) == colour;
+    return found;
+}
+
+// Ctrl+K, the card number in the field, Enter.
+cards::CheckWindow* checkCard(MainWin* w, const QString& typed) {
+    QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
+    auto* window = w->findChild<cards::CheckWindow*>();
+    if (!window) return nullptr;
+    window->field()->setText(typed);
+    QTest::keyClick(window->field(), Qt::Key_Return);
+    return window;
+}
+
+const QColor kMarked(236, 96, 48);
+const QColor kLit(255, 226, 90);
+
 }  // namespace
 
 class TestCards : public QObject {
@@ -42,6 +75,9 @@ private slots:
     void seriesCodes_data();
     void seriesCodes();
     void seriesPageChangesTheCode();
+    void checkWindowFollowsTheDraw();
+    void checkWindowRefusesNoCards_data();
+    void checkWindowRefusesNoCards();
 };
 
 void TestCards::dealing_data() {
@@ -243,6 +279,70 @@ void TestCards::seriesPageChangesTheCode() {
     QCOMPARE(cards::series(), QString("K9X"));
     QCOMPARE(field->text(), QString("K9X"));
     QVERIFY(note->text().contains("英字と数字"));
+}
+
+void TestCards::checkWindowFollowsTheDraw() {
+    // Ctrl+K and a card number show the card with the drawn numbers marked: nothing, then a
+    // reach, then ビンゴ！ with its line lit and the draw it came with, kept as the game goes on,
+    // until a new game starts.
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(w);
+    cards::setSeries("K7QF");
+    cards::CheckWindow* window = checkCard(w, "1");
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->shownCard(), 1);
+    QCOMPARE(window->headline()->text(), QString());
+    QCOMPARE(window->detail()->text(),
+             QString("No. 0001（シリーズ K7QF）: まだビンゴもリーチもありません"));
+    QCOMPARE(pixelsOf(window, kLit), 0);
+    drawNumbers(f, w, {41, 39, 38});
+    QCOMPARE(window->headline()->text(), QString("リーチ"));
+    QVERIFY(window->detail()->text().endsWith("あと 1 個でそろう列が 1 本"));
+    QVERIFY(pixelsOf(window, kMarked) > 0);
+    drawNumbers(f, w, {43, 1});
+    QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
+    QVERIFY(window->detail()->text().endsWith("縦 N ― 4 個目の抽選でビンゴ（いまは 5 個目まで）"));
+    QVERIFY(pixelsOf(window, kLit) > 0);
+    QCOMPARE(checkCard(w, "２"), window);
+    QCOMPARE(window->shownCard(), 2);
+    QCOMPARE(window->detail()->text().left(8), QString("No. 0002"));
+    emit w->newGame();
+    QCOMPARE(window->detail()->text(),
+             QString("No. 0002（シリーズ K7QF）: まだビンゴもリーチもありません"));
+}
+
+void TestCards::checkWindowRefusesNoCards_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("plain") << "37" << 37;
+    QTest::newRow("spaces and zeros") << " 0037 " << 37;
+    QTest::newRow("full-width") << "９９９９" << 9999;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("10000") << "10000" << 0;
+    QTest::newRow("negative") << "-1" << 0;
+    QTest::newRow("text") << "abc" << 0;
+    QTest::newRow("fraction") << "3.5" << 0;
+    QTest::newRow("huge") << "99999999999999999999" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestCards::checkWindowRefusesNoCards() {
+    // Only 1 to 9999 is a card: anything else is answered with a clear word and no card.
+    QFETCH(QString, typed);
+    QFETCH(int, shown);
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(w);
+    cards::setSeries("K7QF");
+    cards::CheckWindow* window = checkCard(w, "5");
+    QCOMPARE(window->shownCard(), 5);
+    checkCard(w, typed);
+    QCOMPARE(window->shownCard(), shown);
+    if (shown == 0) {
+        QCOMPARE(window->detail()->text(), QString("カード番号は 1 から 9999 までの数字です。"));
+        QCOMPARE(pixelsOf(window, Qt::black), 0);
+    }
 }
 
 QTEST_MAIN(TestCards)
