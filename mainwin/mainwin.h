@@ -185,6 +185,8 @@ private:
     QColor m_backColor = Qt::white;
     QString m_numberFont;
     bool m_closed = false;
+    // The last save failed and the operator has been told.
+    bool m_saveFailing = false;
 };
 
 // The open main window, or a new one whose Open has run.

@@ -1,13 +1,21 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "platform/services.h"
+#include "platform/text.h"
 
 namespace files {
 
@@ -52,25 +60,142 @@ QVector<Entry> list(const QString& folder) {
     return entries;
 }
 
-bool readLines(const QString& path, QStringList& lines, qint64 limitBytes) {
+namespace {
+
+// Opens the file for reading only when it is a regular file: a pipe or a device is never waited
+// on, not even for the moment of opening it.
+int openRegular(const QString& path) {
+    if (path.isEmpty()) return -1;
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct LineLimits {
+    qint64 bytes;
+    qsizetype lines;
+    int chars;
+};
+
+QString decodedLine(const QByteArray& bytes, int chars) {
+    const QString line = QString::fromUtf8(bytes);
+    return chars < 0 ? line : text::left(line, chars);
+}
+
+// Splits the file at CR, LF and CRLF as it streams by, keeping of each line only the bytes that can
+// make up its first limits.chars characters.
+bool readWithin(const QString& path, QStringList& lines, const LineLimits& limits) {
     lines.clear();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.read(limitBytes);
-    QString content = QStringDecoder(QStringDecoder::Utf8)(bytes);
-    if (content.startsWith(QChar(0xFEFF))) content.remove(0, 1);
-    content.replace("\r\n", "\n");
-    content.replace('\r', '\n');
-    lines = content.split('\n');
-    if (content.endsWith('\n')) lines.removeLast();
-    if (content.isEmpty()) lines.clear();
+    const int fd = openRegular(path);
+    if (fd < 0) return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    const qsizetype keep =
+        limits.chars < 0 ? std::numeric_limits<qsizetype>::max() : qsizetype(limits.chars) * 4;
+    QByteArray line;
+    bool pending = false;
+    bool afterCr = false;
+    const auto endLine = [&] {
+        lines << decodedLine(line, limits.chars);
+        line.clear();
+        pending = false;
+    };
+    std::vector<char> chunk(1 << 16);
+    qint64 left = limits.bytes;
+    for (bool first = true; left > 0 && lines.size() < limits.lines; first = false) {
+        const qint64 got = file.read(chunk.data(), std::min<qint64>(qint64(chunk.size()), left));
+        if (got <= 0) break;
+        left -= got;
+        const bool bom = first && got >= 3 && std::memcmp(chunk.data(), "\xEF\xBB\xBF", 3) == 0;
+        for (qint64 i = bom ? 3 : 0; i < got && lines.size() < limits.lines; ++i) {
+            const char c = chunk[size_t(i)];
+            if (c == '\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = c == '\r';
+            if (c == '\n' || c == '\r') {
+                endLine();
+            } else {
+                pending = true;
+                if (line.size() < keep) line.append(c);
+            }
+        }
+    }
+    if (pending && lines.size() < limits.lines) endLine();
     return true;
 }
 
-bool writeLines(const QString& path, const QStringList& lines) {
-    if (path.isEmpty()) return false;
+WriteFault faultOf(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return WriteFault::NotAllowed;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return WriteFault::DiskFull;
+        default:
+            return WriteFault::Other;
+    }
+}
+
+bool failed(WriteFault* fault, WriteFault why) {
+    if (fault) *fault = why;
+    return false;
+}
+
+// A save's temporary is the file's name, a dot and six random letters of both cases; a name in one
+// case only is more likely the host's own copy (def.txt.backup) and is never taken for one.
+bool isLeftoverName(const QString& name, const QString& prefix) {
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) return false;
+    bool upper = false, lower = false;
+    for (QChar c : QStringView(name).mid(prefix.size())) {
+        if (c >= 'A' && c <= 'Z')
+            upper = true;
+        else if (c >= 'a' && c <= 'z')
+            lower = true;
+        else
+            return false;
+    }
+    return upper && lower;
+}
+
+}  // namespace
+
+bool readLines(const QString& path, QStringList& lines, qint64 limitBytes) {
+    return readWithin(path, lines, {limitBytes, std::numeric_limits<qsizetype>::max(), -1});
+}
+
+bool readFirstLines(const QString& path, QStringList& lines, int count, int maxChars) {
+    return readWithin(path, lines, {std::numeric_limits<qint64>::max(), count, maxChars});
+}
+
+bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault) {
+    if (fault) *fault = WriteFault::None;
+    if (path.isEmpty()) return failed(fault, WriteFault::Other);
+    struct stat before {};
+    const bool existed = ::lstat(QFile::encodeName(path).constData(), &before) == 0;
+    if (existed && !S_ISREG(before.st_mode)) return failed(fault, WriteFault::NotAFile);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return failed(fault, faultOf(errno));
+    // The new file takes the old one's mode, read-only included, instead of the default for a
+    // new file.
+    if (existed && ::fchmod(file.handle(), before.st_mode & 07777) != 0) {
+        const int error = errno;
+        file.cancelWriting();
+        return failed(fault, faultOf(error));
+    }
     for (const QString& line : lines) {
         file.write(line.toUtf8());
         file.write("\n");
@@ -78,10 +203,20 @@ bool writeLines(const QString& path, const QStringList& lines) {
     // commit() ignores a failing final flush (a full disk) and would replace the old file with
     // a torn one, so the flush is checked first.
     if (!file.flush()) {
+        const int error = errno;
         file.cancelWriting();
-        return false;
+        return failed(fault, faultOf(error));
     }
-    return file.commit();
+    if (!file.commit()) return failed(fault, faultOf(errno));
+    return true;
+}
+
+void removeLeftoverSaves(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + '.';
+    QDir folder = target.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (isLeftoverName(name, prefix)) folder.remove(name);
 }
 
 }  // namespace files

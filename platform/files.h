@@ -28,9 +28,21 @@ bool isFolder(const QString& path);
 // Every entry of folder, hidden ones included, sorted by name; empty when there is no such folder.
 QVector<Entry> list(const QString& folder);
 
-// The whole file as lines (UTF-8, BOM skipped, CR, LF or CRLF ends); false when it cannot be read.
+// The file's lines (UTF-8, BOM skipped, CR, LF or CRLF ends) within its first limitBytes; false
+// when it is not a regular file (a link to one is followed) or cannot be read.
 bool readLines(const QString& path, QStringList& lines, qint64 limitBytes = 1 << 20);
-// Replaces the file atomically with lines, each ended by LF, in UTF-8 without BOM.
-bool writeLines(const QString& path, const QStringList& lines);
+// The file's first count lines however long any of them is, each cut to maxChars characters; the
+// same file rule.
+bool readFirstLines(const QString& path, QStringList& lines, int count, int maxChars);
+
+// Why a file could not be written.
+enum class WriteFault { None, NotAFile, NotAllowed, DiskFull, Other };
+
+// Replaces the regular file atomically with lines, each ended by LF, in UTF-8 without BOM, keeping
+// its mode; a link or anything else but a regular file in its place is left alone and fails.
+bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault = nullptr);
+
+// Removes what saves of the file that were cut short left beside it.
+void removeLeftoverSaves(const QString& path);
 
 }  // namespace files

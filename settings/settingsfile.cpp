@@ -1,7 +1,9 @@
+#include <QDir>
 #include <QPushButton>
 #include <algorithm>
 
 #include "mainwin/mainwin.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/text.h"
@@ -12,6 +14,10 @@ const QString kSettingsFile = QStringLiteral("def.txt");
 const QString kSoundFolder = QStringLiteral("sound");
 // max, terop, the number font, backimg, sName(0) to sName(2) and yoko come before the sousa lines.
 constexpr int kHeadLines = 8;
+constexpr int kLines = 29;
+// The longest text the settings window's fields hold, so that whatever was saved comes back whole;
+// a longer line is a damaged file.
+constexpr int kLongestValue = 32767;
 
 // A line past the end of the file reads as empty.
 QString lineAt(const QStringList& lines, int index) {
@@ -48,11 +54,34 @@ void applySettings(MainWin& w) {
     w.setMenuBarVisible(s[11] == 0);
 }
 
+QString saveFailure(files::WriteFault fault, const QString& path) {
+    QString reason;
+    switch (fault) {
+        case files::WriteFault::NotAFile:
+            reason =
+                QStringLiteral("def.txt が通常のファイルではありません（リンクやフォルダなど）");
+            break;
+        case files::WriteFault::NotAllowed:
+            reason = QStringLiteral("フォルダか def.txt への書き込みが許可されていません");
+            break;
+        case files::WriteFault::DiskFull:
+            reason = QStringLiteral("ディスクに空きがありません");
+            break;
+        default:
+            reason = QStringLiteral("書き込みに失敗しました");
+            break;
+    }
+    return QStringLiteral("設定を保存できませんでした：") + reason + '\n' +
+           QDir::toNativeSeparators(path);
+}
+
 }  // namespace
 
 void MainWin::loaddef() {
+    const QString path = files::appChild(kSettingsFile);
+    files::removeLeftoverSaves(path);
     QStringList lines;
-    if (!files::readLines(files::appChild(kSettingsFile), lines)) {
+    if (!files::readFirstLines(path, lines, kLines, kLongestValue)) {
         max = 75;
         yoko = 6;
         terop = QStringLiteral("Lets BINGO");
@@ -89,6 +118,11 @@ void MainWin::savedef() {
     sousa[6] = colour.blue();
     sousa[11] = isFullScreenMode() ? 1 : 0;
     for (int value : sousa) lines << text::str(value);
-    // A folder that cannot be written keeps its old file, and the game goes on.
-    files::writeLines(files::appChild(kSettingsFile), lines);
+    // A save that fails keeps the old file and the game goes on; the operator hears of it once,
+    // until a save succeeds again.
+    const QString path = files::appChild(kSettingsFile);
+    files::WriteFault fault;
+    const bool saved = files::writeLines(path, lines, &fault);
+    if (!saved && !m_saveFailing) dialogs().message(saveFailure(fault, path), {});
+    m_saveFailing = !saved;
 }

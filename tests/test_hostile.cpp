@@ -424,23 +424,31 @@ void TestHostile::namedPipeIsNeverWaitedOn_data() {
                                      << "";
     QTest::newRow("images named pipe") << "app/images/pipe.png"
                                        << "pipe.png";
+    QTest::newRow("def.txt named pipe") << "app/def.txt"
+                                        << "";
 }
 
 void TestHostile::namedPipeIsNeverWaitedOn() {
-    // A named pipe where a picture is looked for is no picture: nothing waits for it to be written.
+    // A named pipe where a picture or the settings are looked for is neither: nothing waits for it
+    // to be written, the settings start from their defaults and a save leaves the pipe alone.
     QFETCH(QString, pipe);
     QFETCH(QString, backimg);
     Fixture f;
     files::setAppFolder(f.path("app"));
     addCake(f);
+    writeDef(f, {{1, "30"}, {4, backimg}, {16, "1"}});
     f.makeFolder(QFileInfo(pipe).path());
+    QFile::remove(f.path(pipe));
     QVERIFY(::mkfifo(f.path(pipe).toUtf8().constData(), 0644) == 0);
-    writeDef(f, {{4, backimg}, {16, "1"}});
     PipeWatch watch(f.path(pipe));
     MainWin* w = f.open();
+    QCOMPARE(w->max, pipe.endsWith("def.txt") ? 75 : 30);
     drawNumber(f, w);
     for (int draw = 0; draw < 3 && !QTest::currentTestFailed(); ++draw) drawPrize(f, w);
     introduce(f, w);
+    f.closeMainWin();
+    struct stat after {};
+    QVERIFY(::lstat(f.path(pipe).toUtf8().constData(), &after) == 0 && S_ISFIFO(after.st_mode));
     QVERIFY2(
         watch.readers() == 0,
         qPrintable(QStringLiteral("the program opened the pipe %1 times").arg(watch.readers())));

@@ -1,4 +1,6 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include "mainwin/mainwin.h"
 #include "platform/fonts.h"
 #include "platform/listbox.h"
+#include "settings/defwin.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -122,6 +125,13 @@ private slots:
     void damagedValuesAreLimited();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void saveWritesOnlyARegularFile_data();
+    void saveWritesOnlyARegularFile();
+    void everyLineIsReadHoweverLong_data();
+    void everyLineIsReadHoweverLong();
+    void saveKeepsTheFileMode_data();
+    void saveKeepsTheFileMode();
+    void leftoversOfCutSavesAreRemoved();
     void numberSoundPlaysPerSpinAndStopsOnStop();
     void musicFollowsItsSwitchFromOpen_data();
     void musicFollowsItsSwitchFromOpen();
@@ -390,7 +400,7 @@ void TestSettingsFile::failedSaveKeepsOldFile_data() {
 }
 
 void TestSettingsFile::failedSaveKeepsOldFile() {
-    // A save that cannot be written leaves the old file whole, shows nothing, and the game goes on.
+    // A save that cannot be written leaves the old file whole, says so once, and the game goes on.
     QFETCH(BlockedSaves::Kind, kind);
     Fixture f;
     const QStringList old = defFile({{1, "50"}, {2, "前回の設定"}});
@@ -408,9 +418,150 @@ void TestSettingsFile::failedSaveKeepsOldFile() {
         f.closeMainWin();
     }
     QVERIFY(!hasMainWin());
-    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.dialogs.messages[0].startsWith(QStringLiteral("設定を保存できませんでした：")));
     QCOMPARE(f.defLines(), old);
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"def.txt"});
+}
+
+void TestSettingsFile::saveWritesOnlyARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file outside") << "link";
+    QTest::newRow("link to nothing") << "dangling";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe") << "pipe";
+}
+
+void TestSettingsFile::saveWritesOnlyARegularFile() {
+    // A def.txt that is a link, a folder or a pipe is left as it is: the save writes nothing, says
+    // so once, and a link to a regular file is still read.
+    QFETCH(QString, kind);
+    Fixture f;
+    QTemporaryDir outside;
+    const QString target = outside.filePath("settings.txt");
+    const QByteArray outsideBytes = (defFile({{2, "外のファイル"}}).join('\n') + '\n').toUtf8();
+    const QByteArray def = QFile::encodeName(f.path("def.txt"));
+    if (kind == "link") {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(outsideBytes);
+        file.close();
+    }
+    if (kind == "link" || kind == "dangling")
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), def.constData()) == 0);
+    if (kind == "folder") f.makeFolder("def.txt");
+    if (kind == "pipe") QVERIFY(::mkfifo(def.constData(), 0644) == 0);
+    struct stat before {};
+    QVERIFY(::lstat(def.constData(), &before) == 0);
+
+    MainWin* w = f.open();
+    QCOMPARE(w->terop,
+             kind == "link" ? QStringLiteral("外のファイル") : QStringLiteral("Lets BINGO"));
+    QCOMPARE(w->max, 75);
+    w->setBtn->click();
+    defWin()->PushButton3->click();
+    f.closeMainWin();
+
+    struct stat after {};
+    QVERIFY(::lstat(def.constData(), &after) == 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.dialogs.messages[0].contains(QStringLiteral("通常のファイルではありません")));
+    QFile file(target);
+    if (kind == "link") {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), outsideBytes);
+    } else {
+        QVERIFY(!file.exists());
+    }
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::NoSymLinks), QStringList{});
+}
+
+void TestSettingsFile::everyLineIsReadHoweverLong_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("held");
+    const QString longest = QString(32767, QChar(u'あ'));
+    QTest::newRow("10 MB message")
+        << 2 << QString(10 << 20, QChar(u'x')) << QString(32767, QChar(u'x'));
+    QTest::newRow("message of 4 MB characters of 3 bytes")
+        << 2 << QString(4 << 20, QChar(u'あ')) << longest;
+    QTest::newRow("the longest message stays whole") << 2 << longest << longest;
+    QTest::newRow("emoji cut whole")
+        << 2 << QString::fromUtf8("🎉").repeated(40000) << QString::fromUtf8("🎉").repeated(32767);
+    QTest::newRow("10 MB sound name")
+        << 5 << QString(10 << 20, QChar(u's')) << QString(32767, QChar(u's'));
+}
+
+void TestSettingsFile::everyLineIsReadHoweverLong() {
+    // An over-long line is cut to the longest value a field holds, and every line after it is read.
+    QFETCH(int, line);
+    QFETCH(QString, value);
+    QFETCH(QString, held);
+    const QStringList file = defFile({{1, "42"}, {8, "4"}, {11, "20"}, {29, "-7"}, {line, value}});
+    Fixture f;
+    f.writeDef(file);
+    MainWin* w = f.open();
+    QCOMPARE(line == 2 ? w->terop : w->sName[0], held);
+    QCOMPARE(w->max, 42);
+    QCOMPARE(w->yoko, 4);
+    QCOMPARE(w->sousa[2], 20);
+    QCOMPARE(w->sousa[20], -7);
+    f.closeMainWin();
+    QStringList expected = file;
+    expected[line - 1] = held;
+    QCOMPARE(withoutScale(f.defLines()), withoutScale(expected));
+}
+
+void TestSettingsFile::saveKeepsTheFileMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("rw-r-----") << 0640;
+    QTest::newRow("rw-------") << 0600;
+    QTest::newRow("rw-rw-rw-") << 0666;
+    QTest::newRow("r--r--r--") << 0444;
+}
+
+void TestSettingsFile::saveKeepsTheFileMode() {
+    // A save keeps def.txt's mode; a read-only def.txt that this user may not write keeps its
+    // settings and says so.
+    QFETCH(int, mode);
+    Fixture f;
+    f.writeDef(defFile({{2, "前回"}}));
+    const QByteArray def = QFile::encodeName(f.path("def.txt"));
+    QVERIFY(::chmod(def.constData(), mode_t(mode)) == 0);
+    MainWin* w = f.open();
+    w->terop = QStringLiteral("今回");
+    f.closeMainWin();
+    struct stat after {};
+    QVERIFY(::stat(def.constData(), &after) == 0);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    const bool writable = ::access(def.constData(), W_OK) == 0;
+    QCOMPARE(f.defLines().at(1), writable ? QStringLiteral("今回") : QStringLiteral("前回"));
+    QCOMPARE(f.dialogs.messages.size(), writable ? 0 : 1);
+}
+
+void TestSettingsFile::leftoversOfCutSavesAreRemoved() {
+    // The temporaries that cut-short saves left beside def.txt are removed at start; the host's
+    // own files, links and folders of similar names stay.
+    Fixture f;
+    f.writeDef(defFile());
+    const QStringList leftovers = {"def.txt.yYNOcc", "def.txt.AbCdEf", "def.txt.zZzZzZ"};
+    const QStringList kept = {"def.txt.backup", "def.txt.BACKUP",  "def.txt.bak",
+                              "def.txt.AbCdE1", "def.txt.AbCdEfG", "def.txt~",
+                              "memo.txt.AbCdEf"};
+    for (const QString& name : leftovers + kept) f.write(name, "75\nLets BINGO\n");
+    QVERIFY(::symlink("def.txt", QFile::encodeName(f.path("def.txt.LiNkEd")).constData()) == 0);
+    f.makeFolder("def.txt.FoLdEr");
+    f.open();
+    QStringList expected = kept;
+    expected << "def.txt"
+             << "def.txt.FoLdEr"
+             << "def.txt.LiNkEd";
+    expected.sort();
+    QCOMPARE(QDir(f.dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
 }
 
 void TestSettingsFile::numberSoundPlaysPerSpinAndStopsOnStop() {
