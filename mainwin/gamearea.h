@@ -20,6 +20,8 @@ protected:
 private:
     // Drawn once per size: every streak drawn at every repaint makes each spin tick far too slow.
     const QImage& metal();
+    // The area's size, but never more than the largest screen's.
+    QSize metalSize() const;
 
     QImage m_metal;
     bool m_used = false;

@@ -1,9 +1,12 @@
+#include <sys/resource.h>
+
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/app.h"
+#include "mainwin/gamearea.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
@@ -33,6 +36,19 @@ QString captionOf(QWidget* control) {
     return {};
 }
 
+long peakMemoryKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The part of the area at x, y as it paints it.
+QImage paintedAt(GameArea& area, int x, int y) {
+    QImage part(64, 8, QImage::Format_RGB32);
+    area.render(&part, QPoint(), QRegion(x, y, 64, 8));
+    return part;
+}
+
 }  // namespace
 
 class TestMainWin : public QObject {
@@ -51,6 +67,7 @@ private slots:
     void menuBarFollowsThePointerInFullScreen_data();
     void menuBarFollowsThePointerInFullScreen();
     void fullScreenKeepsTheLayoutStill();
+    void metalStaysCheapForAHugeArea();
     void timersStartAsDesigned();
     void builtInMedia();
     void fileTypesAreRegistered();
@@ -268,6 +285,23 @@ void TestMainWin::fullScreenKeepsTheLayoutStill() {
     const QPoint ball = inArea(w, w->back).topLeft() + w->content()->pos();
     w->setMenuBarVisible(true);
     QCOMPARE(inArea(w, w->back).topLeft() + w->content()->pos(), ball);
+}
+
+void TestMainWin::metalStaysCheapForAHugeArea() {
+    // However big the area grows, its brushed metal costs no more than the largest screen's worth,
+    // and it still runs from light at the top to dark at the bottom, even along every row.
+    Fixture f;
+    GameArea area;
+    area.resize(16000, 16000);
+    const long before = peakMemoryKb();
+    const QImage top = paintedAt(area, 0, 0);
+    const QImage bottomLeft = paintedAt(area, 0, 15992);
+    const QImage bottomRight = paintedAt(area, 15936, 15992);
+    QVERIFY2(
+        peakMemoryKb() - before < 64 * 1024,
+        qPrintable(QStringLiteral("the metal took %1 MB").arg((peakMemoryKb() - before) / 1024)));
+    QCOMPARE(bottomRight, bottomLeft);
+    QVERIFY(qGray(top.pixel(0, 1)) > qGray(bottomLeft.pixel(0, 7)) + 40);
 }
 
 void TestMainWin::timersStartAsDesigned() {
