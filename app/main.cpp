@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 
 #include "app/app.h"
+#include "app/folderclaim.h"
 #include "cards/cards.h"
 #include "cards/commandline.h"
 #include "extras/hub.h"
@@ -51,6 +53,13 @@ void useFolder(const App& app) {
     files::setAppFolder(choice.folder);
 }
 
+// A second start on the same application folder has brought the first one forward, and ends.
+bool firstOnFolder(const FolderClaim& claim) {
+    if (claim.held()) return true;
+    std::fprintf(stderr, "Korimbo はこのフォルダですでに動いています。\n");
+    return false;
+}
+
 // Every extra joins the window here, and only here: the game never knows them.
 void installExtras(MainWin* window) {
     ExtrasHub::of(window);
@@ -66,9 +75,12 @@ int main(int argc, char** argv) {
     App app(argc, argv);
     useFolder(app);
     RealServices real;
+    FolderClaim claim(files::appFolder());
+    if (!firstOnFolder(claim)) return 0;
     closeOnTermination(app);
 
     installExtras(mainWin());
+    claim.bringForwardOnRequest(mainWin());
     mainWin()->show();
     mainWin()->repaint();
     const int status = App::exec();

@@ -56,6 +56,30 @@ bool catches(qint64 pid, int signal) {
     return caughtSignals(pid) & (quint64(1) << (signal - 1));
 }
 
+// A copy of the real program in folder, with the given settings.
+QString layProgram(const QTemporaryDir& folder, const QByteArray& settings) {
+    const QString program = folder.filePath("korimbo");
+    QFile::copy(KORIMBO_PROGRAM, program);
+    QFile file(folder.filePath("def.txt"));
+    if (file.open(QIODevice::WriteOnly)) file.write(settings);
+    return program;
+}
+
+void start(QProcess& korimbo, const QString& program) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    korimbo.setProcessEnvironment(environment);
+    korimbo.start(program, {});
+}
+
+// Waits until the program has come up far enough to close on the signal.
+bool takesSignal(QProcess& korimbo, int signal) {
+    QDeadlineTimer patience(kPatienceMs);
+    while (!catches(korimbo.processId(), signal) && !patience.hasExpired())
+        korimbo.waitForFinished(10);
+    return catches(korimbo.processId(), signal);
+}
+
 }  // namespace
 
 class TestNothingLost : public QObject {
@@ -64,6 +88,8 @@ private slots:
     void killedSaveLeavesOneWholeFile();
     void signalClosesTheProgramAndSaves_data();
     void signalClosesTheProgramAndSaves();
+    void secondStartLeavesTheFirstAlone_data();
+    void secondStartLeavesTheFirstAlone();
 };
 
 void TestNothingLost::killedSaveLeavesOneWholeFile() {
@@ -110,23 +136,11 @@ void TestNothingLost::signalClosesTheProgramAndSaves() {
     // A logout or Ctrl+C closes the main window the normal way, which saves the settings.
     QFETCH(int, signal);
     QTemporaryDir folder;
-    const QString program = folder.filePath("korimbo");
-    QVERIFY(QFile::copy(KORIMBO_PROGRAM, program));
-    QFile settings(folder.filePath("def.txt"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("42\nおわり\nNoto Sans CJK JP\n\n\n\n\n6\n");
-    settings.close();
-
+    const QString program = layProgram(folder, "42\nおわり\nNoto Sans CJK JP\n\n\n\n\n6\n");
     QProcess korimbo;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    korimbo.setProcessEnvironment(environment);
-    korimbo.start(program, {});
+    start(korimbo, program);
     QVERIFY(korimbo.waitForStarted(kPatienceMs));
-    QDeadlineTimer patience(kPatienceMs);
-    while (!catches(korimbo.processId(), signal) && !patience.hasExpired())
-        korimbo.waitForFinished(10);
-    QVERIFY2(catches(korimbo.processId(), signal), "the program never took the signal");
+    QVERIFY2(takesSignal(korimbo, signal), "the program never took the signal");
     ::kill(pid_t(korimbo.processId()), signal);
     QVERIFY(korimbo.waitForFinished(kPatienceMs));
     QCOMPARE(korimbo.exitStatus(), QProcess::NormalExit);
@@ -135,6 +149,47 @@ void TestNothingLost::signalClosesTheProgramAndSaves() {
     QVERIFY(files::readLines(folder.filePath("def.txt"), lines));
     QCOMPARE(lines.size(), 29);
     QCOMPARE(lines.mid(0, 2), (QStringList{"42", "おわり"}));
+}
+
+void TestNothingLost::secondStartLeavesTheFirstAlone_data() {
+    QTest::addColumn<bool>("leftBehind");
+    QTest::addColumn<QByteArray>("leftLock");
+    QTest::newRow("fresh folder") << false << QByteArray();
+    QTest::newRow("lock of a crashed copy")
+        << true << QByteArray("999999\nkorimbo\n") + QSysInfo::machineHostName().toUtf8() + "\n";
+    QTest::newRow("empty lock cut short") << true << QByteArray();
+}
+
+void TestNothingLost::secondStartLeavesTheFirstAlone() {
+    // A second start on the same folder ends at once and the first plays on and saves alone; a
+    // lock left by a crashed copy is taken over.
+    QFETCH(bool, leftBehind);
+    QFETCH(QByteArray, leftLock);
+    QTemporaryDir folder;
+    const QString program = layProgram(folder, "42\nひとつだけ\n");
+    if (leftBehind) {
+        QFile lock(folder.filePath(".korimbo.lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(leftLock);
+    }
+    QProcess first;
+    start(first, program);
+    QVERIFY(first.waitForStarted(kPatienceMs));
+    QVERIFY2(takesSignal(first, SIGTERM), "the first start never came up");
+    QProcess second;
+    start(second, program);
+    QVERIFY(second.waitForFinished(kPatienceMs));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.readAllStandardError().contains("すでに動いています"));
+    QCOMPARE(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    QVERIFY(first.waitForFinished(kPatienceMs));
+    QCOMPARE(first.exitCode(), 0);
+    QStringList lines;
+    QVERIFY(files::readLines(folder.filePath("def.txt"), lines));
+    QCOMPARE(lines.size(), 29);
+    QCOMPARE(lines.at(1), QStringLiteral("ひとつだけ"));
+    QVERIFY(!QFile::exists(folder.filePath(".korimbo.lock")));
 }
 
 QTEST_MAIN(TestNothingLost)
