@@ -6,14 +6,36 @@
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/services.h"
 
+namespace {
+
+// Centres box over the window, but wholly on the window's screen.
+void placeOver(QWidget* box, const QWidget* window) {
+    box->adjustSize();
+    QRect place = box->rect();
+    place.moveCenter(window->frameGeometry().center());
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width())));
+        place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height())));
+    }
+    box->move(place.topLeft());
+}
+
+}  // namespace
+
 void QtDialogs::message(const QString& text, std::function<void()> afterwards) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Korimbo"), text,
-                                QMessageBox::Ok, QApplication::activeWindow());
+    // The box belongs to no window, so it outlives the one it was asked from (the settings window
+    // closes right after a save that failed); it only appears over it.
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Korimbo"), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    if (const QWidget* over = QApplication::activeWindow()) placeOver(box, over);
     QObject::connect(box, &QMessageBox::finished, box, [afterwards = std::move(afterwards)] {
         if (afterwards) afterwards();
     });

@@ -58,11 +58,10 @@ QString saveFailure(files::WriteFault fault, const QString& path) {
     QString reason;
     switch (fault) {
         case files::WriteFault::NotAFile:
-            reason =
-                QStringLiteral("def.txt が通常のファイルではありません（リンクやフォルダなど）");
+            reason = QStringLiteral("def.txt が通常のファイルではありません");
             break;
         case files::WriteFault::NotAllowed:
-            reason = QStringLiteral("フォルダか def.txt への書き込みが許可されていません");
+            reason = QStringLiteral("書き込みが許可されていません");
             break;
         case files::WriteFault::DiskFull:
             reason = QStringLiteral("ディスクに空きがありません");
