@@ -13,6 +13,8 @@ failed=0
 app_pid=""
 xvfb_pid=""
 parec_pid=""
+# A command the program is started under (a script may set it, e.g. to run it as another user).
+program_prefix=()
 
 # ---------------------------------------------------------------- reporting
 
@@ -101,8 +103,8 @@ click() {
 
 start_program() {
     : >"$work/korimbo.log"
-    (cd "$folder" && exec env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 ./korimbo \
-        >>"$work/korimbo.log" 2>&1) &
+    (cd "$folder" && exec "${program_prefix[@]}" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+        ./korimbo >>"$work/korimbo.log" 2>&1) &
     app_pid=$!
     window=""
     wait_for 60 find_window || return 1
@@ -122,6 +124,12 @@ stop_program() {
         wait_for 20 eval '! running'
     fi
     app_pid=""
+}
+
+# The settings window 設定画面, once it is open.
+find_settings() {
+    settings=$(xdotool search --onlyvisible --name '^設定画面$' 2>/dev/null | head -n 1)
+    [ -n "$settings" ]
 }
 
 # ---------------------------------------------------------------- the board

@@ -98,11 +98,6 @@ step_prize_draw() {
     fi
 }
 
-find_settings() {
-    settings=$(xdotool search --onlyvisible --name '^設定画面$' 2>/dev/null | head -n 1)
-    [ -n "$settings" ]
-}
-
 settings_closed() { ! find_settings; }
 
 step_settings() {
