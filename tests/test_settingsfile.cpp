@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -430,6 +431,7 @@ void TestSettingsFile::saveWritesOnlyARegularFile_data() {
     QTest::newRow("link to nothing") << "dangling";
     QTest::newRow("folder") << "folder";
     QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("device node") << "device";
 }
 
 void TestSettingsFile::saveWritesOnlyARegularFile() {
@@ -451,6 +453,8 @@ void TestSettingsFile::saveWritesOnlyARegularFile() {
         QVERIFY(::symlink(QFile::encodeName(target).constData(), def.constData()) == 0);
     if (kind == "folder") f.makeFolder("def.txt");
     if (kind == "pipe") QVERIFY(::mkfifo(def.constData(), 0644) == 0);
+    if (kind == "device" && ::mknod(def.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+        QSKIP("only root makes a device node");
     struct stat before {};
     QVERIFY(::lstat(def.constData(), &before) == 0);
 
