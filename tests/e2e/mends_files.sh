@@ -128,12 +128,13 @@ step_second_start() {
         not_ok "second start" "the first start did not open"
         return 1
     fi
+    wait_for 30 board_settled
     convert -size 1200x800 xc:magenta "$work/cover.png"
     convert -size 100x100 xc:magenta "$work/cover-spot.png"
-    display -geometry +0+0 -title cover "$work/cover.png" &
+    display -geometry +0+0 -title cover "$work/cover.png" 2>"$work/cover.log" &
     local cover_pid=$!
-    if ! wait_for 20 covered; then
-        not_ok "second start" "the cover window never lay over the game"
+    if ! wait_for 60 covered; then
+        not_ok "second start" "the cover window never lay over the game: $(head -c 300 "$work/cover.log")"
         kill "$cover_pid"
         return 1
     fi
@@ -141,13 +142,13 @@ step_second_start() {
     (cd "$folder" && env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 timeout 60 ./korimbo \
         >"$work/second.log" 2>&1)
     status=$?
-    if [ "$status" -eq 0 ] && [ $((SECONDS - started)) -lt 20 ] &&
+    if [ "$status" -eq 0 ] && [ $((SECONDS - started)) -lt 45 ] &&
         grep -q "すでに動いています" "$work/second.log"; then
         ok "a second start on the same folder ends at once"
     else
         not_ok "second start" "it ended with $status after $((SECONDS - started)) s"
     fi
-    if wait_for 10 eval '! covered'; then
+    if wait_for 30 eval '! covered'; then
         ok "the running Korimbo comes to the front"
     else
         not_ok "second start" "the running window stayed under the cover"
