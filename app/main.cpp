@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/folderclaim.h"
+#include "audience/audience.h"
 #include "cards/cards.h"
 #include "cards/commandline.h"
 #include "extras/hub.h"
@@ -63,6 +64,7 @@ bool firstOnFolder(const FolderClaim& claim) {
 // Every extra joins the window here, and only here: the game never knows them.
 void installExtras(MainWin* window) {
     ExtrasHub::of(window);
+    audience::install(window);
     cards::install(window);
     keys::install(window);
 }

@@ -17,6 +17,21 @@ QRgb underWhite(QRgb colour, int alpha) {
 
 }  // namespace
 
+QImage brushedMetalColumn(int height) {
+    QImage column(1, std::max(height, 1), QImage::Format_RGB32);
+    QPainter painter(&column);
+    QLinearGradient metal(0, 0, 0, height);
+    metal.setColorAt(0.0, QColor(0xE4, 0xE4, 0xE4));
+    metal.setColorAt(0.5, QColor(0xC8, 0xC8, 0xC8));
+    metal.setColorAt(1.0, QColor(0xA9, 0xA9, 0xA9));
+    painter.fillRect(column.rect(), metal);
+    painter.end();
+    // Fine horizontal streaks give the brushed look.
+    for (int y = 0; y < column.height(); y += 2)
+        column.setPixel(0, y, underWhite(column.pixel(0, y), 6 + (y * 7919) % 9 * 2));
+    return column;
+}
+
 void GameArea::setColour(bool used, const QColor& colour) {
     m_used = used;
     m_colour = colour;
@@ -53,22 +68,11 @@ QSize GameArea::metalSize() const {
 const QImage& GameArea::metal() {
     const QSize wanted = metalSize();
     if (m_metal.size() == wanted) return m_metal;
-    const int rows = wanted.height();
-    QImage column(1, rows, QImage::Format_RGB32);
-    QPainter painter(&column);
-    QLinearGradient metal(0, 0, 0, rows);
-    metal.setColorAt(0.0, QColor(0xE4, 0xE4, 0xE4));
-    metal.setColorAt(0.5, QColor(0xC8, 0xC8, 0xC8));
-    metal.setColorAt(1.0, QColor(0xA9, 0xA9, 0xA9));
-    painter.fillRect(column.rect(), metal);
-    painter.end();
+    const QImage column = brushedMetalColumn(wanted.height());
     m_metal = QImage(wanted, QImage::Format_RGB32);
-    for (int y = 0; y < rows; ++y) {
-        QRgb shade = column.pixel(0, y);
-        // Fine horizontal streaks give the brushed look.
-        if (y % 2 == 0) shade = underWhite(shade, 6 + (y * 7919) % 9 * 2);
+    for (int y = 0; y < wanted.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(m_metal.scanLine(y));
-        std::fill(line, line + wanted.width(), shade);
+        std::fill(line, line + wanted.width(), column.pixel(0, y));
     }
     return m_metal;
 }

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QWidget>
 
+// The brushed metal of the window's look for an area of the given height, one pixel wide: each
+// row of the area is one shade.
+QImage brushedMetalColumn(int height);
+
 // The area that holds the game layout: brushed metal, or a plain colour when one is in use.
 class GameArea : public QWidget {
     Q_OBJECT

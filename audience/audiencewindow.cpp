@@ -1,0 +1,88 @@
+#include "audience/audiencewindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "audience/placement.h"
+#include "audience/scene.h"
+#include "mainwin/mainwin.h"
+
+namespace audience {
+
+AudienceWindow::AudienceWindow(MainWin* window, Scene* scene)
+    : QWidget(nullptr, Qt::Window), m_window(window), m_scene(scene) {
+    setWindowTitle(QStringLiteral("Korimbo 観客用"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The host goes on typing in the main window when this one opens on the other screen.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(160, 90);
+    // The game's menu keys (this window's own F5 among them) work here as well.
+    addActions(window->actions());
+    connect(scene, &Scene::changed, this, &AudienceWindow::sceneChanged);
+}
+
+AudienceWindow::~AudienceWindow() {
+    m_scene->releaseDrawings();
+}
+
+void AudienceWindow::sceneChanged(const QRectF& area) {
+    if (area.isNull()) {
+        update();
+        return;
+    }
+    // Edges drawn with smoothing reach a pixel beyond the area's own.
+    update(m_scene->toTarget(size()).mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void AudienceWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    m_scene->paint(painter, size(), event->rect());
+}
+
+void AudienceWindow::setFullScreen(bool on) {
+    setWindowState(on ? (windowState() | Qt::WindowFullScreen)
+                      : (windowState() & ~Qt::WindowFullScreen));
+}
+
+void AudienceWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F11 && !event->isAutoRepeat()) {
+        setFullScreen(!isFullScreen());
+    } else if (event->key() == Qt::Key_Escape) {
+        setFullScreen(false);
+    } else {
+        forward(event);
+    }
+}
+
+void AudienceWindow::keyReleaseEvent(QKeyEvent* event) {
+    forward(event);
+}
+
+void AudienceWindow::forward(QKeyEvent* event) {
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
+                   event->isAutoRepeat(), ushort(event->count()));
+    QApplication::sendEvent(m_window, &copy);
+}
+
+void AudienceWindow::mouseDoubleClickEvent(QMouseEvent*) {
+    setFullScreen(!isFullScreen());
+}
+
+void AudienceWindow::closeEvent(QCloseEvent* event) {
+    remember();
+    QWidget::closeEvent(event);
+}
+
+void AudienceWindow::remember() {
+    const QSize windowSize = isFullScreen() ? normalGeometry().size() : size();
+    rememberPlacement(
+        {screen()->name(), windowSize.isValid() ? windowSize : size(), isFullScreen()});
+}
+
+}  // namespace audience

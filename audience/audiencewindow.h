@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class MainWin;
+
+namespace audience {
+
+class Scene;
+
+// The top-level window that shows the scene: no buttons, no menu bar. F11 or a double click
+// turns full screen on and off, Esc leaves it; every other key acts as in the main window.
+class AudienceWindow : public QWidget {
+    Q_OBJECT
+public:
+    AudienceWindow(MainWin* window, Scene* scene);
+    ~AudienceWindow() override;
+
+    void setFullScreen(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void sceneChanged(const QRectF& area);
+    void remember();
+    void forward(QKeyEvent* event);
+
+    MainWin* m_window;
+    Scene* m_scene;
+};
+
+}  // namespace audience
