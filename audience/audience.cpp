@@ -53,11 +53,7 @@ private:
             choosePlacement(spots, int(screens.indexOf(m_window->screen())), rememberedPlacement());
         m_open = new AudienceWindow(m_window, m_scene);
         if (!screens.isEmpty()) m_open->setScreen(screens[placement.screen]);
-        m_open->setGeometry(placement.geometry);
-        if (placement.fullScreen)
-            m_open->showFullScreen();
-        else
-            m_open->show();
+        m_open->open(placement.geometry, placement.fullScreen);
     }
 
     MainWin* m_window;

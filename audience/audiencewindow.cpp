@@ -46,8 +46,29 @@ void AudienceWindow::paintEvent(QPaintEvent* event) {
 }
 
 void AudienceWindow::setFullScreen(bool on) {
-    setWindowState(on ? (windowState() | Qt::WindowFullScreen)
-                      : (windowState() & ~Qt::WindowFullScreen));
+    if (on == isFullScreen()) return;
+    // Without a window manager no one but the window itself takes it to the screen's size and
+    // back; with one, the geometry asked for is the one the manager gives anyway.
+    // A change of geometry ends full screen, so it comes before full screen and after the window.
+    if (on) {
+        m_windowed = geometry();
+        setGeometry(screen()->geometry());
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setGeometry(m_windowed);
+    }
+}
+
+void AudienceWindow::open(const QRect& windowed, bool fullScreen) {
+    m_windowed = windowed;
+    if (fullScreen) {
+        setGeometry(screen()->geometry());
+        showFullScreen();
+    } else {
+        setGeometry(windowed);
+        show();
+    }
 }
 
 void AudienceWindow::keyPressEvent(QKeyEvent* event) {

@@ -16,6 +16,9 @@ public:
     AudienceWindow(MainWin* window, Scene* scene);
     ~AudienceWindow() override;
 
+    // Shows the window with the given geometry, or full screen on its screen, returning to that
+    // geometry when it leaves full screen.
+    void open(const QRect& windowed, bool fullScreen);
     void setFullScreen(bool on);
 
 protected:
@@ -32,6 +35,7 @@ private:
 
     MainWin* m_window;
     Scene* m_scene;
+    QRect m_windowed;
 };
 
 }  // namespace audience

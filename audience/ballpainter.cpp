@@ -48,7 +48,8 @@ void BallPainter::paint(QPainter& painter, const QTransform& toTarget, const Mai
     painter.drawEllipse(outline);
     const QRect at = toTarget.mapRect(QRectF(QPointF(), ball)).toAlignedRect();
     painter.resetTransform();
-    painter.drawImage(at.topLeft(), shine(toTarget, at, ball));
+    painter.drawImage(at.topLeft(),
+                      shine(toTarget, at, ball, painter.device()->devicePixelRatioF()));
     painter.setTransform(toTarget);
     drawPicture(painter, w.kphoto->geometry(), view.prizePicture);
     drawLabel(painter, *w.ktext, Qt::AlignCenter | Qt::TextWordWrap);
@@ -57,9 +58,12 @@ void BallPainter::paint(QPainter& painter, const QTransform& toTarget, const Mai
     painter.restore();
 }
 
-const QImage& BallPainter::shine(const QTransform& toTarget, const QRect& at, const QSizeF& ball) {
-    if (!m_shine.isNull() && m_shineFor == toTarget) return m_shine;
-    m_shine = QImage(at.size(), QImage::Format_ARGB32_Premultiplied);
+const QImage& BallPainter::shine(const QTransform& toTarget, const QRect& at, const QSizeF& ball,
+                                 qreal ratio) {
+    if (!m_shine.isNull() && m_shineFor == toTarget && m_shine.devicePixelRatio() == ratio)
+        return m_shine;
+    m_shine = QImage(at.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_shine.setDevicePixelRatio(ratio);
     m_shine.fill(Qt::transparent);
     QPainter painter(&m_shine);
     painter.setRenderHint(QPainter::Antialiasing);

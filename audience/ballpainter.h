@@ -18,7 +18,8 @@ public:
 
 private:
     // The highlight never follows the ball's colour, so it is kept per scale.
-    const QImage& shine(const QTransform& toTarget, const QRect& at, const QSizeF& ball);
+    const QImage& shine(const QTransform& toTarget, const QRect& at, const QSizeF& ball,
+                        qreal ratio);
 
     QImage m_shine;
     QTransform m_shineFor;

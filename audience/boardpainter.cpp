@@ -82,14 +82,18 @@ void BoardPainter::paint(QPainter& painter, const QTransform& toTarget, const Ma
                          bool numberCheckShown) {
     const QRect at =
         toTarget.mapRect(QRectF(QPointF(), QSizeF(window.result->size()))).toAlignedRect();
-    if (m_layer.isNull() || m_layerFor != toTarget || m_layerAt != at)
-        drawLayer(toTarget, at, boardContent(window, numberCheckShown));
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_layer.isNull() || m_layerFor != toTarget || m_layerAt != at ||
+        m_layer.devicePixelRatio() != ratio)
+        drawLayer(toTarget, at, ratio, boardContent(window, numberCheckShown));
     painter.drawImage(at.topLeft(), m_layer);
 }
 
-void BoardPainter::drawLayer(const QTransform& toTarget, const QRect& at,
+void BoardPainter::drawLayer(const QTransform& toTarget, const QRect& at, qreal ratio,
                              const BoardContent& content) {
-    m_layer = QImage(at.size(), QImage::Format_ARGB32_Premultiplied);
+    // On a screen of more pixels than points the drawing is kept at the screen's own pixels.
+    m_layer = QImage(at.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_layer.setDevicePixelRatio(ratio);
     m_layer.fill(Qt::transparent);
     QPainter layer(&m_layer);
     layer.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |

@@ -42,7 +42,8 @@ public:
                bool numberCheckShown);
 
 private:
-    void drawLayer(const QTransform& toTarget, const QRect& at, const BoardContent& content);
+    void drawLayer(const QTransform& toTarget, const QRect& at, qreal ratio,
+                   const BoardContent& content);
 
     QImage m_layer;
     QTransform m_layerFor;

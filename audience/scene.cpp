@@ -100,7 +100,12 @@ void Scene::paintLook(QPainter& painter, const QSize& target, const QRect& dirty
         painter.fillRect(dirty, m_window->backColor());
         return;
     }
-    if (m_metal.height() != target.height()) m_metal = brushedMetalColumn(target.height());
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_metal.devicePixelRatio() != ratio ||
+        m_metal.height() != qRound(target.height() * ratio)) {
+        m_metal = brushedMetalColumn(qRound(target.height() * ratio));
+        m_metal.setDevicePixelRatio(ratio);
+    }
     // One column of shades, repeated across: the same metal at any width.
     painter.fillRect(dirty, QBrush(m_metal));
 }

@@ -66,10 +66,12 @@ struct Hall {
         const QSizeF size = w->back->size();
         return image.pixelColor(onBall(image.size(), {size.width() * 0.85, size.height() * 0.7}));
     }
-    QImage render(const QSize& target) const {
-        QImage image(target, QImage::Format_RGB32);
+    // The scene drawn for a target of the given size in points, with ratio pixels a point.
+    QImage render(const QSize& target, qreal ratio = 1) const {
+        QImage image(target * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
         QPainter painter(&image);
-        scene->paint(painter, target, image.rect());
+        scene->paint(painter, target, QRect(QPoint(), target));
         return image;
     }
 
@@ -127,6 +129,7 @@ private slots:
     void prizeDrawShowsPictureAndBanner();
     void numberCheckUntilTheNextDraw();
     void wholeBoardOfSeventyFive();
+    void digitsAsCrispAtFourTimes_data();
     void digitsAsCrispAtFourTimes();
     void followsEverySpinTickWithOnePaint();
     void settingsReachTheAudience();
@@ -225,24 +228,40 @@ void TestAudience::wholeBoardOfSeventyFive() {
     }
 }
 
+void TestAudience::digitsAsCrispAtFourTimes_data() {
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("four times") << 4 << 1.0;
+    QTest::newRow("twice on a screen of two pixels a point") << 2 << 2.0;
+}
+
 void TestAudience::digitsAsCrispAtFourTimes() {
-    // The number is drawn at the target's resolution: at four times the size its edges are no
-    // wider in pixels than at one, plus one, as no scaled-up bitmap of it could be.
+    // The number is drawn at the target's own pixels: at four times the size its edges are no
+    // wider than at one, plus one, as no scaled-up bitmap of it could be; the metal around it is
+    // the same at four times the pixels however many pixels a point has.
+    QFETCH(int, scale);
+    QFETCH(qreal, ratio);
     Fixture f;
     Hall hall(f);
     drawNumber(f, hall.w, 47, 0, 0, 0);
     const QSize one = hall.scene->game().size().toSize();
-    int edges[2] = {};
-    for (int k : {1, 4}) {
-        const QImage image = hall.render(one * k);
-        const QRect number = hall.w->no->geometry();
-        const QPoint from = hall.onBall(image.size(), QPointF(number.left(), number.center().y()));
-        const QPoint to = hall.onBall(image.size(), QPointF(number.right(), number.center().y()));
-        edges[k / 4] = widestEdge(image, QRect(from, to));
-    }
-    QVERIFY2(edges[0] >= 1, "no edge found at 1 ×");
-    QVERIFY2(edges[1] <= edges[0] + 1,
-             qPrintable(QString("edges %1 at 1 ×, %2 at 4 ×").arg(edges[0]).arg(edges[1])));
+    // Along the middle row of the number, in the image's own pixels.
+    auto widestOf = [&](const QImage& image, const QSize& target) {
+        const QRectF number = hall.w->no->geometry();
+        const qreal ratio = image.devicePixelRatio();
+        return widestEdge(
+            image, QRect(hall.onBall(target, {number.left(), number.center().y()}) * ratio,
+                         hall.onBall(target, {number.right(), number.center().y()}) * ratio));
+    };
+    const int atOne = widestOf(hall.render(one), one);
+    const QImage image = hall.render(one * scale, ratio);
+    QCOMPARE(image.size(), one * 4);
+    const int atFour = widestOf(image, one * scale);
+    QVERIFY2(atOne >= 1, "no edge found at 1 ×");
+    QVERIFY2(atFour <= atOne + 1,
+             qPrintable(QString("edges %1 at 1 ×, %2 at 4 ×").arg(atOne).arg(atFour)));
+    const QPoint lowerLeft(2, image.height() - 3);
+    QCOMPARE(image.pixelColor(lowerLeft), hall.render(one * 4).pixelColor(lowerLeft));
 }
 
 void TestAudience::followsEverySpinTickWithOnePaint() {

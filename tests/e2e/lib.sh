@@ -186,7 +186,7 @@ prepare_folder() {
 }
 
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb_pid=$!
     wait_for 20 test -s "$work/display" || return 1
     DISPLAY=":$(cat "$work/display")"

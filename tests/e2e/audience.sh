@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The audience window on the real program: F5 opens it beside the game, it follows the draws,
+# the number check and a prize draw, F11 fills the screen with it, and F5 closes it again.
+#
+#   tests/e2e/audience.sh [korimbo executable]      (default: build/test/korimbo)
+#
+#   E2E_SCREEN=<width>x<height>  the virtual screen (default 1920x1080)
+#   E2E_AUDIENCE_SHOTS=<folder>  also saves the screen during a spin, with the number check and
+#                                after a prize draw, with the audience window full screen
+#
+# Every step prints ok or FAILED with what went wrong; the last line is "e2e: N passed, M failed".
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+audience=""
+screen_size=${E2E_SCREEN:-1920x1080}
+
+find_audience() {
+    audience=$(xdotool search --onlyvisible --name '^Korimbo 観客用$' 2>/dev/null | head -n 1)
+    [ -n "$audience" ]
+}
+
+audience_size() {
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    [ "${WIDTH}x${HEIGHT}" = "$1" ]
+}
+
+# audience_area <out>: what the audience window shows, from the screen.
+audience_area() {
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    shot "$work/now.png"
+    convert "$work/now.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"
+}
+
+audience_changed() {
+    audience_area "$work/aud-now.png" && differs "$work/aud-now.png" "$work/aud-before.png"
+}
+
+key_in() {
+    xdotool windowfocus "$1" 2>/dev/null
+    xdotool key "$2"
+}
+
+save_shot() {
+    [ -n "${E2E_AUDIENCE_SHOTS:-}" ] || return 0
+    mkdir -p "$E2E_AUDIENCE_SHOTS"
+    local file=$E2E_AUDIENCE_SHOTS/$1-$screen_size.png
+    shot "$file" && echo "e2e: saved $file"
+}
+
+step_open() {
+    if ! start_program; then
+        not_ok "start the program" "no visible window named Korimbo within 60 s"
+        return 1
+    fi
+    wait_for 20 board_settled || { not_ok "open" "the board did not hold still"; return 1; }
+    key_in "$window" F5
+    if ! wait_for 20 find_audience; then
+        not_ok "open" "no window named \"Korimbo 観客用\" within 20 s of F5"
+        return 1
+    fi
+    if wait_for 10 audience_size 960x540; then
+        ok "F5 opens \"Korimbo 観客用\" as a 960 × 540 window on the one screen"
+    else
+        not_ok "open" "the audience window is ${WIDTH}x${HEIGHT}, not 960x540"
+    fi
+    # Beside the game, so the game's buttons stay free to click.
+    xdotool windowmove "$audience" 900 60
+}
+
+step_follows_draws() {
+    audience_area "$work/aud-before.png"
+    draw_number 0 "draws" || return 1
+    if wait_for 10 audience_changed; then
+        ok "the audience window follows a draw"
+    else
+        not_ok "draws" "the audience window did not change with the draw"
+    fi
+    draw_number 1 "draws" && draw_number 2 "draws"
+}
+
+step_full_screen() {
+    key_in "$audience" F11
+    if wait_for 10 audience_size "$screen_size"; then
+        ok "F11 turns the audience window full screen ($screen_size)"
+    else
+        not_ok "full screen" "the audience window stayed ${WIDTH}x${HEIGHT}"
+    fi
+}
+
+step_spin_shot() {
+    audience_area "$work/aud-before.png"
+    xdotool windowraise "$window"
+    click "${start_at[@]}"
+    xdotool windowraise "$audience"
+    # The spin lasts under a second: the screen is taken while it runs.
+    sleep 0.2
+    save_shot spin
+    if wait_for 3 audience_changed; then
+        ok "the full-screen audience window follows the spin"
+    else
+        not_ok "spin" "the audience window held still during a spin"
+    fi
+    sleep 3
+}
+
+step_number_check() {
+    xdotool windowraise "$window"
+    click $((274 + dx)) $((523 + dy))
+    xdotool windowraise "$audience"
+    sleep 1
+    audience_area "$work/check.png"
+    # The first disc of the check is black on the audience's board.
+    local dark
+    dark=$(convert "$work/check.png" -colorspace Gray -format '%[fx:minima]' info:)
+    if awk -v d="$dark" 'BEGIN { exit !(d < 0.05) }'; then
+        ok "the number check shows on the audience window"
+        save_shot check
+    else
+        not_ok "number check" "no black disc on the audience window"
+    fi
+}
+
+step_prize_draw() {
+    audience_area "$work/aud-before.png"
+    key_in "$audience" space
+    if wait_for 10 audience_changed; then
+        sleep 5
+        ok "space typed in the audience window starts a prize draw"
+        save_shot prize
+    else
+        not_ok "prize draw" "space in the audience window changed nothing"
+    fi
+}
+
+step_close() {
+    key_in "$audience" Escape
+    wait_for 10 audience_size 960x540 || not_ok "Esc" "the window did not leave full screen"
+    key_in "$audience" F5
+    if wait_for 10 eval '! find_audience' && running; then
+        ok "Esc leaves full screen and F5 closes the audience window; the game goes on"
+    else
+        not_ok "close" "the audience window was still open after F5"
+    fi
+    if grep -q '^screen=' "$folder/korimbo.ini" 2>/dev/null; then
+        ok "korimbo.ini remembers the audience window's screen"
+    else
+        not_ok "remember" "korimbo.ini holds no audience screen"
+    fi
+}
+
+e2e_setup || exit 1
+step_open && step_follows_draws && step_full_screen && step_spin_shot && step_number_check &&
+    step_prize_draw && step_close
+[ "$failed" -eq 0 ]
