@@ -14,6 +14,7 @@
 #include "audience/scene.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "keys/keys.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
@@ -408,14 +409,22 @@ void TestAudience::fullScreenKeysAndRememberedSize() {
 }
 
 void TestAudience::keysActAsInTheMainWindow() {
-    // The space bar typed in the audience window starts a prize draw; F5 there closes it.
+    // Keys typed in the audience window act as in the main window: space starts a prize draw,
+    // the operator's keys start a spin; F11 there is its own full screen; F5 closes it.
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     Hall hall(f);
+    keys::install(hall.w);
     drawNumber(f, hall.w, 5, 1, 2, 3);
     QTest::keyClick(hall.window(), Qt::Key_Space);
     QVERIFY(hall.w->findtimer.mode() != Timer::Off);
     f.advance(4000);
+    QTest::keyClick(hall.window(), Qt::Key_PageDown);
+    QVERIFY(hall.w->sTimer.mode() != Timer::Off);
+    followSpin(f, hall.w);
+    QTest::keyClick(hall.window(), Qt::Key_F11);
+    QVERIFY(!hall.window()->isFullScreen());
+    QVERIFY(!hall.w->isFullScreenMode());
     QAction* entry = nullptr;
     for (QAction* action : ExtrasHub::of(hall.w)->menu()->actions())
         if (action->text() == "観客用画面") entry = action;
