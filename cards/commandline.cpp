@@ -1,5 +1,6 @@
 #include "cards/commandline.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QMap>
 #include <QSet>
@@ -13,6 +14,7 @@
 #include "cards/seriesstore.h"
 #include "cards/sheet.h"
 #include "cards/verdict.h"
+#include "packaging/homefolder.h"
 #include "platform/files.h"
 
 namespace cards {
@@ -23,6 +25,7 @@ const QString kPrint = QStringLiteral("--print-cards");
 const QString kCheck = QStringLiteral("--check-card");
 const QString kSeries = QStringLiteral("--series");
 const QString kDrawn = QStringLiteral("--drawn");
+const QString kFolder = QStringLiteral("--folder");
 
 struct BadArguments {
     QString why;
@@ -139,9 +142,23 @@ int checkJob(const QStringList& arguments, QTextStream& out) {
     return 0;
 }
 
+// The folder of korimbo.ini and def.txt is chosen as the game chooses it, so --folder belongs
+// to every job.
+QStringList withoutFolder(const QStringList& arguments) {
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == kFolder)
+            ++i;
+        else if (!arguments[i].startsWith(kFolder + QLatin1Char('=')))
+            rest << arguments[i];
+    }
+    return rest;
+}
+
 }  // namespace
 
-int cardJob(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int cardJob(const QStringList& given, QTextStream& out, QTextStream& err) {
+    const QStringList arguments = withoutFolder(given);
     try {
         if (arguments.value(0) == kPrint) return printJob(arguments, out, err);
         if (arguments.value(0) == kCheck) return checkJob(arguments, out);
@@ -155,8 +172,10 @@ int cardJob(const QStringList& arguments, QTextStream& out, QTextStream& err) {
 }
 
 bool wantsCardJob(int argc, char** argv) {
-    return argc > 1 && (std::strcmp(argv[1], "--print-cards") == 0 ||
-                        std::strcmp(argv[1], "--check-card") == 0);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--print-cards") == 0 || std::strcmp(argv[i], "--check-card") == 0)
+            return true;
+    return false;
 }
 
 int runCardJob(int argc, char** argv) {
@@ -168,6 +187,10 @@ int runCardJob(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
     QGuiApplication app(argc, argv);
+    files::setAppFolder(packaging::chooseFolder(app.arguments(),
+                                                QCoreApplication::applicationDirPath(),
+                                                QDir::homePath())
+                            .folder);
     QTextStream out(stdout);
     QTextStream err(stderr);
     return cardJob(app.arguments().mid(1), out, err);

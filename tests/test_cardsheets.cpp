@@ -297,6 +297,10 @@ void TestCardSheets::commandLine_data() {
                                     "     10     20   [43]     49     72\n"
                                     "ビンゴ！ 縦 N ― 4 個目の抽選でビンゴ（いまは 6 個目まで）\n"
                                  << "";
+    QTest::newRow("print in a folder")
+        << QStringList{"--folder", "@", "--print-cards", "3", "@/c.pdf", "--folder=@"} << 0
+        << "カード 3 枚"
+        << "";
     QTest::newRow("check reach") << QStringList{"--check-card", "0001",     "--drawn",
                                                 "41,39,38",     "--series", "K7QF"}
                                  << 0 << "リーチ あと 1 個でそろう列が 1 本"
@@ -378,7 +382,7 @@ void TestCardSheets::commandLine() {
         QVERIFY2(errText.contains(err), qPrintable(errText));
         QCOMPARE(errText.count('\n'), 1);
     }
-    QCOMPARE(QFile::exists(f.path("c.pdf")), status == 0 && arguments[0] == "--print-cards");
+    QCOMPARE(QFile::exists(f.path("c.pdf")), status == 0 && arguments.contains("--print-cards"));
     QCOMPARE(namesIn(f.path("")).filter(".pdf").size(), int(QFile::exists(f.path("c.pdf"))));
 }
 
