@@ -56,6 +56,7 @@ CheckWindow::CheckWindow(MainWin* window) : QWidget(window, Qt::Window), m_windo
     layout->addWidget(m_detail);
     m_view = new CardView(this);
     layout->addWidget(m_view, 1);
+    resize(560, 820);
 
     connect(m_field, &QLineEdit::returnPressed, this, &CheckWindow::checkTyped);
     connect(window, &MainWin::numberSettled, this, &CheckWindow::refresh);
