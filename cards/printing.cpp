@@ -16,7 +16,7 @@ namespace cards {
 
 namespace {
 
-// Up to this many cards are written before a progress dialog would even show.
+// A print of up to this many cards is over before a progress dialog could tell anything.
 constexpr int kQuietCards = 300;
 constexpr int kFirstOffer = 100;
 
@@ -31,6 +31,17 @@ QString withPdfSuffix(const QString& path) {
                : path + QStringLiteral(".pdf");
 }
 
+// How many cards to print, 0 for none (cancelled or refused).
+int askCount() {
+    int count = kFirstOffer;
+    if (!dialogs().askNumber(QStringLiteral("印刷するカードの枚数（1〜%1）").arg(kMaxCards), 1,
+                             kMaxCards, count))
+        return 0;
+    if (count >= 1 && count <= kMaxCards) return count;
+    dialogs().message(QStringLiteral("カードの枚数は 1 から %1 までです。").arg(kMaxCards), {});
+    return 0;
+}
+
 }  // namespace
 
 void printCards(MainWin* window) {
@@ -42,14 +53,8 @@ void printCards(MainWin* window) {
         dialogs().message(QStringLiteral("カードを印刷しているところです。"), {});
         return;
     }
-    int count = kFirstOffer;
-    if (!dialogs().askNumber(QStringLiteral("印刷するカードの枚数（1〜%1）").arg(kMaxCards), 1,
-                             kMaxCards, count))
-        return;
-    if (count < 1 || count > kMaxCards) {
-        dialogs().message(QStringLiteral("カードの枚数は 1 から %1 までです。").arg(kMaxCards), {});
-        return;
-    }
+    const int count = askCount();
+    if (count == 0) return;
     const QString path = dialogs().saveFile(suggestedPath(), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     auto writer = std::make_unique<SheetWriter>(withPdfSuffix(path), seriesForPrinting(),
