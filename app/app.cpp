@@ -2,8 +2,10 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTranslator>
 
 #include "platform/sound.h"
 
@@ -20,6 +22,15 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Korimbo"));
     ensureMedia();
     setWindowIcon(QIcon(QStringLiteral(":/media/korimbo.png")));
+    speakJapanese(*this);
+}
+
+void speakJapanese(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qt_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+    else
+        delete translator;
 }
 
 namespace {

@@ -45,6 +45,9 @@ private:
 // Built on first use.
 MenuBar1* menuBar1();
 
+// Qt's own dialogs and buttons (the colour picker, the file chooser, OK) speak Japanese too.
+void speakJapanese(QCoreApplication& app);
+
 // The built-in media: the picture shown and the sound played when a prize is decided.
 const QImage& kete();
 class Sound;

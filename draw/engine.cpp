@@ -86,7 +86,7 @@ void MainWin::startBtn_Action() {
 
 void MainWin::pushselect() {
     ketu->hide();
-    if (clist->rowCount() >= highest(*this)) {
+    if (!undrawnLeft(*this)) {
         if (sTimer.mode() != Timer::Off) {
             // The highest number was lowered under a running spin: that spin goes on to its
             // settle, and its stop press stays available; the end of the game comes after it.

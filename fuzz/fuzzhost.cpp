@@ -39,7 +39,7 @@ public:
         if (afterwards) afterwards();
     }
     bool chooseColor(const QString&, QColor&) override { return false; }
-    QString openFile() override { return {}; }
+    QString openFile(const QString&) override { return {}; }
     QStringList fontNames() override { return {}; }
     bool askNumber(const QString&, int, int, int&) override { return false; }
     QString saveFile(const QString&, const QString&) override { return {}; }

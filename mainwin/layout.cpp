@@ -1,3 +1,4 @@
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -47,6 +48,8 @@ void MainWin::applyWindowProperties() {
     setMaximumSize(32000, 32000);
     setFocusPolicy(Qt::StrongFocus);
     menuBar1()->setParent(this);
+    // A hidden menu bar (full screen) takes its shortcuts with it; the window keeps quitting alive.
+    addAction(menuBar1()->FileQuit);
     m_content = new GameArea(this);
     m_numberFont = japaneseFamily();
     resize(814, 583 + menuBar1()->sizeHint().height());
@@ -138,7 +141,8 @@ void MainWin::createControls() {
 
 void MainWin::setNumberFont(const QString& family) {
     m_numberFont = family;
-    QFont font(family);
+    // A name that is not installed would leave the choice to Qt, which may pick any script face.
+    QFont font(QFontDatabase::hasFamily(family) ? family : japaneseFamily());
     font.setPixelSize(no->textSize());
     no->setFont(font);
 }

@@ -63,7 +63,10 @@ void MainWin::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWin::KeyDown(const QString& key) {
-    if (!key.isEmpty() && key.at(0).unicode() == 32 && sentakuBtn->isEnabled()) kehinselect();
+    // With the prize functions off the host hid the prize button: the space bar draws no prize.
+    if (!key.isEmpty() && key.at(0).unicode() == 32 && sentakuBtn->isEnabled() &&
+        !sentakuBtn->isHidden())
+        kehinselect();
     return false;
 }
 

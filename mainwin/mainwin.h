@@ -163,8 +163,8 @@ protected:
     // Helpers of the feature folders (each folder keeps its own block).
     // draw/:
     // prizes/:
-    // The picture of a catalogue row; null when its file is not a picture.
-    QImage prizePicture(int row) const;
+    // How a catalogue row shows in the picture area (prizes/prizeface.h).
+    QImage prizeFace(int row) const;
     // Pieces left of a catalogue row, at least one.
     int stock(int row) const;
     void paintPrizeBall();

@@ -49,8 +49,8 @@ bool QtDialogs::chooseColor(const QString& prompt, QColor& colour) {
     return true;
 }
 
-QString QtDialogs::openFile() {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow());
+QString QtDialogs::openFile(const QString& folder) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), {}, folder);
 }
 
 QStringList QtDialogs::fontNames() {

@@ -14,8 +14,8 @@ public:
     virtual void message(const QString& text, std::function<void()> afterwards) = 0;
     // True when a colour was chosen, which is then in colour.
     virtual bool chooseColor(const QString& prompt, QColor& colour) = 0;
-    // The chosen file's path, empty when cancelled.
-    virtual QString openFile() = 0;
+    // The chosen file's path, empty when cancelled; the chooser starts in folder.
+    virtual QString openFile(const QString& folder) = 0;
     virtual QStringList fontNames() = 0;
     // True when a whole number from low to high was given, which is then in value.
     virtual bool askNumber(const QString& prompt, int low, int high, int& value) = 0;
@@ -27,7 +27,7 @@ class QtDialogs final : public Dialogs {
 public:
     void message(const QString& text, std::function<void()> afterwards) override;
     bool chooseColor(const QString& prompt, QColor& colour) override;
-    QString openFile() override;
+    QString openFile(const QString& folder) override;
     QStringList fontNames() override;
     bool askNumber(const QString& prompt, int low, int high, int& value) override;
     QString saveFile(const QString& suggested, const QString& filter) override;

@@ -97,7 +97,10 @@ Listbox::Listbox(int columns, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Listbox::change);
+    // A click makes the row current before it selects it: the change comes with the selection.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_settingIndex) emit change();
+    });
 }
 
 void Listbox::addRow(const QString& first) {
@@ -136,21 +139,17 @@ int Listbox::listIndex() const {
 }
 
 void Listbox::setListIndex(int row) {
+    // Setting the row raises one change, also when the selection stays as it was.
+    m_settingIndex = true;
     if (row < 0 || row >= rowCount()) {
         selectionModel()->clearCurrentIndex();
         selectionModel()->clearSelection();
-        emit change();
-        return;
+    } else {
+        selectionModel()->setCurrentIndex(
+            m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    const QModelIndex target = m_model->index(row, 0);
-    if (selectionModel()->currentIndex().row() == row) {
-        selectionModel()->select(target,
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        emit change();
-        return;
-    }
-    selectionModel()->setCurrentIndex(
-        target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_settingIndex = false;
+    emit change();
 }
 
 void Listbox::setHeading(const QStringList& titles) {

@@ -43,4 +43,5 @@ private:
     ListModel* m_model;
     QString m_widths;
     int m_lastIndex = -1;
+    bool m_settingIndex = false;
 };

@@ -3,8 +3,8 @@
 #include "mainwin/mainwin.h"
 #include "platform/files.h"
 #include "platform/listbox.h"
-#include "platform/picture.h"
 #include "platform/text.h"
+#include "prizes/prizeface.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ void MainWin::loadk() {
     kmax = klist->rowCount();
 }
 
-QImage MainWin::prizePicture(int row) const {
-    return openPicture(files::child(itemFolder(), klist->cell(row, 2)));
+QImage MainWin::prizeFace(int row) const {
+    return prize::face(files::child(itemFolder(), klist->cell(row, 2)), klist->cell(row, 0));
 }
 
 int MainWin::stock(int row) const {

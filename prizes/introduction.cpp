@@ -23,7 +23,7 @@ void MainWin::ktime_Action() {
         return;
     }
     const int i = klist->rowCount() - kmax;
-    kphoto->setBackdrop(prizePicture(i));
+    kphoto->setBackdrop(prizeFace(i));
     ktext->setText(klist->cell(i, 0) + cr + klist->cell(i, 1) + QStringLiteral(" 個"));
     --kmax;
 }

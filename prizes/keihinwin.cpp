@@ -10,13 +10,10 @@
 #include "platform/fonts.h"
 #include "platform/geometry.h"
 #include "platform/listbox.h"
-#include "platform/picture.h"
 #include "platform/statictext.h"
+#include "prizes/prizeface.h"
 
 namespace {
-
-// The part of a prize picture that the rule for prize pictures asks for.
-constexpr int kPictureWidth = 280, kPictureHeight = 200;
 
 QPointer<KeihinWin>& sharedKeihinWin() {
     static QPointer<KeihinWin> window;
@@ -89,13 +86,14 @@ void KeihinWin::itemlist_Change() {
     const int row = itemlist->listIndex();
     if (row == -1) return;
     const QString folder = files::appChild(QStringLiteral("item"));
-    const QImage picture = openPicture(files::child(folder, itemlist->cell(row, 2)));
-    // A picture smaller than the rule's size is stretched to fill the area, so nothing of the
-    // prize shown before stays beside it.
-    const int width = std::min(picture.width(), kPictureWidth);
-    const int height = std::min(picture.height(), kPictureHeight);
-    itemimg->graphics().drawPicture(picture, 0, 0, itemimg->width(), itemimg->height(), 0, 0, width,
-                                    height);
+    const QImage face =
+        prize::face(files::child(folder, itemlist->cell(row, 2)), itemlist->cell(row, 0));
+    // The prize's picture area, reduced; a smaller picture is stretched to fill it, so nothing of
+    // the prize shown before stays beside it.
+    Graphics& g = itemimg->graphics();
+    if (prize::coversArea(face)) g.clearRect(0, 0, itemimg->width(), itemimg->height());
+    g.drawPicture(face, 0, 0, itemimg->width(), itemimg->height(), 0, 0, face.width(),
+                  face.height());
 }
 
 void KeihinWin::PushButton2_Action() {

@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/statictext.h"
 #include "platform/text.h"
+#include "prizes/prizeface.h"
 
 namespace {
 const QString kNoPrizes = QStringLiteral("景品がありません！");
@@ -28,6 +29,7 @@ void MainWin::kehinselect() {
     paintPrizeBall();
     no->setText({});
     if (klist->rowCount() == 0) {
+        kphoto->setBackdrop({});
         ktext->setText(kNoPrizes);
         return;
     }
@@ -49,14 +51,16 @@ void MainWin::findtimer_Action() {
     const int rows = klist->rowCount();
     // A rebuild of the catalogue from the settings window may have left nothing to pick.
     if (rows == 0) {
+        kphoto->setBackdrop({});
         ktext->setText(kNoPrizes);
         finishPrizeDraw();
         return;
     }
     const int r = randomIn(0, rows - 1);
-    const QImage picture = prizePicture(r);
-    kphoto->graphics().drawPicture(picture, 0, 0, picture.width(), picture.height(), 0, 0,
-                                   picture.width(), picture.height());
+    const QImage face = prizeFace(r);
+    Graphics& g = kphoto->graphics();
+    if (prize::coversArea(face)) g.clearRect(0, 0, kphoto->width(), kphoto->height());
+    g.drawPicture(face, 0, 0, face.width(), face.height(), 0, 0, face.width(), face.height());
     ktext->setText(klist->cell(r, 0));
     --cmax;
     findtimer.setPeriod(findtimer.period() + 30);

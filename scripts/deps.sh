@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
 )
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils) ;;

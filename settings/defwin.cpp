@@ -102,7 +102,7 @@ bool hasDefWin() {
     return !sharedDefWin().isNull();
 }
 
-DefWin::DefWin() {
+DefWin::DefWin() : QWidget(nullptr, Qt::Dialog) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("設定画面"));
     setFixedSize(316, 596);

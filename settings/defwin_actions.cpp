@@ -31,14 +31,13 @@ QString stepped(const QString& number, int step) {
                                             std::numeric_limits<int>::max())));
 }
 
-// The settings window can be opened from the menu at any moment: whatever still runs on the ball
-// ends before a new game, or it would settle into the new game.
+// The settings window can be opened from the menu at any moment: a spin, a pause of the
+// continuous draw or a prize draw still running ends before a new game, or it would settle into
+// the new game. An introduction goes on with the first prize of the rebuilt catalogue.
 void endWhatRuns(MainWin& w) {
     w.sTimer.setMode(Timer::Off);
     w.autoTimer.setMode(Timer::Off);
     if (w.findtimer.mode() != Timer::Off) w.finishPrizeDraw();
-    if (w.no->isHidden()) w.endIntroduction();
-    w.ketu->hide();
     w.btnset(true);
 }
 
@@ -133,7 +132,9 @@ void DefWin::bunreilist_Change() {
 }
 
 void DefWin::sget_Action(int index) {
-    const QString chosen = dialogs().openFile();
+    // The sounds are looked up in the sound folder by name, so the chooser starts there.
+    const QString sounds = files::appChild(QStringLiteral("sound"));
+    const QString chosen = dialogs().openFile(files::isFolder(sounds) ? sounds : files::appFolder());
     if (chosen.isEmpty()) return;
     MainWin* w = mainWin();
     w->musicplay(false);

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <algorithm>
+#include <limits>
 
 #include "mainwin/mainwin.h"
 #include "platform/dialogs.h"
@@ -24,6 +25,17 @@ QString lineAt(const QStringList& lines, int index) {
     return index < lines.size() ? lines.at(index) : QString();
 }
 
+// The longest countdown that still ends a spin within a minute: its ticks start at the by-hand
+// pace of 50 ms and each lasts 8 ms longer than the one before.
+constexpr int longestStopCount() {
+    int ticks = 0;
+    for (int total = 0; total + 50 + 8 * ticks <= 60000; ++ticks) total += 50 + 8 * ticks;
+    return ticks;
+}
+
+// The longest pause of the continuous draw, in steps of 500 ms, that a timer's period can hold.
+constexpr int kLongestInterval = std::numeric_limits<int>::max() / 500;
+
 // Keeps hand-edited or damaged values away from the draw, the board and the drawn marks;
 // every other value is kept as the file holds it.
 void limitSettings(MainWin& w) {
@@ -34,9 +46,9 @@ void limitSettings(MainWin& w) {
     if (s[0] < 0 || s[0] > 2) s[0] = 0;
     if (s[1] < 0 || s[1] > 1) s[1] = 0;
     if (s[2] < 3) s[2] = 12;
-    s[2] = std::min(s[2], 30);
+    s[2] = std::min(s[2], longestStopCount());
     for (int i : {4, 5, 6}) s[i] = std::clamp(s[i], 0, 255);
-    s[12] = std::clamp(s[12], 0, 5);
+    s[12] = std::clamp(s[12], 0, kLongestInterval);
 }
 
 void loadSounds(MainWin& w) {

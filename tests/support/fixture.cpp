@@ -75,7 +75,8 @@ bool ResponderDialogs::chooseColor(const QString& prompt, QColor& colour) {
     return true;
 }
 
-QString ResponderDialogs::openFile() {
+QString ResponderDialogs::openFile(const QString& folder) {
+    fileFolders << folder;
     return nextFile;
 }
 

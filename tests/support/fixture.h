@@ -48,7 +48,7 @@ class ResponderDialogs final : public Dialogs {
 public:
     void message(const QString& text, std::function<void()> afterwards) override;
     bool chooseColor(const QString& prompt, QColor& colour) override;
-    QString openFile() override;
+    QString openFile(const QString& folder) override;
     QStringList fontNames() override;
     bool askNumber(const QString& prompt, int low, int high, int& value) override;
     QString saveFile(const QString& suggested, const QString& filter) override;
@@ -60,6 +60,8 @@ public:
     void dismiss();
     std::optional<QColor> nextColour;
     QString nextFile;
+    // The folder each file chooser started in.
+    QStringList fileFolders;
     QStringList fonts;
     // Every number prompt and save prompt, as "prompt" and "suggested name".
     QStringList prompts;
