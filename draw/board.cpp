@@ -7,6 +7,9 @@
 
 namespace {
 
+// White digits on a disc as light as the ball can be still read with a dark edge.
+const QColor kDigitEdge(0, 0, 0, 170);
+
 // Walks the board's cells left to right, row by row, drawing a disc with its number centred.
 class BoardPen {
 public:
@@ -35,7 +38,8 @@ private:
         m_g.fillOval(m_x, m_y, diameter, diameter);
         m_g.setForeColor(QColor(255, 255, 255));
         const double half = diameter / 2.0;
-        m_g.drawString(number, int(m_x + half - w / 2.0), int(m_y + half + m_g.textHeight() / 3.0));
+        m_g.drawEdgedString(number, int(m_x + half - w / 2.0),
+                            int(m_y + half + m_g.textHeight() / 3.0), kDigitEdge);
         m_g.drawOval(m_x, m_y, diameter, diameter);
     }
 

@@ -21,6 +21,7 @@ namespace {
 // Design positions of the two containers, from which their controls are placed.
 constexpr int kBackLeft = 20, kBackTop = 25;
 constexpr int kContLeft = 14, kContTop = 445;
+const QColor kTextEdge(0, 0, 0, 170);
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, const QFont& font) {
     auto* button = new QPushButton(caption, parent);
@@ -93,6 +94,8 @@ void MainWin::createControls() {
     place(kphoto, 87, 105, 280, 200, kBackLeft, kBackTop);
     ktext = makeText(back, QString(), systemFont(30), QColor(0xBA, 0xBA, 0xBA));
     ktext->setWordWrap(true);
+    // The light grey prize text and the white number would vanish on a light ball.
+    ktext->setEdgeColor(kTextEdge);
     place(ktext, 22, 311, 416, 108, kBackLeft, kBackTop);
 
     shokaiBtn = makeButton(contBox, QStringLiteral("景品紹介"), osaka(12));
@@ -116,6 +119,7 @@ void MainWin::createControls() {
 
     no = makeText(back, QStringLiteral("55"), osaka(200), Qt::white);
     no->setFont(QFont(m_numberFont));
+    no->setEdgeColor(kTextEdge);
     no->setTextSize(200);
     place(no, 20, 91, 421, 349, kBackLeft, kBackTop);
 

@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 
 Graphics::Graphics(QImage& surface) : m_surface(surface) {}
 
@@ -41,6 +42,33 @@ void Graphics::drawString(const QString& s, double x, double baseline) {
     p.setFont(m_font);
     p.setPen(m_fore);
     p.drawText(QPointF(x, baseline), s);
+}
+
+void Graphics::drawEdgedString(const QString& s, double x, double baseline, const QColor& edge) {
+    const TextKey key{s, m_font.key(), m_fore.rgba(), edge.rgba()};
+    auto found = m_texts.find(key);
+    if (found == m_texts.end()) {
+        if (m_texts.size() >= kKeptTexts) m_texts.clear();
+        found = m_texts.emplace(key, edgedText(s, edge)).first;
+    }
+    const EdgedText& text = found->second;
+    painter().drawImage(QPointF(x, baseline) + text.offset, text.picture);
+}
+
+// The text drawn about its baseline origin, its edge stroked round the letters' outlines.
+Graphics::EdgedText Graphics::edgedText(const QString& s, const QColor& edge) const {
+    QPainterPath path;
+    path.addText(QPointF(0, 0), m_font, s);
+    const double width = std::max(2.0, m_font.pixelSize() / 12.0);
+    const QRect box = path.boundingRect().adjusted(-width, -width, width, width).toAlignedRect();
+    QImage picture(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-box.topLeft());
+    p.strokePath(path, QPen(edge, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, m_fore);
+    return {picture, box.topLeft()};
 }
 
 void Graphics::fillOval(int x, int y, int width, int height) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <tuple>
 
 // Drawing on a canvas's own surface. The font, size and fore colour stay set between calls.
 class Graphics {
@@ -23,6 +24,8 @@ public:
     double textWidth(const QString& s) const;
     double textHeight() const;
     void drawString(const QString& s, double x, double baseline);
+    // The text in the fore colour with a thin edge of the edge colour round every letter.
+    void drawEdgedString(const QString& s, double x, double baseline, const QColor& edge);
     void fillOval(int x, int y, int width, int height);
     void drawOval(int x, int y, int width, int height);
     void clearRect(int x, int y, int width, int height);
@@ -48,6 +51,24 @@ private:
     };
     static constexpr size_t kKeptOvals = 512;
     std::map<OvalKey, QImage> m_ovals;
+    // The board's numbers come back at every redraw: each edged text is drawn once, then copied.
+    struct EdgedText {
+        QImage picture;
+        QPointF offset;  // of the picture's corner from the baseline origin
+    };
+    EdgedText edgedText(const QString& s, const QColor& edge) const;
+    struct TextKey {
+        QString text;
+        QString font;
+        QRgb fore;
+        QRgb edge;
+        bool operator<(const TextKey& other) const {
+            return std::tie(text, font, fore, edge) <
+                   std::tie(other.text, other.font, other.fore, other.edge);
+        }
+    };
+    static constexpr size_t kKeptTexts = 512;
+    std::map<TextKey, EdgedText> m_texts;
 
     QImage& m_surface;
     std::optional<QPainter> m_painter;

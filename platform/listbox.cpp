@@ -97,10 +97,12 @@ Listbox::Listbox(int columns, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
-    // A click makes the row current before it selects it: the change comes with the selection.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_settingIndex) emit change();
-    });
+    // A click and an arrow key move the current row and the selection in either order: the
+    // change comes once both agree on a new row.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &Listbox::selectionMoved);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Listbox::selectionMoved);
 }
 
 void Listbox::addRow(const QString& first) {
@@ -146,9 +148,17 @@ void Listbox::setListIndex(int row) {
         selectionModel()->clearSelection();
     } else {
         selectionModel()->setCurrentIndex(
-            m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_model->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     m_settingIndex = false;
+    m_reported = listIndex();
+    emit change();
+}
+
+void Listbox::selectionMoved() {
+    if (m_settingIndex || listIndex() == m_reported) return;
+    m_reported = listIndex();
     emit change();
 }
 

@@ -38,10 +38,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void selectionMoved();
     void applyColumnWidths();
 
     ListModel* m_model;
     QString m_widths;
     int m_lastIndex = -1;
     bool m_settingIndex = false;
+    // The selected row the last change told of.
+    int m_reported = -1;
 };

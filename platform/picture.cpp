@@ -43,10 +43,12 @@ QImage openPicture(const QString& path, const QSize& within, bool* shrunk) {
     const QSize size = reader.size();
     if (size.isValid() && fits(size, within)) return reader.read();
     // A photo decoder that scales while it decodes is far quicker than scaling the whole photo.
-    const bool scaledByReader = size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize);
+    const bool scaledByReader =
+        size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize);
     if (scaledByReader) reader.setScaledSize(fitted(size, within));
     QImage picture = reader.read();
     if (picture.isNull() || (!scaledByReader && fits(picture.size(), within))) return picture;
     if (shrunk) *shrunk = true;
-    return fits(picture.size(), within) ? picture : reduced(picture, fitted(picture.size(), within));
+    return fits(picture.size(), within) ? picture
+                                        : reduced(picture, fitted(picture.size(), within));
 }

@@ -12,11 +12,17 @@ public:
     void setTextColor(const QColor& colour);
     int textSize() const { return font().pixelSize(); }
     void setTextSize(int pixels);
+    // A thin edge of this colour round every letter, so light text reads on a light ground too.
+    void setEdgeColor(const QColor& colour);
 
 signals:
     // The text, its colour or its size changed.
     void changed();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QString m_text;
+    QColor m_edge;
 };

@@ -32,8 +32,8 @@ QImage nameCard(const QString& name) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x55, 0x55, 0x55), 3));
     painter.setBrush(QColor(0xFA, 0xF7, 0xF0));
-    painter.drawRoundedRect(QRectF(card.rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin),
-                            16, 16);
+    painter.drawRoundedRect(QRectF(card.rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin), 16,
+                            16);
     const QRect text = card.rect().adjusted(4 * kMargin, 3 * kMargin, -4 * kMargin, -3 * kMargin);
     painter.setFont(nameFont(name, text));
     painter.setPen(QColor(0x22, 0x22, 0x22));
@@ -45,8 +45,8 @@ QImage centred(const QImage& picture) {
     QImage shown(area, QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::transparent);
     QPainter painter(&shown);
-    painter.drawImage((area.width() - picture.width()) / 2,
-                      (area.height() - picture.height()) / 2, picture);
+    painter.drawImage((area.width() - picture.width()) / 2, (area.height() - picture.height()) / 2,
+                      picture);
     return shown;
 }
 

@@ -134,7 +134,8 @@ void DefWin::bunreilist_Change() {
 void DefWin::sget_Action(int index) {
     // The sounds are looked up in the sound folder by name, so the chooser starts there.
     const QString sounds = files::appChild(QStringLiteral("sound"));
-    const QString chosen = dialogs().openFile(files::isFolder(sounds) ? sounds : files::appFolder());
+    const QString chosen =
+        dialogs().openFile(files::isFolder(sounds) ? sounds : files::appFolder());
     if (chosen.isEmpty()) return;
     MainWin* w = mainWin();
     w->musicplay(false);

@@ -50,7 +50,24 @@ private slots:
     void cellGeometry();
     void seventyFiveNumbersOnEightColumns();
     void nothingDrawnDrawsNothing();
+    void whiteDigitsReadOnALightDisc();
 };
+
+void TestBoard::whiteDigitsReadOnALightDisc() {
+    // White digits on the lightest disc (224, 224, 224) keep their colour and gain a thin dark
+    // edge, as on the number check's black discs.
+    Fixture f;
+    MainWin* w = f.open();
+    drawNumber(f, w, 68, 16, 16, 16);
+    const QImage surface = w->result->surface();
+    QCOMPARE(discColour(w, 10, 10, 52), QColor(224, 224, 224));
+    QVERIFY(numberShape(surface, 10, 10, 52).size() > 20);
+    int dark = 0;
+    for (int y = 10; y < 62; ++y)
+        for (int x = 10; x < 62; ++x)
+            dark += qGray(surface.pixel(x, y)) < 100 && qAlpha(surface.pixel(x, y)) > 200;
+    QVERIFY2(dark > 20, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
+}
 
 void TestBoard::boardAndNumberCheck() {
     // The board shows the numbers in drawing order on discs of their colours; the number check

@@ -87,6 +87,7 @@ private slots:
     void resetStartsANewGame();
     void resetEndsWhatStillRuns_data();
     void resetEndsWhatStillRuns();
+    void resetLeavesTheBannerAndTheIntroduction();
     void highestNumberOutOfRangeIsRefused_data();
     void highestNumberOutOfRangeIsRefused();
     void closeAppliesNothing();
@@ -112,7 +113,7 @@ private slots:
 
 void TestDefWin::showingSwitchesContinuousDrawOffAndStaysModeless() {
     // Opening the window puts the continuous-draw toggle up, leaves its caption and the main
-    // window usable, and a second request brings back the same window.
+    // window usable, and a second request brings back the same window: a modeless dialog window.
     Fixture f;
     MainWin* w = f.open();
     w->autoBox->click();
@@ -121,6 +122,8 @@ void TestDefWin::showingSwitchesContinuousDrawOffAndStaysModeless() {
     QVERIFY(d->isVisible());
     QCOMPARE(d->windowTitle(), QStringLiteral("設定画面"));
     QCOMPARE(d->size(), QSize(316, 596));
+    QCOMPARE(d->windowType(), Qt::Dialog);
+    QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!d->isModal());
     QVERIFY(!w->autoBox->isChecked());
     QCOMPARE(w->autoBox->text(), QStringLiteral("連続選択開始"));
@@ -360,7 +363,6 @@ void TestDefWin::resetEndsWhatStillRuns_data() {
     QTest::addColumn<QString>("running");
     QTest::newRow("spin") << "spin";
     QTest::newRow("prize draw") << "prize draw";
-    QTest::newRow("introduction") << "introduction";
     QTest::newRow("pause of the continuous draw") << "pause";
 }
 
@@ -376,9 +378,6 @@ void TestDefWin::resetEndsWhatStillRuns() {
         w->startBtn->click();
     } else if (running == "prize draw") {
         w->sentakuBtn->click();
-    } else if (running == "introduction") {
-        w->shokaiBtn->click();
-        f.advance(150);
     } else {
         w->autoBox->click();
         f.advance(5000);
@@ -401,6 +400,33 @@ void TestDefWin::resetEndsWhatStillRuns() {
     QCOMPARE(w->sTimer.mode() + w->findtimer.mode() + w->ktime.mode() + w->autoTimer.mode(), 0);
     QCOMPARE(w->opent.mode(), int(Timer::Multiple));
     QCOMPARE(w->kmax, w->klist->rowCount());
+}
+
+void TestDefWin::resetLeavesTheBannerAndTheIntroduction() {
+    // A reset leaves the 大当たり banner of the last prize, and a running introduction goes on with
+    // the first prize of the rebuilt catalogue.
+    Fixture f;
+    f.makePicture("item/時計_2.png", 280, 200, Qt::red);
+    f.makePicture("item/花束_1.png", 280, 200, Qt::blue);
+    MainWin* w = f.open();
+    drawTwo(f, w);
+    w->sentakuBtn->click();
+    f.advance(3200);
+    QVERIFY(!w->ketu->isHidden());
+    openSettings(w)->PushButton1->click();
+    QVERIFY(!w->ketu->isHidden());
+
+    w->shokaiBtn->click();
+    f.advance(1150);
+    QCOMPARE(w->ktext->text(), QStringLiteral("花束\r1 個"));
+    openSettings(w)->PushButton1->click();
+    QVERIFY(w->no->isHidden());
+    f.advance(1000);
+    QCOMPARE(w->ktext->text(), QStringLiteral("時計\r2 個"));
+    QCOMPARE(w->kphoto->backdrop().pixelColor(10, 10), QColor(Qt::red));
+    f.advance(2000);
+    QVERIFY(!w->no->isHidden());
+    QCOMPARE(w->startBtn->text(), QStringLiteral("ゲーム開始"));
 }
 
 void TestDefWin::highestNumberOutOfRangeIsRefused_data() {
@@ -588,6 +614,7 @@ void TestDefWin::soundChoice() {
     DefWin* d = openSettings(w);
     f.dialogs.nextFile = chosen.isEmpty() ? QString() : f.path(chosen);
     d->sget[row]->click();
+    QCOMPARE(f.dialogs.fileFolders, QStringList{f.path("sound")});
     QCOMPARE(d->sName[row]->text(), stored);
     QCOMPARE(w->sName[row], stored);
     QCOMPARE(bool(w->msound[row]), loaded);

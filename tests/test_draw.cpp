@@ -50,6 +50,8 @@ private slots:
     void wholeGameDrawsEveryNumberOnce();
     void noNumberLeftShowsFinished_data();
     void noNumberLeftShowsFinished();
+    void loweredHighestEndsWhenNoneIsLeft_data();
+    void loweredHighestEndsWhenNoneIsLeft();
     void drawStartDuringASpinStartsItOver();
     void numberSound_data();
     void numberSound();
@@ -230,6 +232,37 @@ void TestDraw::noNumberLeftShowsFinished() {
     QCOMPARE(w->startBtn->text(), kStart);
     QCOMPARE(w->clist->rowCount(), drawsBefore);
     QCOMPARE(w->opent.mode(), int(Timer::Multiple));
+}
+
+void TestDraw::loweredHighestEndsWhenNoneIsLeft_data() {
+    QTest::addColumn<QList<int>>("drawn");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("more drawn than the highest, 1 and 2 left")
+        << QList<int>{20, 30, 40} << 2 << false;
+    QTest::newRow("one of 1 to 10 left")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 50} << 10 << false;
+    QTest::newRow("1 and 2 drawn") << QList<int>{1, 30, 2} << 2 << true;
+}
+
+void TestDraw::loweredHighestEndsWhenNoneIsLeft() {
+    // With the highest number lowered mid-game, the game is finished only when no number from 1
+    // to the highest is left, whatever the count of numbers drawn.
+    QFETCH(QList<int>, drawn);
+    QFETCH(int, highest);
+    QFETCH(bool, finished);
+    Fixture f;
+    MainWin* w = f.open();
+    w->sousa[2] = 3;
+    for (int number : drawn) {
+        scriptDraw(f, number, 0, 0, 0);
+        pressStart(f, w);
+    }
+    w->max = highest;
+    const Spin spin = pressStart(f, w);
+    QCOMPARE(f.dialogs.messages, finished ? QStringList{kFinished} : QStringList{});
+    QCOMPARE(w->clist->rowCount(), drawn.size() + (finished ? 0 : 1));
+    if (!finished) QVERIFY(text::val(drawnNumbers(w).last()) <= highest);
 }
 
 void TestDraw::drawStartDuringASpinStartsItOver() {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -95,8 +96,10 @@ void inRange(Fixture&, MainWin* w) {
     QVERIFY(w->yoko >= 3 && w->yoko <= 8);
     QVERIFY(w->sousa[0] >= 0 && w->sousa[0] <= 2);
     QVERIFY(w->sousa[1] >= 0 && w->sousa[1] <= 1);
-    QVERIFY(w->sousa[2] >= 3 && w->sousa[2] <= 30);
-    QVERIFY(w->sousa[12] >= 0 && w->sousa[12] <= 5);
+    // A spin's countdown ends within a minute.
+    QVERIFY(w->sousa[2] >= 3 && w->sousa[2] <= 116);
+    // The pause of the continuous draw fits a timer's period.
+    QVERIFY(w->sousa[12] >= 0 && qint64(w->sousa[12]) * 500 <= std::numeric_limits<int>::max());
 }
 
 void noSounds(Fixture&, MainWin* w) {

@@ -62,7 +62,40 @@ private slots:
     void openingMessageStaysOff();
     void prizeDrawDuringItEnds_data();
     void prizeDrawDuringItEnds();
+    void eachPrizeShowsWholeOrAsACard_data();
+    void eachPrizeShowsWholeOrAsACard();
 };
+
+void TestIntroduction::eachPrizeShowsWholeOrAsACard_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QColor>>("colours");
+    const QColor clear(0, 0, 0, 0), blue(Qt::blue);
+    QTest::newRow("smaller, at the corner")
+        << QSize(100, 50) << QList<QPoint>{{0, 0}, {99, 49}} << QList<QColor>{blue, blue};
+    QTest::newRow("tall, scaled down and centred")
+        << QSize(500, 1000) << QList<QPoint>{{40, 100}, {140, 0}, {140, 199}, {240, 100}}
+        << QList<QColor>{clear, blue, blue, clear};
+    QTest::newRow("no picture, a card with the name")
+        << QSize() << QList<QPoint>{{140, 12}} << QList<QColor>{QColor(0xFA, 0xF7, 0xF0)};
+}
+
+void TestIntroduction::eachPrizeShowsWholeOrAsACard() {
+    // The introduction shows a picture that fits as it is, a larger one whole, scaled down keeping
+    // its proportions and centred, and a prize without a readable picture as a plain card.
+    QFETCH(QSize, size);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QColor>, colours);
+    Fixture f;
+    if (size.isValid())
+        f.makePicture("item/a_1.png", size.width(), size.height(), Qt::blue);
+    else
+        f.write("item/a_1.png", "not a picture");
+    MainWin* w = f.open();
+    press(f, w);
+    const QImage& shown = w->kphoto->backdrop();
+    for (int i = 0; i < points.size(); ++i) QCOMPARE(shown.pixelColor(points[i]), colours[i]);
+}
 
 void TestIntroduction::pressTakesTheBall() {
     // A press hides the number, stops the continuous number draw and recolours the ball.

@@ -12,6 +12,10 @@
 
 namespace {
 
+const QColor kClear(0, 0, 0, 0);
+// The fill of the plain card of a prize without a readable picture.
+const QColor kCard(0xFA, 0xF7, 0xF0);
+
 // A cake with 3 left (red) and a bouquet with 1 left (blue), in that order.
 MainWin* openWithTwoPrizes(Fixture& f) {
     f.makePicture("item/ケーキ_3.jpg", 280, 200, Qt::red);
@@ -40,9 +44,10 @@ private slots:
     void windowAndControls();
     void listsTheStockAndShowsTheFirstPrize();
     void selectingDrawsThatPrize();
+    void clickOnARowShowsItsPicture();
     void pictureFillsTheArea_data();
     void pictureFillsTheArea();
-    void pictureThatNoLongerOpensKeepsTheLast();
+    void pictureThatNoLongerOpensShowsACard();
     void emptyListSelectsNothing();
     void showsTheListAsItWasWhenOpened();
     void closesWithTheGame();
@@ -110,33 +115,62 @@ void TestKeihinWin::selectingDrawsThatPrize() {
     QCOMPARE(shown(k, 58, 40), QColor(Qt::red));
 }
 
+void TestKeihinWin::clickOnARowShowsItsPicture() {
+    // A click on a row selects it and shows its prize's picture, as the arrow keys do.
+    Fixture f;
+    MainWin* w = openWithTwoPrizes(f);
+    w->kkakuBtn->click();
+    KeihinWin* k = keihinWin();
+    QCOMPARE(shown(k, 58, 40), QColor(Qt::red));
+    const QRect second = k->itemlist->visualRect(k->itemlist->model()->index(1, 0));
+    QTest::mouseClick(k->itemlist->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(k->itemlist->listIndex(), 1);
+    QCOMPARE(shown(k, 58, 40), QColor(Qt::blue));
+}
+
 void TestKeihinWin::pictureFillsTheArea_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("rule's size") << QSize(280, 200);
-    QTest::newRow("larger") << QSize(560, 400);
-    QTest::newRow("smaller") << QSize(140, 100);
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QColor>>("colours");
+    const QColor green(Qt::green), blue(Qt::blue);
+    const QList<QPoint> corners{{0, 0}, {115, 0}, {0, 79}, {115, 79}};
+    QTest::newRow("rule's size") << QSize(280, 200) << corners
+                                 << QList<QColor>{green, green, green, green};
+    QTest::newRow("smaller") << QSize(140, 100) << corners
+                             << QList<QColor>{green, green, green, green};
+    QTest::newRow("larger, whole and reduced")
+        << QSize(560, 400) << corners << QList<QColor>{green, blue, blue, blue};
+    QTest::newRow("wide, centred on a clear area")
+        << QSize(1120, 200) << QList<QPoint>{{58, 5}, {10, 40}, {58, 40}, {58, 75}}
+        << QList<QColor>{kClear, green, blue, kClear};
 }
 
 void TestKeihinWin::pictureFillsTheArea() {
-    // The picture's top-left 280 × 200 part, or all of a smaller one, fills the whole area.
+    // The prize's 280 × 200 picture area, reduced, fills the canvas: a picture of that size or
+    // smaller as it is, stretched; a larger one whole, scaled down keeping its proportions and
+    // centred, with nothing of the prize shown before beside it.
     QFETCH(QSize, size);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QColor>, colours);
     Fixture f;
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     for (int y = 0; y < std::min(size.height(), 200); ++y)
         for (int x = 0; x < std::min(size.width(), 280); ++x)
             picture.setPixelColor(x, y, Qt::green);
-    f.makeFolder("item");
-    QVERIFY(picture.save(f.path("item/a_1.png")));
+    f.makePicture("item/a_1.png", 280, 200, Qt::red);
+    QVERIFY(picture.save(f.path("item/b_1.png")));
     MainWin* w = f.open();
     w->kkakuBtn->click();
     KeihinWin* k = keihinWin();
-    for (const QPoint& at : {QPoint(0, 0), QPoint(115, 0), QPoint(0, 79), QPoint(115, 79)})
-        QCOMPARE(shown(k, at.x(), at.y()), QColor(Qt::green));
+    k->itemlist->setListIndex(1);
+    for (int i = 0; i < points.size(); ++i)
+        QCOMPARE(shown(k, points[i].x(), points[i].y()), colours[i]);
 }
 
-void TestKeihinWin::pictureThatNoLongerOpensKeepsTheLast() {
-    // A prize file gone since the list was filled draws nothing; the last picture stays.
+void TestKeihinWin::pictureThatNoLongerOpensShowsACard() {
+    // A prize file gone since the list was filled shows a plain card with the prize's name, never
+    // the picture of the prize shown before.
     Fixture f;
     MainWin* w = openWithTwoPrizes(f);
     w->kkakuBtn->click();
@@ -144,7 +178,11 @@ void TestKeihinWin::pictureThatNoLongerOpensKeepsTheLast() {
     QVERIFY(QFile::remove(f.path("item/花束_1.jpg")));
     k->itemlist->setListIndex(1);
     QCOMPARE(k->itemlist->listIndex(), 1);
-    QCOMPARE(shown(k, 58, 40), QColor(Qt::red));
+    QCOMPARE(shown(k, 8, 6), kCard);
+    int red = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 116; ++x) red += shown(k, x, y) == QColor(Qt::red);
+    QCOMPARE(red, 0);
 }
 
 void TestKeihinWin::emptyListSelectsNothing() {

@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
+#include "settings/defwin.h"
 #include "tests/support/fixture.h"
 
 using ControlOf = QWidget* (*)(MainWin*);
@@ -64,6 +66,11 @@ private slots:
     void textsizeSetFollowsDigitsAndColumns();
     void textsizeSetSurvivesAZeroWidthDigit();
     void menuBar();
+    void ctrlQQuitsAndSaves_data();
+    void ctrlQQuitsAndSaves();
+    void qtDialogsSpeakJapanese();
+    void lightTextReadsOnALightBall_data();
+    void lightTextReadsOnALightBall();
     void menuBarFollowsThePointerInFullScreen_data();
     void menuBarFollowsThePointerInFullScreen();
     void fullScreenKeepsTheLayoutStill();
@@ -246,6 +253,77 @@ void TestMainWin::menuBar() {
         items << (a->isSeparator() ? "-" : a->text() + " " + a->shortcut().toString());
     QCOMPARE(items, (QStringList{"取り消し Ctrl+Z", "-", "カット Ctrl+X", "コピー Ctrl+C",
                                  "ペースト Ctrl+V", "クリア "}));
+}
+
+void TestMainWin::ctrlQQuitsAndSaves_data() {
+    QTest::addColumn<QString>("fullScreen");
+    QTest::addColumn<bool>("fromSettings");
+    QTest::newRow("menu bar shown") << "0" << false;
+    QTest::newRow("full screen") << "1" << false;
+    QTest::newRow("menu bar hidden") << "2" << false;
+    QTest::newRow("full screen, settings window active") << "1" << true;
+}
+
+void TestMainWin::ctrlQQuitsAndSaves() {
+    // Ctrl+Q quits with the usual save whenever a Korimbo window is active, menu bar shown or not.
+    QFETCH(QString, fullScreen);
+    QFETCH(bool, fromSettings);
+    Fixture f;
+    f.writeDef(defFile({{20, fullScreen}}));
+    MainWin* w = f.open();
+    QCOMPARE(w->menuBarVisible(), fullScreen == "0");
+    w->terop = QStringLiteral("保存の印");
+    QWidget* active = w;
+    if (fromSettings) {
+        w->setBtn->click();
+        active = defWin();
+    }
+    QApplication::setActiveWindow(active);
+    QTest::keyClick(active, Qt::Key_Q, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!hasMainWin());
+    QCOMPARE(f.defLines().size(), 29);
+    QCOMPARE(f.defLines().at(1), QStringLiteral("保存の印"));
+}
+
+void TestMainWin::qtDialogsSpeakJapanese() {
+    // Qt's own dialogs and buttons (the colour picker, the file chooser, Cancel) speak Japanese.
+    speakJapanese(*qApp);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    QVERIFY(QCoreApplication::translate("QColorDialog", "Select Color") != "Select Color");
+    QVERIFY(QCoreApplication::translate("QFileDialog", "Open") != "Open");
+}
+
+void TestMainWin::lightTextReadsOnALightBall_data() {
+    QTest::addColumn<QColor>("ball");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("prizeText");
+    QTest::newRow("white number on a near-white ball") << QColor(224, 224, 224) << "88"
+                                                       << "";
+    QTest::newRow("prize text on a grey ball") << QColor(160, 160, 160) << ""
+                                               << "ケーキ\rあと 2 個";
+}
+
+void TestMainWin::lightTextReadsOnALightBall() {
+    // The white number and the light grey prize text keep their colours and gain a thin dark edge,
+    // so they read on the lightest ball.
+    QFETCH(QColor, ball);
+    QFETCH(QString, number);
+    QFETCH(QString, prizeText);
+    Fixture f;
+    MainWin* w = f.open();
+    w->opent.setMode(Timer::Off);
+    w->back->setFillColor(ball);
+    w->no->setText(number);
+    w->ktext->setText(prizeText);
+    QCOMPARE(w->no->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(w->ktext->palette().color(QPalette::WindowText), QColor(0xBA, 0xBA, 0xBA));
+    const QImage shown = w->back->grab().toImage();
+    const QRect inner = number.isEmpty() ? QRect(110, 290, 200, 90) : QRect(110, 110, 200, 200);
+    int dark = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) dark += qGray(shown.pixel(x, y)) < 100;
+    QVERIFY2(dark > 50, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
 }
 
 void TestMainWin::menuBarFollowsThePointerInFullScreen_data() {

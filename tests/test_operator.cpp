@@ -567,6 +567,8 @@ public:
         history(rebuilt);
         buttons(rebuilt);
         stock(rebuilt);
+        keys(step);
+        ending();
         if (rebuilt) newGame();
         arm(rebuilt);
         remember();
@@ -680,9 +682,27 @@ private:
         expect(w.sTimer.mode() == Timer::Off, "a new game has no spin running");
         expect(w.findtimer.mode() == Timer::Off, "a new game has no prize draw running");
         expect(w.autoTimer.mode() == Timer::Off, "a new game has no continuous draw pending");
-        expect(w.ktime.mode() == Timer::Off && !w.no->isHidden(),
-               "a new game has no introduction running");
-        expect(w.ketu->isHidden(), "a new game shows no prize decoration");
+        expect(introducing() == m_wasIntroducing, "a reset lets a running introduction go on");
+        expect(w.ketu->isHidden() == m_bannerWasHidden, "a reset leaves the banner as it was");
+    }
+
+    // With the prize functions off the prize button is hidden, and the space bar draws no prize.
+    void keys(const Step& step) {
+        if (step.act != Act::Space || !m_w->sentakuBtn->isHidden()) return;
+        expect(drawing() == m_wasDrawing,
+               "the space bar draws no prize while the prize functions are off");
+    }
+
+    // The game is finished only when no number from 1 to the highest is left.
+    void ending() {
+        const QStringList& messages = m_f.dialogs.messages;
+        const auto finished = std::count(messages.begin() + m_messagesSeen, messages.end(),
+                                         QStringLiteral("終了！！"));
+        if (finished == 0) return;
+        const int highest = std::clamp(m_w->max, 0, int(m_w->p.size()));
+        const int left = int(std::count(m_w->p.begin(), m_w->p.begin() + highest, 0));
+        expect(left == 0, "the game is finished only when no number up to the highest is left",
+               QStringLiteral("%1 left").arg(left));
     }
 
     // A rule that falls due is checked once, then waits to be armed again.
@@ -726,6 +746,9 @@ private:
         m_logSeen = m_f.sound.log().size();
         m_wasSpinning = spinning();
         m_wasDrawing = drawing();
+        m_wasIntroducing = introducing();
+        m_bannerWasHidden = m_w->ketu->isHidden();
+        m_messagesSeen = m_f.dialogs.messages.size();
     }
 
     Fixture& m_f;
@@ -733,8 +756,9 @@ private:
     const Catalogue m_catalogue;
     QStringList m_history;
     Catalogue m_stock;
-    qsizetype m_logSeen = 0;
-    bool m_wasSpinning = false, m_wasDrawing = false;
+    qsizetype m_logSeen = 0, m_messagesSeen = 0;
+    bool m_wasSpinning = false, m_wasDrawing = false, m_wasIntroducing = false;
+    bool m_bannerWasHidden = true;
     std::optional<qint64> m_stopDue, m_prizeDue, m_introDue;
     std::vector<Broken> m_broken;
     qint64 m_passed = 0;

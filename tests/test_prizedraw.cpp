@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -7,12 +8,16 @@
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
+#include "settings/defwin.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
 
 namespace {
 
 const QString kCr = QString(QChar(13));
+const QColor kClear(0, 0, 0, 0);
+// The fill of the plain card of a prize without a readable picture.
+const QColor kCard(0xFA, 0xF7, 0xF0);
 
 void addPrize(Fixture& f, const QString& name, const QColor& colour = Qt::red) {
     f.makePicture("item/" + name, 280, 200, colour);
@@ -41,8 +46,12 @@ private slots:
     void stockCountsDown();
     void lastPieceEmptiesTheCatalogue();
     void pictureIsPaintedOnTheArea();
+    void faceCoversThePreviousPrize_data();
+    void faceCoversThePreviousPrize();
     void fileThatIsNoPictureStillDraws();
     void spaceBarOnlyWhileTheButtonIsEnabled();
+    void spaceBarDrawsNothingWithThePrizesOff_data();
+    void spaceBarDrawsNothingWithThePrizesOff();
     void janAtTheEnd();
     void prizeSoundAtTheStart_data();
     void prizeSoundAtTheStart();
@@ -145,7 +154,8 @@ void TestPrizeDraw::stockCountsDown() {
 }
 
 void TestPrizeDraw::lastPieceEmptiesTheCatalogue() {
-    // After the last piece of the last prize a draw only says that there are no prizes.
+    // After the last piece of the last prize a draw only says that there are no prizes, on an
+    // empty picture area.
     Fixture f;
     addPrize(f, "a_1.jpg");
     MainWin* w = f.open();
@@ -154,8 +164,11 @@ void TestPrizeDraw::lastPieceEmptiesTheCatalogue() {
     f.advance(3180);
     QCOMPARE(w->klist->rowCount(), 0);
     QCOMPARE(w->kmax, 0);
+    QCOMPARE(w->kphoto->surface().pixelColor(10, 10), QColor(Qt::red));
     w->sentakuBtn->click();
     QCOMPARE(w->ktext->text(), QString("景品がありません！"));
+    QCOMPARE(w->kphoto->surface().pixelColor(10, 10), kClear);
+    QVERIFY(w->kphoto->backdrop().isNull());
     QVERIFY(w->ketu->isHidden());
     QCOMPARE(w->findtimer.mode(), int(Timer::Off));
     QCOMPARE(w->sentakuBtn->text(), QString("景品選択"));
@@ -182,8 +195,51 @@ void TestPrizeDraw::pictureIsPaintedOnTheArea() {
     QVERIFY(w->kphoto->backdrop().isNull());
 }
 
+void TestPrizeDraw::faceCoversThePreviousPrize_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QColor>>("colours");
+    const QColor red(Qt::red), blue(Qt::blue);
+    QTest::newRow("no picture: a card")
+        << "b_5.txt" << QSize() << QList<QPoint>{{140, 12}} << QList<QColor>{kCard};
+    QTest::newRow("larger: scaled down to fit")
+        << "b_5.png" << QSize(2800, 2000) << QList<QPoint>{{0, 0}, {279, 199}}
+        << QList<QColor>{blue, blue};
+    QTest::newRow("wide: centred on a clear area")
+        << "b_5.png" << QSize(1400, 500) << QList<QPoint>{{140, 20}, {0, 100}, {140, 179}}
+        << QList<QColor>{kClear, blue, kClear};
+    QTest::newRow("smaller: at the corner over the last, as it is")
+        << "b_5.png" << QSize(100, 50) << QList<QPoint>{{99, 49}, {140, 100}}
+        << QList<QColor>{blue, red};
+}
+
+void TestPrizeDraw::faceCoversThePreviousPrize() {
+    // A step shows the picked prize and nothing of the one before: a picture larger than the area
+    // whole, scaled down keeping its proportions and centred, a prize without a readable picture
+    // as a plain card with its name; a picture that fits is painted as it is.
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QColor>, colours);
+    Fixture f;
+    addPrize(f, "a_5.png", Qt::red);
+    if (size.isValid())
+        f.makePicture("item/" + file, size.width(), size.height(), Qt::blue);
+    else
+        f.write("item/" + file, "not a picture");
+    MainWin* w = f.open();
+    drawNumber(f, w);
+    f.random.script({0, 0, 0, 0, 1});
+    w->sentakuBtn->click();
+    f.advance(230);
+    QCOMPARE(w->ktext->text(), QString("b"));
+    for (int i = 0; i < points.size(); ++i)
+        QCOMPARE(w->kphoto->surface().pixelColor(points[i]), colours[i]);
+}
+
 void TestPrizeDraw::fileThatIsNoPictureStillDraws() {
-    // A prize file that is no picture paints nothing, but its name shows and the draw ends.
+    // A prize file that is no picture shows a plain card with its name, and the draw ends.
     Fixture f;
     f.write("item/メモ_2.txt", "not a picture");
     MainWin* w = f.open();
@@ -191,7 +247,7 @@ void TestPrizeDraw::fileThatIsNoPictureStillDraws() {
     w->sentakuBtn->click();
     f.advance(100);
     QCOMPARE(w->ktext->text(), QString("メモ"));
-    QCOMPARE(w->kphoto->surface().pixelColor(10, 10).alpha(), 0);
+    QCOMPARE(w->kphoto->surface().pixelColor(140, 12), kCard);
     f.advance(3080);
     QCOMPARE(w->ktext->text(), "メモ" + kCr + "あと 1 個");
     QCOMPARE(w->findtimer.mode(), int(Timer::Off));
@@ -215,6 +271,33 @@ void TestPrizeDraw::spaceBarOnlyWhileTheButtonIsEnabled() {
     f.advance(2180);
     QCOMPARE(w->findtimer.mode(), int(Timer::Off));
     QCOMPARE(w->klist->cell(0, 1), QString("4"));
+}
+
+void TestPrizeDraw::spaceBarDrawsNothingWithThePrizesOff_data() {
+    QTest::addColumn<bool>("fromTheFile");
+    QTest::newRow("off in def.txt") << true;
+    QTest::newRow("off in the settings window, not yet applied") << false;
+}
+
+void TestPrizeDraw::spaceBarDrawsNothingWithThePrizesOff() {
+    // With 景品機能を使用しない the prize button is hidden and the space bar draws no prize either,
+    // though a finished number draw has enabled the button.
+    QFETCH(bool, fromTheFile);
+    Fixture f;
+    addPrize(f, "a_5.jpg");
+    if (fromTheFile) f.writeDef(defFile({{9, "2"}}));
+    MainWin* w = f.open();
+    if (!fromTheFile) {
+        w->setBtn->click();
+        defWin()->sousa[0]->setCurrentIndex(2);
+    }
+    drawNumber(f, w);
+    QVERIFY(w->sentakuBtn->isEnabled() && w->sentakuBtn->isHidden());
+    QTest::keyClick(w, Qt::Key_Space);
+    f.advance(3200);
+    QCOMPARE(w->findtimer.mode(), int(Timer::Off));
+    QCOMPARE(w->klist->cell(0, 1), QString("5"));
+    QVERIFY(!f.sound.log().contains("play jan.wav"));
 }
 
 void TestPrizeDraw::janAtTheEnd() {

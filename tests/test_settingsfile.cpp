@@ -11,8 +11,10 @@
 
 #include "app/app.h"
 #include "mainwin/mainwin.h"
+#include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/listbox.h"
+#include "platform/statictext.h"
 #include "settings/defwin.h"
 #include "tests/support/fixture.h"
 
@@ -138,7 +140,34 @@ private slots:
     void musicFollowsItsSwitchFromOpen();
     void absentSoundsStaySilentAndKeepTheirNames_data();
     void absentSoundsStaySilentAndKeepTheirNames();
+    void fontNotInstalledDrawsJapanese_data();
+    void fontNotInstalledDrawsJapanese();
 };
+
+void TestSettingsFile::fontNotInstalledDrawsJapanese_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("drawnWith");
+    QTest::newRow("installed") << "DejaVu Sans"
+                               << "DejaVu Sans";
+    QTest::newRow("not installed") << "Osaka" << japaneseFamily();
+    QTest::newRow("empty") << "" << japaneseFamily();
+}
+
+void TestSettingsFile::fontNotInstalledDrawsJapanese() {
+    // The number is drawn in the named font when it is installed and in the Japanese font when it
+    // is not; the name itself is kept and saved as it stands.
+    QFETCH(QString, name);
+    QFETCH(QString, drawnWith);
+    Fixture f;
+    f.writeDef(defFile({{3, name}}));
+    MainWin* w = f.open();
+    QCOMPARE(w->no->font().family(), drawnWith);
+    QCOMPARE(w->numberFont(), name);
+    w->textsizeSet();
+    QCOMPARE(w->result->graphics().textFont(), drawnWith);
+    f.closeMainWin();
+    QCOMPARE(f.defLines().at(2), name);
+}
 
 void TestSettingsFile::missingFileGivesDefaults() {
     // Without a settings file the game starts from the defaults and the window stays as designed.
@@ -366,7 +395,10 @@ void TestSettingsFile::damagedValuesAreLimited_data() {
     row("stop count negative", 11, "-4", 12, "12");
     row("stop count 3 stays", 11, "3", 3, "3");
     row("stop count 30 stays", 11, "30", 30, "30");
-    row("stop count 31", 11, "31", 30, "30");
+    row("stop count 31 stays", 11, "31", 31, "31");
+    row("stop count ending within a minute stays", 11, "116", 116, "116");
+    row("stop count past a minute", 11, "117", 116, "116");
+    row("stop count beyond int", 11, "99999999999", 116, "116");
     row("colour switch 5 stays", 12, "5", 5, "5");
     row("red negative", 13, "-1", 0, "0");
     row("green 256", 14, "256", 255, "255");
@@ -375,8 +407,10 @@ void TestSettingsFile::damagedValuesAreLimited_data() {
     row("full screen 2 stays", 20, "2", 2, "0");
     row("interval negative", 21, "-3", 0, "0");
     row("interval 5 stays", 21, "5", 5, "5");
-    row("interval 9", 21, "9", 5, "5");
-    row("interval beyond int", 21, "99999999999", 5, "5");
+    row("interval 9 stays", 21, "9", 9, "9");
+    row("interval at the longest timer period stays", 21, "4294967", 4294967, "4294967");
+    row("interval past the longest timer period", 21, "4294968", 4294967, "4294967");
+    row("interval beyond int", 21, "99999999999", 4294967, "4294967");
     row("unused negative stays", 23, "-7", -7, "-7");
 }
 

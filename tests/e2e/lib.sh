@@ -167,6 +167,54 @@ draw_number() {
     return 1
 }
 
+# ---------------------------------------------------------------- the ball
+
+ball() {
+    shot "$work/now.png"
+    crop "$work/now.png" "$((ball_x + 40))" "$ball_y" 340 415 "$1"
+}
+
+ball_changed() { ball "$work/ball-now.png" && differs "$work/ball-now.png" "$work/ball-before.png"; }
+
+# The banner's ribbon is opaque, so on the screen it looks exactly as in the built-in picture.
+banner_shown() {
+    shot "$work/now.png"
+    crop "$work/now.png" "$((ball_x + 111 + 30))" "$((ball_y + 24))" 145 28 "$work/banner.png"
+    convert "$root/app/kete.png" -crop 145x28+30+24 +repage "$work/kete.png"
+    ! differs "$work/banner.png" "$work/kete.png"
+}
+
+ball_still() {
+    ball "$work/ball-a.png"
+    sleep 1
+    ball "$work/ball-b.png"
+    ! differs "$work/ball-a.png" "$work/ball-b.png"
+}
+
+# ---------------------------------------------------------------- the keys
+
+# press_key <keys>: the keys on the main window, with the pointer over the game.
+press_key() {
+    xdotool mousemove "$((content_x + 400))" "$((content_y + 300))"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key "$1"
+}
+
+# quit_by_keys <step>: Ctrl+Q, then true when the program ends with status 0 within 30 s.
+quit_by_keys() {
+    press_key ctrl+q
+    if ! wait_for 30 eval '! running'; then
+        not_ok "$1" "the program was still running 30 s after Ctrl+Q"
+        return 1
+    fi
+    wait "$app_pid"
+    local status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] && return 0
+    not_ok "$1" "the program ended with status $status"
+    return 1
+}
+
 # ---------------------------------------------------------------- set-up
 
 # write_settings <full screen 0 or 1>: max, message, number font, background picture, the three

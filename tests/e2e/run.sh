@@ -60,33 +60,9 @@ step_more_draws() {
     fi
 }
 
-ball() {
-    shot "$work/now.png"
-    crop "$work/now.png" "$((ball_x + 40))" "$ball_y" 340 415 "$1"
-}
-
-ball_changed() { ball "$work/ball-now.png" && differs "$work/ball-now.png" "$work/ball-before.png"; }
-
-# The banner's ribbon is opaque, so on the screen it looks exactly as in the built-in picture.
-banner_shown() {
-    shot "$work/now.png"
-    crop "$work/now.png" "$((ball_x + 111 + 30))" "$((ball_y + 24))" 145 28 "$work/banner.png"
-    convert "$root/app/kete.png" -crop 145x28+30+24 +repage "$work/kete.png"
-    ! differs "$work/banner.png" "$work/kete.png"
-}
-
-ball_still() {
-    ball "$work/ball-a.png"
-    sleep 1
-    ball "$work/ball-b.png"
-    ! differs "$work/ball-a.png" "$work/ball-b.png"
-}
-
 step_prize_draw() {
     ball "$work/ball-before.png"
-    xdotool mousemove "$((content_x + 400))" "$((content_y + 300))"
-    xdotool windowfocus "$window" 2>/dev/null
-    xdotool key space
+    press_key space
     if ! wait_for 10 ball_changed; then
         not_ok "prize draw" "the ball did not change within 10 s of pressing space"
         return 1
@@ -119,21 +95,7 @@ step_settings() {
 }
 
 step_quit() {
-    xdotool mousemove "$((content_x + 400))" "$((content_y + 300))"
-    xdotool windowfocus "$window" 2>/dev/null
-    xdotool key ctrl+q
-    if ! wait_for 30 eval '! running'; then
-        not_ok "quit" "the program was still running 30 s after Ctrl+Q"
-        return 1
-    fi
-    wait "$app_pid"
-    local status=$?
-    app_pid=""
-    if [ "$status" -eq 0 ]; then
-        ok "Ctrl+Q quits"
-    else
-        not_ok "quit" "the program ended with status $status"
-    fi
+    quit_by_keys "quit" && ok "Ctrl+Q quits"
 }
 
 step_settings_file() {
