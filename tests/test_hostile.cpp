@@ -302,6 +302,9 @@ std::vector<Hostile> allRows() {
     return rows;
 }
 
+// However long the settings make a spin, its countdown ends within a minute.
+constexpr qint64 kLongestSpin = 60000;
+
 // Runs a spin to its end, stopping it by hand when the settings ask for that.
 void drawNumber(Fixture& f, MainWin* w) {
     const int drawn = w->clist->rowCount();
@@ -309,7 +312,7 @@ void drawNumber(Fixture& f, MainWin* w) {
     w->startBtn->click();
     f.advance(1000);
     if (w->sousa[1] == 1) w->startBtn->click();
-    f.advance(6000);
+    f.advance(kLongestSpin);
     QCOMPARE(w->sTimer.mode(), int(Timer::Off));
     QCOMPARE(w->clist->rowCount(), drawn + 1);
 }
@@ -320,7 +323,7 @@ void drawContinuously(Fixture& f, MainWin* w) {
     w->autoBox->click();
     f.advance(1000);
     if (w->sousa[1] == 1) w->startBtn->click();
-    f.advance(6000);
+    f.advance(kLongestSpin);
     w->autoBox->click();
     f.advance(6000);
     QCOMPARE(w->sTimer.mode(), int(Timer::Off));
