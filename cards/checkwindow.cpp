@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "cards/audiencecard.h"
 #include "cards/face.h"
 #include "cards/game.h"
 #include "cards/verdict.h"
@@ -62,6 +63,10 @@ CheckWindow::CheckWindow(MainWin* window) : QWidget(window, Qt::Window), m_windo
     connect(window, &MainWin::numberSettled, this, &CheckWindow::refresh);
     connect(window, &MainWin::numberTakenBack, this, &CheckWindow::refresh);
     connect(window, &MainWin::newGame, this, &CheckWindow::refresh);
+    connect(this, &CheckWindow::checked, this,
+            [this](int number, const Card& card, const Check& check) {
+                showOnAudience(m_window, number, series(), card, check);
+            });
 }
 
 CheckWindow* CheckWindow::open(MainWin* window) {

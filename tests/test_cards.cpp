@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "audience/audience.h"
 #include "cards/cards.h"
 #include "cards/checkwindow.h"
 #include "extras/extrasettings.h"
@@ -76,6 +77,7 @@ private slots:
     void seriesCodes();
     void seriesPageChangesTheCode();
     void checkWindowFollowsTheDraw();
+    void audienceSeesTheCheckedCardUntilTheNextDraw();
     void checkWindowRefusesNoCards_data();
     void checkWindowRefusesNoCards();
 };
@@ -310,6 +312,33 @@ void TestCards::checkWindowFollowsTheDraw() {
     emit w->newGame();
     QCOMPARE(window->detail()->text(),
              QString("No. 0002（シリーズ K7QF）: まだビンゴもリーチもありません"));
+}
+
+void TestCards::audienceSeesTheCheckedCardUntilTheNextDraw() {
+    // With the audience window open, a checked card shows there large, its bingo line lit, until
+    // the next draw; with it closed, a check shows nothing there later.
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(w);
+    audience::install(w);
+    cards::setSeries("K7QF");
+    drawNumbers(f, w, {41, 39, 38, 43});
+    checkCard(w, "1");
+    audience::toggle(w);
+    QCoreApplication::processEvents();
+    const auto lit = [w] {
+        const QImage shown = audience::openWindow(w)->grab().toImage();
+        int found = 0;
+        for (int y = 0; y < shown.height(); y += 2)
+            for (int x = 0; x < shown.width(); x += 2) found += shown.pixelColor(x, y) == kLit;
+        return found;
+    };
+    QCOMPARE(lit(), 0);
+    checkCard(w, "1");
+    const int litCells = lit();
+    QVERIFY2(litCells > 2000, qPrintable(QString::number(litCells)));
+    drawNumbers(f, w, {1});
+    QCOMPARE(lit(), 0);
 }
 
 void TestCards::checkWindowRefusesNoCards_data() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Bingo cards on the real program: printed and checked from the command line without a window,
-# and checked in the game with Ctrl+K after a few draws.
+# and checked in the game with Ctrl+K after a few draws, in the audience window too.
 #
 #   tests/e2e/cards.sh [korimbo executable]     E2E_SHOTS=<folder> keeps the page and the window
 set -uo pipefail
@@ -65,10 +65,21 @@ step_refusals() {
 check_window() { xdotool search --onlyvisible --name '^カードを確認$' 2>/dev/null | head -n 1; }
 
 # The card in the check window: its dark B I N G O band and the orange marks of drawn numbers.
+marked() {
+    convert "$1" -fuzz 8% -fill white +opaque 'rgb(236,96,48)' -fill black -opaque \
+        'rgb(236,96,48)' -negate -format '%[fx:mean]' info: | awk '{ exit !($1 > 0.002) }'
+}
+
 card_shown() {
     import -window "$(check_window)" "$work/check.png" 2>/dev/null || return 1
-    convert "$work/check.png" -fuzz 8% -fill white +opaque 'rgb(236,96,48)' -fill black -opaque \
-        'rgb(236,96,48)' -negate -format '%[fx:mean]' info: | awk '{ exit !($1 > 0.002) }'
+    marked "$work/check.png"
+}
+
+audience_window() { xdotool search --onlyvisible --name '^Korimbo 観客用$' 2>/dev/null | head -n 1; }
+
+audience_card_shown() {
+    import -window "$(audience_window)" "$work/audience.png" 2>/dev/null || return 1
+    marked "$work/audience.png"
 }
 
 step_check_window() {
@@ -90,6 +101,21 @@ step_check_window() {
         ok "Ctrl+K, 1, Enter shows card 1 with its drawn numbers marked"
     else
         not_ok "check window" "no marked card in the window within 10 s"
+        return
+    fi
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key F5
+    if ! wait_for 10 test -n "$(audience_window)"; then
+        not_ok "audience" "no window Korimbo 観客用 within 10 s of F5"
+        return
+    fi
+    xdotool windowfocus "$(check_window)" 2>/dev/null
+    xdotool key Return
+    if wait_for 10 audience_card_shown; then
+        keep "$work/audience.png" audience-card.png
+        ok "with the audience window open, a checked card shows there too"
+    else
+        not_ok "audience" "the audience window showed no card within 10 s"
     fi
 }
 
