@@ -58,12 +58,14 @@ void MainWin::disp() {
     Graphics& g = result->graphics();
     textsizeSet();
     BoardPen pen(g, columns(), result->height());
-    for (int i = 0; i < clist->rowCount() && !pen.belowCanvas(); ++i) {
-        const QColor fill(std::clamp(text::val(clist->cell(i, 1)), 0, 255),
-                          std::clamp(text::val(clist->cell(i, 2)), 0, 255),
-                          std::clamp(text::val(clist->cell(i, 3)), 0, 255));
-        pen.draw(clist->cell(i, 0), fill);
-    }
+    for (int i = 0; i < clist->rowCount() && !pen.belowCanvas(); ++i)
+        pen.draw(clist->cell(i, 0), historyColour(i));
+}
+
+QColor MainWin::historyColour(int row) const {
+    return QColor(std::clamp(text::val(clist->cell(row, 1)), 0, 255),
+                  std::clamp(text::val(clist->cell(row, 2)), 0, 255),
+                  std::clamp(text::val(clist->cell(row, 3)), 0, 255));
 }
 
 void MainWin::kakuBtn_Action() {

@@ -35,15 +35,9 @@ bool showsUndrawn(const MainWin& w) {
 // number above a max lowered meanwhile): that never enters the history.
 void recordShown(MainWin& w) {
     if (!showsUndrawn(w)) return;
-    const int number = text::val(w.no->text());
-    w.clist->addRow(w.no->text());
-    const QColor colour = w.back->fillColor();
-    const int row = w.clist->lastIndex();
-    w.clist->setCell(row, 1, text::str(colour.red()));
-    w.clist->setCell(row, 2, text::str(colour.green()));
-    w.clist->setCell(row, 3, text::str(colour.blue()));
-    w.p[number - 1] = 1;
-    emit w.numberSettled(number, colour, w.clist->rowCount());
+    const Draw draw{text::val(w.no->text()), w.back->fillColor()};
+    w.addToHistory(draw);
+    emit w.numberSettled(draw.number, draw.colour, w.clist->rowCount());
 }
 
 // Ends a spin: the buttons come back and the number shown joins the board.
@@ -123,6 +117,15 @@ void MainWin::sTimer_Action() {
         if (!showsUndrawn(*this)) plot();
         settle(*this);
     }
+}
+
+void MainWin::addToHistory(const Draw& draw) {
+    clist->addRow(text::str(draw.number));
+    const int row = clist->lastIndex();
+    clist->setCell(row, 1, text::str(draw.colour.red()));
+    clist->setCell(row, 2, text::str(draw.colour.green()));
+    clist->setCell(row, 3, text::str(draw.colour.blue()));
+    p[draw.number - 1] = 1;
 }
 
 void MainWin::plot() {

@@ -38,6 +38,10 @@ public:
     void message(const QString&, std::function<void()> afterwards) override {
         if (afterwards) afterwards();
     }
+    void ask(const QString&, const QStringList&, int defaultAnswer,
+             std::function<void(int)> answered) override {
+        if (answered) answered(defaultAnswer);
+    }
     bool chooseColor(const QString&, QColor&) override { return false; }
     QString openFile(const QString&) override { return {}; }
     QStringList fontNames() override { return {}; }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/sound.h"
 #include "platform/timer.h"
@@ -26,6 +27,12 @@ struct BallView {
     QImage prizePicture;    // the picture area as shown: its backdrop with the drawing over it
     QString prizeText;      // lines broken by a carriage return
     bool banner = false;    // the 大当たり banner
+};
+
+// One number of the draw history with the ball colour it settled in.
+struct Draw {
+    int number = 0;
+    QColor colour;
 };
 
 // The game window. Its state record and controls are public: the settings window and the prize
@@ -136,6 +143,14 @@ public:
     void finishPrizeDraw();
     void endIntroduction();
     BallView ballView() const;
+    // Takes the last drawn number off the board and out of the draw, so it can come again; the
+    // ball shows the number before it. Announces numberTakenBack.
+    void takeBackLast();
+    // Puts a saved game's draws back in their order, as if each had just settled, ready for the
+    // next number. Announces no settles: listeners read the history from clist.
+    void restoreGame(const std::vector<Draw>& draws);
+    // Adds a settled number to the draw history and marks it drawn, announcing nothing.
+    void addToHistory(const Draw& draw);
 
 signals:
     // The game's events, announced for whoever listens; the game itself never depends on them.
@@ -162,6 +177,10 @@ protected:
 
     // Helpers of the feature folders (each folder keeps its own block).
     // draw/:
+    // The ball colour of a row of the draw history.
+    QColor historyColour(int row) const;
+    // The ball shows the number last drawn, or nothing when none is.
+    void showLastDrawn();
     // prizes/:
     // How a catalogue row shows in the picture area (prizes/prizeface.h).
     QImage prizeFace(int row) const;

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 
@@ -26,20 +27,47 @@ void placeOver(QWidget* box, const QWidget* window) {
     box->move(place.topLeft());
 }
 
+// The box belongs to no window, so it outlives the one it was asked from (the settings window
+// closes right after a save that failed); it only appears over it.
+QMessageBox* modalBox(const QString& text, QMessageBox::StandardButtons buttons) {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Korimbo"), text, buttons);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+void showOverActive(QMessageBox* box) {
+    if (const QWidget* over = QApplication::activeWindow()) placeOver(box, over);
+    box->show();
+}
+
 }  // namespace
 
 void QtDialogs::message(const QString& text, std::function<void()> afterwards) {
-    // The box belongs to no window, so it outlives the one it was asked from (the settings window
-    // closes right after a save that failed); it only appears over it.
-    auto* box =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Korimbo"), text, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    if (const QWidget* over = QApplication::activeWindow()) placeOver(box, over);
+    auto* box = modalBox(text, QMessageBox::Ok);
     QObject::connect(box, &QMessageBox::finished, box, [afterwards = std::move(afterwards)] {
         if (afterwards) afterwards();
     });
-    box->show();
+    showOverActive(box);
+}
+
+void QtDialogs::ask(const QString& text, const QStringList& answers, int defaultAnswer,
+                    std::function<void(int)> answered) {
+    auto* box = modalBox(text, QMessageBox::NoButton);
+    QList<QAbstractButton*> buttons;
+    for (const QString& answer : answers)
+        buttons << box->addButton(answer, buttons.size() == answers.size() - 1
+                                              ? QMessageBox::RejectRole
+                                              : QMessageBox::AcceptRole);
+    if (defaultAnswer >= 0 && defaultAnswer < buttons.size())
+        box->setDefaultButton(static_cast<QPushButton*>(buttons[defaultAnswer]));
+    if (!buttons.isEmpty()) box->setEscapeButton(buttons.last());
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, buttons, answered = std::move(answered)] {
+                         const int chosen = int(buttons.indexOf(box->clickedButton()));
+                         if (answered) answered(chosen < 0 ? int(buttons.size()) - 1 : chosen);
+                     });
+    showOverActive(box);
 }
 
 bool QtDialogs::chooseColor(const QString& prompt, QColor& colour) {

@@ -12,6 +12,10 @@ public:
     virtual ~Dialogs() = default;
     // A modal message; afterwards runs once the operator has dismissed it. Never blocks.
     virtual void message(const QString& text, std::function<void()> afterwards) = 0;
+    // A modal question with named answers; answered runs once with the index of the answer
+    // chosen: Enter chooses defaultAnswer, Escape or closing the box the last one. Never blocks.
+    virtual void ask(const QString& text, const QStringList& answers, int defaultAnswer,
+                     std::function<void(int)> answered) = 0;
     // True when a colour was chosen, which is then in colour.
     virtual bool chooseColor(const QString& prompt, QColor& colour) = 0;
     // The chosen file's path, empty when cancelled; the chooser starts in folder.
@@ -26,6 +30,8 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     void message(const QString& text, std::function<void()> afterwards) override;
+    void ask(const QString& text, const QStringList& answers, int defaultAnswer,
+             std::function<void(int)> answered) override;
     bool chooseColor(const QString& prompt, QColor& colour) override;
     QString openFile(const QString& folder) override;
     QStringList fontNames() override;

@@ -68,6 +68,19 @@ void ResponderDialogs::dismiss() {
         if (afterwards) afterwards();
 }
 
+void ResponderDialogs::ask(const QString& text, const QStringList& choices, int defaultAnswer,
+                           std::function<void(int)> answered) {
+    questions << text;
+    int answer = defaultAnswer;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    if (answer < 0 || answer >= choices.size())
+        qFatal("scripted answer %d lies outside the %d answers", answer, int(choices.size()));
+    if (answered) answered(answer);
+}
+
 bool ResponderDialogs::chooseColor(const QString& prompt, QColor& colour) {
     colourPrompts << prompt;
     if (!nextColour) return false;

@@ -47,6 +47,9 @@ private:
 class ResponderDialogs final : public Dialogs {
 public:
     void message(const QString& text, std::function<void()> afterwards) override;
+    // Answers with the next scripted answer, or the default one when none is left.
+    void ask(const QString& text, const QStringList& answers, int defaultAnswer,
+             std::function<void(int)> answered) override;
     bool chooseColor(const QString& prompt, QColor& colour) override;
     QString openFile(const QString& folder) override;
     QStringList fontNames() override;
@@ -55,6 +58,8 @@ public:
 
     QStringList messages;
     QStringList colourPrompts;
+    QStringList questions;
+    std::deque<int> answers;
     // When false, messages stay open until dismiss() is called.
     bool autoDismiss = true;
     void dismiss();
