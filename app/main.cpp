@@ -12,6 +12,7 @@
 #include "cards/cards.h"
 #include "cards/commandline.h"
 #include "extras/hub.h"
+#include "journal/journal.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
 #include "packaging/homefolder.h"
@@ -67,6 +68,7 @@ void installExtras(MainWin* window) {
     audience::install(window);
     cards::install(window);
     keys::install(window);
+    journal::install(window);
 }
 
 }  // namespace

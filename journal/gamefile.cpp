@@ -1,0 +1,61 @@
+#include "journal/gamefile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/files.h"
+
+namespace journal {
+
+namespace {
+
+// The largest game, ten thousand numbers with long names, fits many times over.
+constexpr qint64 kReadLimit = 8 << 20;
+
+}  // namespace
+
+QString gamePath() {
+    return files::appChild(QStringLiteral("game.txt"));
+}
+
+QString previousPath() {
+    return files::appChild(QStringLiteral("game-previous.txt"));
+}
+
+QString recordPath() {
+    return files::appChild(QStringLiteral("record.csv"));
+}
+
+void syncFolder(const QString& path) {
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
+bool writeGame(const QString& path, const GameRecord& game) {
+    if (QFileInfo(path).isSymLink() || !files::writeLines(path, game.lines())) return false;
+    syncFolder(path);
+    return true;
+}
+
+ReadGame loadGame(const QString& path, int fallbackMax) {
+    // Only a regular file is read: a pipe or a device in its place would hang start-up.
+    const QFileInfo info(path);
+    QStringList lines;
+    if (!info.isFile() || !files::readLines(path, lines, kReadLimit)) return {};
+    return readGame(lines, fallbackMax);
+}
+
+bool moveFile(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    syncFolder(to);
+    return true;
+}
+
+}  // namespace journal

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include "journal/gamerecord.h"
+
+class MainWin;
+
+namespace journal {
+
+// Keeps the record of the game being played, from the window's events, and saves it after
+// every change.
+class GameJournal : public QObject {
+    Q_OBJECT
+public:
+    explicit GameJournal(MainWin* window);
+
+    static GameJournal* of(MainWin* window);
+    MainWin* window() const { return m_window; }
+    const GameRecord& game() const { return m_game; }
+
+    // Puts a saved game on the window and into the journal; what had to be left out is added to
+    // dropped.
+    void restore(const GameRecord& saved, QStringList& dropped);
+    // Keeps the game a new one replaces as the previous game.
+    void keepAsPrevious(const GameRecord& game);
+    int previousDraws() const { return m_previousDraws; }
+    void setPreviousDraws(int count) { m_previousDraws = count; }
+    // Nothing runs on the ball: no spin, prize draw, introduction or continuous draw.
+    bool idle() const;
+
+    // The switch 「ゲームを自動保存する」 in korimbo.ini.
+    static const QString autosaveKey;
+    bool autosave() const { return m_autosave; }
+
+signals:
+    void drawAdded();
+    void drawRemoved();
+    void gameReplaced();
+
+private:
+    void onSettled(int number, QColor colour);
+    void onTakenBack(int number);
+    void onPrizeWon(const QString& name, int left);
+    void onNewGame();
+    void onFinished();
+    void onSetting(const QString& key);
+    void takeStock();
+    void applyStock(const std::vector<Stock>& stock, QStringList& dropped);
+    void save();
+
+    MainWin* m_window;
+    GameRecord m_game;
+    // The catalogue's files as the game began, so a prize given away to its last piece is known.
+    QStringList m_startFiles;
+    int m_previousDraws = 0;
+    bool m_saveFailed = false;
+    bool m_autosave;
+};
+
+}  // namespace journal

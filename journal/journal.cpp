@@ -1,0 +1,137 @@
+#include "journal/journal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "extras/extrasettings.h"
+#include "extras/hub.h"
+#include "journal/gamefile.h"
+#include "journal/gamejournal.h"
+#include "journal/historywindow.h"
+#include "journal/resume.h"
+#include "journal/takeback.h"
+#include "journal/winners.h"
+#include "mainwin/mainwin.h"
+#include "platform/dialogs.h"
+
+namespace journal {
+
+namespace {
+
+Opener& opener() {
+    static Opener open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return open;
+}
+
+// Runs once when the window first shows, after it has been laid out and put on the screen, so
+// a question at start appears over the game rather than before it.
+class FirstShow : public QObject {
+public:
+    FirstShow(QWidget* window, std::function<void()> action)
+        : QObject(window), m_action(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_action();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+void whenShown(MainWin* window, std::function<void()> action) {
+    if (window->isVisible())
+        action();
+    else
+        new FirstShow(window, std::move(action));
+}
+
+void openHistory(GameJournal* journal) {
+    auto* shown = journal->findChild<HistoryWindow*>();
+    if (!shown) shown = new HistoryWindow(journal, journal->window());
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+}
+
+void openRecord() {
+    const QString path = recordPath();
+    if (!ensureRecord(path) || !opener()(QUrl::fromLocalFile(path)))
+        dialogs().message(QStringLiteral("当選記録（record.csv）を開けませんでした。\n") + path,
+                          {});
+}
+
+QWidget* settingsPage() {
+    auto* page = new QWidget;
+    auto* autosave = new QCheckBox(QStringLiteral("ゲームを自動保存する"), page);
+    autosave->setChecked(extras::flag(GameJournal::autosaveKey, true));
+    QObject::connect(autosave, &QCheckBox::toggled,
+                     [](bool on) { extras::store(GameJournal::autosaveKey, on); });
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(autosave);
+    layout->addStretch();
+    return page;
+}
+
+}  // namespace
+
+void setOpener(Opener open) {
+    opener() = std::move(open);
+}
+
+void install(MainWin* window) {
+    auto* journal = new GameJournal(window);
+    ExtrasHub* hub = ExtrasHub::of(window);
+    QAction* takeBack = hub->addAction(QStringLiteral("最後の番号を取り消す"),
+                                       QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    QAction* previous = hub->addAction(QStringLiteral("直前のゲームに戻す"));
+    QAction* history = hub->addAction(QStringLiteral("抽選履歴"));
+    QAction* record = hub->addAction(QStringLiteral("当選記録を開く"));
+    QObject::connect(takeBack, &QAction::triggered, journal, [journal] { offerTakeBack(journal); });
+    QObject::connect(previous, &QAction::triggered, journal, [journal] { offerPrevious(journal); });
+    QObject::connect(history, &QAction::triggered, journal, [journal] { openHistory(journal); });
+    QObject::connect(record, &QAction::triggered, journal, &openRecord);
+
+    const auto refresh = [journal, takeBack, previous] {
+        takeBack->setEnabled(canTakeBack(*journal));
+        previous->setEnabled(canGoBack(*journal));
+    };
+    QObject::connect(window, &MainWin::ballChanged, journal, refresh);
+    QObject::connect(window, &MainWin::boardChanged, journal, refresh);
+    QObject::connect(window, &MainWin::newGame, journal, refresh);
+    QObject::connect(window, &MainWin::gameFinished, journal, refresh);
+    QObject::connect(window, &MainWin::prizeWon, journal, refresh);
+    QObject::connect(window, &MainWin::numberSettled, journal, refresh);
+    QObject::connect(window->autoBox, &QPushButton::toggled, journal, refresh);
+    QObject::connect(hub->menu(), &QMenu::aboutToShow, journal, refresh);
+    hub->addSettingsPage(QStringLiteral("ゲームの記録"), &settingsPage);
+
+    journal->setPreviousDraws(int(loadGame(previousPath(), window->max).game.draws.size()));
+    QPointer<GameJournal> alive(journal);
+    whenShown(window, [alive, refresh] {
+        if (!alive) return;
+        offerResume(alive);
+        refresh();
+    });
+    refresh();
+}
+
+}  // namespace journal

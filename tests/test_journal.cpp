@@ -1,0 +1,349 @@
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "extras/extrasettings.h"
+#include "journal/gamefile.h"
+#include "mainwin/mainwin.h"
+#include "platform/canvas.h"
+#include "platform/listbox.h"
+#include "platform/shapes.h"
+#include "platform/statictext.h"
+#include "settings/defwin.h"
+#include "tests/support/fixture.h"
+#include "tests/support/journal.h"
+#include "tests/support/prizes.h"
+#include "tests/support/spin.h"
+
+namespace {
+
+const QString kTakeBack = QStringLiteral("最後の番号を取り消す");
+const QString kGoBack = QStringLiteral("直前のゲームに戻す");
+
+// The board as a repaint draws it (a settle draws the discs over the ones already there).
+QImage repainted(MainWin* w) {
+    w->result->refresh();
+    return w->result->surface().copy();
+}
+
+// The number check on a cleared board.
+QImage numberCheck(MainWin* w) {
+    w->cls();
+    w->kakuBtn->click();
+    const QImage check = w->result->surface().copy();
+    w->result->refresh();
+    return check;
+}
+
+// What the operator sees of a game: the history with its colours, the marks, the stock, the
+// ball and the board.
+struct Seen {
+    std::vector<QStringList> history;
+    std::vector<int> marks;
+    std::vector<QStringList> stock;
+    QString ball;
+    QColor ballColour;
+    QString caption;
+    QImage board;
+
+    explicit Seen(MainWin* w)
+        : history(w->clist->rows()),
+          stock(w->klist->rows()),
+          ball(w->no->text()),
+          ballColour(w->back->fillColor()),
+          caption(w->startBtn->text()),
+          board(repainted(w)) {
+        for (int i = 0; i < w->max; ++i)
+            if (w->p[i]) marks.push_back(i + 1);
+    }
+    bool operator==(const Seen&) const = default;
+};
+
+// 設定(初期化) pressed in the settings window, as the operator opens it.
+void resetGame(MainWin* w) {
+    w->setBtn->click();
+    defWin()->PushButton1_Action();
+}
+
+// A game with two prizes on the shelf and a stop count of 3.
+void prepareGame(Fixture& f, int max = 75) {
+    f.writeDef(defFile({{1, QString::number(max)}, {11, "3"}}));
+    f.makePicture("item/ビール_3.jpg", 280, 200, Qt::yellow);
+    f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
+}
+
+void drawPrize(Fixture& f, MainWin* w, int row) {
+    scriptPrizeDraw(f, row);
+    w->sentakuBtn->click();
+    f.advance(4000);
+}
+
+// Five numbers and both pieces of ワイン, the last of which empties its row.
+void playFiveAndTwo(Fixture& f, MainWin* w) {
+    for (int draw = 0; draw < 5; ++draw) pressStart(f, w);
+    drawPrize(f, w, 1);
+    drawPrize(f, w, 1);
+}
+
+QByteArray gameFile(int max, std::initializer_list<int> numbers, const QByteArray& more = {}) {
+    QByteArray file = "Korimbo ゲーム記録\n最大 " + QByteArray::number(max) + "\n";
+    for (int number : numbers)
+        file += "番号 " + QByteArray::number(number) + " 14 28 42 2026-12-18T19:00:00\n";
+    return file + more;
+}
+
+}  // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+private slots:
+    void resumeGivesBackTheGame_data();
+    void resumeGivesBackTheGame();
+    void newGameKeepsTheOldOneAside();
+    void hostileGameFile_data();
+    void hostileGameFile();
+    void takeBackEnabled_data();
+    void takeBackEnabled();
+    void takenBackNumberCanComeAgain();
+    void previousGameComesBack();
+    void autosaveSwitch();
+};
+
+void TestJournal::resumeGivesBackTheGame_data() {
+    QTest::addColumn<bool>("crash");
+    QTest::newRow("crash") << true;
+    QTest::newRow("quit") << false;
+}
+
+void TestJournal::resumeGivesBackTheGame() {
+    // After a crash or a quit, 続ける gives back the discs, the marks, the stock and the ball, and
+    // the next press draws a number not among them.
+    QFETCH(bool, crash);
+    Fixture f;
+    prepareGame(f);
+    MainWin* w = openWithJournal(f);
+    playFiveAndTwo(f, w);
+    QCOMPARE(w->klist->rowCount(), 1);
+    pressStart(f, w);
+    const Seen before(w);
+    if (crash) {
+        w = crashAndRestart(f, w);
+    } else {
+        f.closeMainWin();
+        w = openWithJournal(f);
+    }
+    QCOMPARE(f.dialogs.questions, QStringList{"前回のゲーム（6個抽選済み）を続けますか？"});
+    QCOMPARE(Seen(w), before);
+    QCOMPARE(w->startBtn->text(), QString("スタート"));
+    QVERIFY(w->sentakuBtn->isEnabled());
+    const QStringList five = drawnNumbers(w);
+    pressStart(f, w);
+    QCOMPARE(w->clist->rowCount(), 7);
+    QVERIFY(!five.contains(w->clist->cell(6, 0)));
+}
+
+void TestJournal::newGameKeepsTheOldOneAside() {
+    // 新しいゲーム starts as without a journal; the game declined waits in game-previous.txt.
+    Fixture f;
+    prepareGame(f);
+    MainWin* w = openWithJournal(f);
+    playFiveAndTwo(f, w);
+    f.dialogs.answers = {1};
+    w = crashAndRestart(f, w);
+    QCOMPARE(w->startBtn->text(), QString("ゲーム開始"));
+    QCOMPARE(w->clist->rowCount(), 0);
+    QCOMPARE(w->klist->rowCount(), 2);
+    QVERIFY(!QFile::exists(f.path("game.txt")));
+    QCOMPARE(journal::loadGame(f.path("game-previous.txt"), 75).game.draws.size(), size_t(5));
+    QVERIFY(gameEntry(w, kGoBack)->isEnabled());
+    w = crashAndRestart(f, w);
+    QCOMPARE(f.dialogs.questions.size(), 1);
+}
+
+void TestJournal::hostileGameFile_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("resumed");
+    QTest::addColumn<QString>("dropped");
+    QByteArray binary(4096, 0);
+    for (int i = 0; i < binary.size(); ++i) binary[i] = char((i * 7919) % 256);
+    QByteArray manyLines = "最大 9999\n";
+    for (int i = 0; i < 20000; ++i)
+        manyLines += "番号 " + QByteArray::number(i % 5000 + 1) + " 0 0 0 -\n";
+    QTest::newRow("empty") << QByteArray() << 0 << "";
+    QTest::newRow("binary") << binary << 0 << "";
+    QTest::newRow("whole") << gameFile(75, {3, 1, 4}) << 3 << "";
+    QTest::newRow("truncated") << gameFile(75, {3, 1, 4, 15}).chopped(28) << 3 << "読めない行 1 行";
+    QTest::newRow("above max") << gameFile(75, {3, 80, 4, 9999}) << 2
+                               << "最大数（75）を超える番号 2 個";
+    QTest::newRow("repeated") << gameFile(75, {3, 3, 4, 3}) << 2 << "重複した番号 2 個";
+    QTest::newRow("20,000 lines") << manyLines << 5000 << "重複した番号 15000 個";
+    QTest::newRow("prize not in item/")
+        << gameFile(75, {3}, "残り 0 ないもの_1.jpg\n残り 1 ワイン_2.jpg\n") << 1
+        << "item フォルダにない景品 1 件（ないもの_1.jpg）";
+    QTest::newRow("no max") << QByteArray("番号 5 0 0 0\n番号 6 0 0 0\n") << 2
+                            << "最大数が読めないため、いまの設定（75）を使いました";
+    QTest::newRow("finished") << gameFile(75, {3, 1}, "終了\n") << 0 << "";
+    QTest::newRow("all drawn") << gameFile(2, {2, 1}) << 0 << "";
+}
+
+void TestJournal::hostileGameFile() {
+    // A damaged game.txt gives back what is sound, says what it left out, and the game plays on.
+    QFETCH(QByteArray, file);
+    QFETCH(int, resumed);
+    QFETCH(QString, dropped);
+    Fixture f;
+    prepareGame(f);
+    f.write("game.txt", file);
+    MainWin* w = openWithJournal(f);
+    QCOMPARE(f.dialogs.questions.size(), resumed > 0 ? 1 : 0);
+    QCOMPARE(w->clist->rowCount(), resumed);
+    QCOMPARE(f.dialogs.messages.size(), dropped.isEmpty() ? 0 : 1);
+    if (!dropped.isEmpty())
+        QVERIFY2(f.dialogs.messages[0].contains(dropped), qPrintable(f.dialogs.messages[0]));
+    const QStringList before = drawnNumbers(w);
+    if (resumed == 0) w->startBtn->click();
+    pressStart(f, w);
+    QCOMPARE(w->clist->rowCount(), resumed + 1);
+    QVERIFY(!before.contains(w->clist->cell(resumed, 0)));
+    QCOMPARE(journal::loadGame(f.path("game.txt"), 0).game.draws.size(), size_t(resumed + 1));
+}
+
+void TestJournal::takeBackEnabled_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("before the game") << "before" << false;
+    QTest::newRow("a number drawn") << "drawn" << true;
+    QTest::newRow("spinning") << "spin" << false;
+    QTest::newRow("stop pressed") << "stopping" << false;
+    QTest::newRow("prize draw") << "prize" << false;
+    QTest::newRow("prize won") << "won" << true;
+    QTest::newRow("introduction") << "introduction" << false;
+    QTest::newRow("continuous draw") << "continuous" << false;
+    QTest::newRow("continuous draw ended") << "continuous ended" << true;
+    QTest::newRow("after a reset") << "reset" << false;
+    QTest::newRow("all numbers out") << "finished" << true;
+}
+
+void TestJournal::takeBackEnabled() {
+    // 最後の番号を取り消す is there when a number is drawn and nothing runs on the ball.
+    QFETCH(QString, state);
+    QFETCH(bool, enabled);
+    Fixture f;
+    prepareGame(f, 3);
+    MainWin* w = openWithJournal(f);
+    if (state != "before") pressStart(f, w);
+    if (state == "spin") w->startBtn->click();
+    if (state == "stopping") {
+        f.writeDef(defFile({{1, "3"}, {9, "1"}}));
+        w->sousa[1] = 1;
+        w->startBtn->click();
+        w->startBtn->click();
+    }
+    if (state == "prize") w->sentakuBtn->click();
+    if (state == "won") drawPrize(f, w, 0);
+    if (state == "introduction") w->shokaiBtn->click();
+    if (state == "continuous" || state == "continuous ended") w->autoBox->click();
+    if (state == "continuous ended") {
+        f.advance(10000);
+        w->autoBox->click();
+    }
+    if (state == "reset") resetGame(w);
+    if (state == "finished") {
+        pressStart(f, w);
+        pressStart(f, w);
+        w->startBtn->click();
+    }
+    openGameMenu(w);
+    QAction* takeBack = gameEntry(w, kTakeBack);
+    QCOMPARE(takeBack->isEnabled(), enabled);
+    QCOMPARE(takeBack->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    const int rows = w->clist->rowCount();
+    takeBack->trigger();
+    QCOMPARE(f.dialogs.questions.size(), enabled ? 1 : 0);
+    QCOMPARE(w->clist->rowCount(), enabled ? rows - 1 : rows);
+}
+
+void TestJournal::takenBackNumberCanComeAgain() {
+    // The number taken back leaves the board, the marks and game.txt, the ball shows the one
+    // before it, the number check shows the rest, and the number can be drawn again.
+    Fixture f;
+    prepareGame(f);
+    MainWin* w = openWithJournal(f);
+    scriptDraw(f, 10, 1, 2, 3);
+    pressStart(f, w);
+    scriptDraw(f, 20, 4, 5, 6);
+    pressStart(f, w);
+    const Seen two(w);
+    const QImage twoChecked = numberCheck(w);
+    scriptDraw(f, 30, 7, 8, 9);
+    pressStart(f, w);
+    drawPrize(f, w, 0);
+    QSignalSpy takenBack(w, &MainWin::numberTakenBack);
+    gameEntry(w, kTakeBack)->trigger();
+    QCOMPARE(f.dialogs.questions, QStringList{"30 を取り消しますか？"});
+    QCOMPARE(takenBack.size(), 1);
+    QCOMPARE(Seen(w).history, two.history);
+    QCOMPARE(Seen(w).marks, two.marks);
+    QCOMPARE(Seen(w).board, two.board);
+    QCOMPARE(w->no->text(), QString("20"));
+    QCOMPARE(w->back->fillColor(), QColor(56, 70, 84));
+    QVERIFY(w->ketu->isHidden());
+    QCOMPARE(w->klist->cell(0, 1), QString("2"));  // the prize stays won
+    QCOMPARE(journal::loadGame(f.path("game.txt"), 0).game.draws.size(), size_t(2));
+    QCOMPARE(numberCheck(w), twoChecked);
+    f.dialogs.answers = {1};
+    gameEntry(w, kTakeBack)->trigger();
+    QCOMPARE(w->clist->rowCount(), 2);
+    scriptDraw(f, 30, 7, 8, 9);
+    pressStart(f, w);
+    QCOMPARE(drawnNumbers(w), (QStringList{"10", "20", "30"}));
+}
+
+void TestJournal::previousGameComesBack() {
+    // 直前のゲームに戻す after a reset gives back the game of 20 numbers and 3 prizes exactly.
+    Fixture f;
+    prepareGame(f);
+    MainWin* w = openWithJournal(f);
+    QVERIFY(!gameEntry(w, kGoBack)->isEnabled());
+    for (int draw = 0; draw < 20; ++draw) pressStart(f, w);
+    for (int prize : {0, 1, 0}) drawPrize(f, w, prize);
+    pressStart(f, w);
+    const Seen game(w);
+    resetGame(w);
+    QCOMPARE(w->clist->rowCount(), 0);
+    QCOMPARE(w->klist->rowCount(), 2);
+    QAction* goBack = gameEntry(w, kGoBack);
+    QVERIFY(goBack->isEnabled());
+    goBack->trigger();
+    QCOMPARE(f.dialogs.questions, QStringList{"直前のゲーム（21個抽選済み）に戻しますか？"});
+    QCOMPARE(Seen(w), game);
+    pressStart(f, w);
+    QCOMPARE(w->clist->rowCount(), 22);
+    // The game it replaced becomes the previous one in its turn.
+    goBack->trigger();
+    QVERIFY(f.dialogs.questions.last().contains("いまのゲーム（22個抽選済み）"));
+    QCOMPARE(Seen(w), game);
+}
+
+void TestJournal::autosaveSwitch() {
+    // With 「ゲームを自動保存する」 off nothing is written and nothing offered; switched on, the
+    // game is saved at once.
+    Fixture f;
+    prepareGame(f);
+    extras::store("journal/autosave", false);
+    MainWin* w = openWithJournal(f);
+    pressStart(f, w);
+    pressStart(f, w);
+    QVERIFY(!QFile::exists(f.path("game.txt")));
+    extras::store("journal/autosave", true);
+    QCOMPARE(journal::loadGame(f.path("game.txt"), 0).game.draws.size(), size_t(2));
+    extras::store("journal/autosave", false);
+    QVERIFY(!QFile::exists(f.path("game.txt")));
+    w = crashAndRestart(f, w);
+    QVERIFY(f.dialogs.questions.isEmpty());
+}
+
+QTEST_MAIN(TestJournal)
+#include "test_journal.moc"
