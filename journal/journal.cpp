@@ -24,8 +24,12 @@ namespace journal {
 
 namespace {
 
+bool openWithDesktop(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
 Opener& opener() {
-    static Opener open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static Opener open = &openWithDesktop;
     return open;
 }
 
@@ -94,7 +98,7 @@ QWidget* settingsPage() {
 }  // namespace
 
 void setOpener(Opener open) {
-    opener() = std::move(open);
+    opener() = open ? std::move(open) : Opener(&openWithDesktop);
 }
 
 void install(MainWin* window) {

@@ -11,7 +11,8 @@ namespace journal {
 
 void install(MainWin* window);
 
-// How record.csv is opened: with the desktop's default program, unless a test puts its own in.
+// How record.csv is opened: with the desktop's default program, unless a test puts its own in
+// (an empty one puts the desktop back).
 using Opener = std::function<bool(const QUrl&)>;
 void setOpener(Opener opener);
 

@@ -13,12 +13,9 @@ const QByteArray kHeader =
     QByteArray("\xEF\xBB\xBF") + QStringLiteral("時刻,景品,残り,抽選済み\r\n").toUtf8();
 
 QByteArray row(const PrizeWin& win) {
-    return QStringLiteral("%1,%2,%3,%4\r\n")
-        .arg(win.time.toString(Qt::ISODate))
-        .arg(win.left)
-        .arg(win.drawn)
-        .arg(csvQuoted(win.name))
-        .toUtf8();
+    const QStringList fields{win.time.toString(Qt::ISODate), csvQuoted(win.name),
+                             QString::number(win.left), QString::number(win.drawn)};
+    return (fields.join(',') + QStringLiteral("\r\n")).toUtf8();
 }
 
 // Only our own regular file is written: never through a link, never into a pipe or a device.

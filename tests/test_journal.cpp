@@ -1,11 +1,16 @@
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTest>
 
 #include "extras/extrasettings.h"
 #include "journal/gamefile.h"
+#include "journal/historywindow.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
@@ -94,6 +99,42 @@ QByteArray gameFile(int max, std::initializer_list<int> numbers, const QByteArra
     return file + more;
 }
 
+// Rows of a CSV file read by the rules of RFC 4180: fields in double quotes may hold commas,
+// line breaks and doubled quotes; rows end with CRLF.
+std::vector<QStringList> parseCsv(const QString& text) {
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row << field;
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.push_back(row << field);
+            row.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty()) rows.push_back(row << field);
+    return rows;
+}
+
 }  // namespace
 
 class TestJournal : public QObject {
@@ -109,6 +150,8 @@ private slots:
     void takenBackNumberCanComeAgain();
     void previousGameComesBack();
     void autosaveSwitch();
+    void historyAt9999();
+    void recordReadsBackInACsvParser();
 };
 
 void TestJournal::resumeGivesBackTheGame_data() {
@@ -343,6 +386,87 @@ void TestJournal::autosaveSwitch() {
     QVERIFY(!QFile::exists(f.path("game.txt")));
     w = crashAndRestart(f, w);
     QVERIFY(f.dialogs.questions.isEmpty());
+}
+
+void TestJournal::historyAt9999() {
+    // With all 9999 numbers drawn the history lists them in order, sorts by number, finds any
+    // number's place and follows an undo.
+    Fixture f;
+    prepareGame(f, 9999);
+    QByteArray file = "最大 9999\n";
+    std::vector<int> order(9999);
+    for (int i = 0; i < 9999; ++i) order[i] = (i * 7919) % 9999 + 1;
+    for (int i = 0; i < 9998; ++i)
+        file += "番号 " + QByteArray::number(order[i]) + " 14 28 42 2026-12-18T19:00:00\n";
+    f.write("game.txt", file);
+    MainWin* w = openWithJournal(f);
+    gameEntry(w, "抽選履歴")->trigger();
+    auto* history = w->findChild<journal::HistoryWindow*>();
+    QVERIFY(history);
+    pressStart(f, w);
+    const int last = w->clist->cell(9998, 0).toInt();
+    QCOMPARE(last, order[9998]);
+    QAbstractItemModel* rows = history->table->model();
+    QCOMPARE(rows->rowCount(), 9999);
+    QCOMPARE(rows->index(0, 1).data().toInt(), order[0]);
+    QCOMPARE(rows->index(9998, 1).data().toInt(), last);
+    QCOMPARE(rows->index(9998, 0).data().toInt(), 9999);
+    const int at = int(std::find(order.begin(), order.end(), 7210) - order.begin()) + 1;
+    history->search->setText("7210");
+    QCOMPARE(history->answer->text(), QStringLiteral("7210 は抽選済み（%1 番目）").arg(at));
+    QCOMPARE(history->table->currentIndex().row(), at - 1);
+    history->byNumber->click();
+    for (int row : {0, 4321, 9998}) QCOMPARE(rows->index(row, 1).data().toInt(), row + 1);
+    QCOMPARE(history->table->selectionModel()->selectedRows().value(0).row(), 7209);
+    history->search->setText(QString::number(last));
+    gameEntry(w, kTakeBack)->trigger();
+    QCOMPARE(rows->rowCount(), 9998);
+    QCOMPARE(history->answer->text(), QStringLiteral("%1 はまだ").arg(last));
+    history->search->setText("10000");
+    QCOMPARE(history->answer->text(), QString("10000 はこのゲームにありません（1〜9999）"));
+}
+
+void TestJournal::recordReadsBackInACsvParser() {
+    // record.csv starts with a BOM and its header, ends rows with CRLF, and every prize name,
+    // with its commas, quotes and line breaks, comes back as one field; a new game adds to it.
+    Fixture f;
+    f.writeDef(defFile({{11, "3"}}));
+    const QStringList names{"赤ワイン,白ワイン", "\"特賞\" ペア券", "二行の\n景品"};
+    for (const QString& name : names) f.makePicture("item/" + name + "_1.png", 28, 20, Qt::blue);
+    MainWin* w = openWithJournal(f);
+    pressStart(f, w);
+    for (int prize = 0; prize < 3; ++prize) drawPrize(f, w, 0);
+    resetGame(w);
+    w->startBtn->click();
+    f.advance(60000);
+    drawPrize(f, w, 0);
+    QFile file(f.path("record.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    const std::vector<QStringList> rows = parseCsv(QString::fromUtf8(bytes.mid(3)));
+    QCOMPARE(rows.size(), size_t(5));
+    QCOMPARE(rows[0], (QStringList{"時刻", "景品", "残り", "抽選済み"}));
+    QStringList won;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].size(), 4);
+        QVERIFY(QDateTime::fromString(rows[i][0], Qt::ISODate).isValid());
+        won << rows[i][1];
+    }
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(won.mid(0, 3), expected);
+    QCOMPARE(rows[1][2], QString("0"));
+    QCOMPARE(rows[1][3], QString("1"));
+    QUrl opened;
+    journal::setOpener([&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    gameEntry(w, "当選記録を開く")->trigger();
+    journal::setOpener({});
+    QCOMPARE(opened, QUrl::fromLocalFile(f.path("record.csv")));
 }
 
 QTEST_MAIN(TestJournal)
