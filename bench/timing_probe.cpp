@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "journal/journal.h"
 #include "mainwin/mainwin.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
@@ -227,6 +228,8 @@ int main(int argc, char** argv) {
     window->terop = QStringLiteral("Lets BINGO");
     window->sousa[1] = 0;
     window->sousa[2] = kStopCount;
+    // The journal saves after every settle and prize, as in the program with autosave on.
+    journal::install(window);
     window->show();
     Probe probe(clock, *window);
     App::exec();

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "platform/files.h"
 
@@ -38,7 +39,19 @@ void syncFolder(const QString& path) {
 }
 
 bool writeGame(const QString& path, const GameRecord& game) {
-    if (QFileInfo(path).isSymLink() || !files::writeLines(path, game.lines())) return false;
+    return writeGame(path, game.text());
+}
+
+bool writeGame(const QString& path, const QByteArray& text) {
+    if (QFileInfo(path).isSymLink()) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // A failing flush (a full disk) would otherwise let commit() put a torn file in place.
+    if (file.write(text) != text.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) return false;
     syncFolder(path);
     return true;
 }

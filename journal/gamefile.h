@@ -13,6 +13,7 @@ QString recordPath();
 
 // Replaces the file with the game atomically; on disk, rename included, when it returns true.
 bool writeGame(const QString& path, const GameRecord& game);
+bool writeGame(const QString& path, const QByteArray& text);
 // The game saved at path; a missing or unreadable file holds a game without numbers.
 ReadGame loadGame(const QString& path, int fallbackMax);
 // Moves the file at from over the one at to, in one step.

@@ -69,7 +69,8 @@ bool GameJournal::idle() const {
 }
 
 void GameJournal::onSettled(int number, QColor colour) {
-    m_game.draws.push_back({number, colour, QDateTime::currentDateTime()});
+    m_game.draws.push_back({number, colour, localTimeNow()});
+    m_numberLines.add(m_game.draws.back());
     emit drawAdded();
     save();
 }
@@ -77,6 +78,7 @@ void GameJournal::onSettled(int number, QColor colour) {
 void GameJournal::onTakenBack(int number) {
     if (m_game.draws.empty() || m_game.draws.back().number != number) return;
     m_game.draws.pop_back();
+    m_numberLines.removeLast();
     m_game.finished = false;
     emit drawRemoved();
     save();
@@ -96,6 +98,7 @@ void GameJournal::onPrizeWon(const QString& name, int left) {
 void GameJournal::onNewGame() {
     if (!m_game.draws.empty()) keepAsPrevious(m_game);
     m_game = GameRecord{};
+    m_numberLines.rebuild(m_game.draws);
     m_startFiles = catalogueFiles(*m_window);
     emit gameReplaced();
     save();
@@ -165,6 +168,7 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
     w.restoreGame(draws);
     m_game = saved;
     m_game.finished = false;
+    m_numberLines.rebuild(m_game.draws);
     takeStock();
     emit gameReplaced();
     save();
@@ -173,7 +177,7 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
 void GameJournal::save() {
     if (!m_autosave) return;
     m_game.max = m_window->max;
-    if (writeGame(gamePath(), m_game)) {
+    if (writeGame(gamePath(), m_game.text(m_numberLines.bytes()))) {
         m_saveFailed = false;
         return;
     }

@@ -52,6 +52,7 @@ private:
 
     MainWin* m_window;
     GameRecord m_game;
+    NumberLines m_numberLines;
     // The catalogue's files as the game began, so a prize given away to its last piece is known.
     QStringList m_startFiles;
     int m_previousDraws = 0;

@@ -97,8 +97,7 @@ private:
         if (f.size() < 4 || !readInt(f[0], 1, INT_MAX, number) || !readInt(f[1], 0, 255, red) ||
             !readInt(f[2], 0, 255, green) || !readInt(f[3], 0, 255, blue))
             return false;
-        const QDateTime time =
-            f.size() > 4 ? QDateTime::fromString(f[4], Qt::ISODate) : QDateTime();
+        const QString time = f.size() > 4 && f[4] != QLatin1String("-") ? f[4] : QString();
         m_numbers.push_back({number, QColor(red, green, blue), time});
         return true;
     }
@@ -149,27 +148,49 @@ private:
 
 }  // namespace
 
-QStringList GameRecord::lines() const {
-    QStringList lines{kTitle, kMax + ' ' + QString::number(max)};
-    lines.reserve(int(draws.size() + wins.size() + stock.size()) + 3);
-    for (const DrawnNumber& drawn : draws)
-        lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                     .arg(kNumber)
-                     .arg(drawn.number)
-                     .arg(drawn.colour.red())
-                     .arg(drawn.colour.green())
-                     .arg(drawn.colour.blue())
-                     .arg(isoTime(drawn.time));
+QString localTimeNow() {
+    return QDateTime::currentDateTime().toString(Qt::ISODate);
+}
+
+void NumberLines::add(const DrawnNumber& drawn) {
+    static const QByteArray keyword = (kNumber + ' ').toUtf8();
+    m_starts.push_back(m_bytes.size());
+    m_bytes += keyword;
+    m_bytes += QByteArray::number(drawn.number) + ' ' + QByteArray::number(drawn.colour.red()) +
+               ' ' + QByteArray::number(drawn.colour.green()) + ' ' +
+               QByteArray::number(drawn.colour.blue()) + ' ';
+    m_bytes += drawn.time.isEmpty() ? QByteArray("-") : drawn.time.toUtf8();
+    m_bytes += '\n';
+}
+
+void NumberLines::removeLast() {
+    if (m_starts.empty()) return;
+    m_bytes.truncate(m_starts.back());
+    m_starts.pop_back();
+}
+
+void NumberLines::rebuild(const std::vector<DrawnNumber>& draws) {
+    m_bytes.clear();
+    m_starts.clear();
+    for (const DrawnNumber& drawn : draws) add(drawn);
+}
+
+QByteArray GameRecord::text() const {
+    NumberLines numbers;
+    numbers.rebuild(draws);
+    return text(numbers.bytes());
+}
+
+QByteArray GameRecord::text(const QByteArray& numberLines) const {
+    QString rest;
     for (const PrizeWin& win : wins)
-        lines << QStringLiteral("%1 %2 %3 %4 %5")
-                     .arg(kWin, isoTime(win.time))
-                     .arg(win.left)
-                     .arg(win.drawn)
-                     .arg(escaped(win.name));
+        rest += kWin + ' ' + isoTime(win.time) + ' ' + QString::number(win.left) + ' ' +
+                QString::number(win.drawn) + ' ' + escaped(win.name) + '\n';
     for (const Stock& prize : stock)
-        lines << QStringLiteral("%1 %2 %3").arg(kStock).arg(prize.left).arg(escaped(prize.file));
-    if (finished) lines << kFinished;
-    return lines;
+        rest += kStock + ' ' + QString::number(prize.left) + ' ' + escaped(prize.file) + '\n';
+    if (finished) rest += kFinished + '\n';
+    return (kTitle + '\n' + kMax + ' ' + QString::number(max) + '\n').toUtf8() + numberLines +
+           rest.toUtf8();
 }
 
 ReadGame readGame(const QStringList& lines, int fallbackMax) {

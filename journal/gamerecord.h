@@ -10,8 +10,11 @@ namespace journal {
 struct DrawnNumber {
     int number = 0;
     QColor colour;
-    QDateTime time;
+    QString time;  // local ISO 8601 ("2026-12-18T19:40:05"), empty when not known
 };
+
+// The local time now in ISO 8601, as the journal writes it.
+QString localTimeNow();
 
 struct PrizeWin {
     QDateTime time;
@@ -34,7 +37,23 @@ struct GameRecord {
     std::vector<Stock> stock;
     bool finished = false;
 
-    QStringList lines() const;
+    // The text of game.txt, in UTF-8; numberLines are the lines of draws when already made.
+    QByteArray text() const;
+    QByteArray text(const QByteArray& numberLines) const;
+};
+
+// The number lines of game.txt, kept as the game goes: at ten thousand numbers a save follows
+// every settle, and making every line anew would take longer than writing them to the disk.
+class NumberLines {
+public:
+    void add(const DrawnNumber& drawn);
+    void removeLast();
+    void rebuild(const std::vector<DrawnNumber>& draws);
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    std::vector<qsizetype> m_starts;
 };
 
 // What a saved game holds that can be played on, and what had to be left out, in the words the

@@ -49,7 +49,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
             case Number:
                 return drawn.number;
             case Time:
-                return drawn.time.toString(QStringLiteral("HH:mm:ss"));
+                return drawn.time.mid(11, 8);
             default:
                 return {};
         }
@@ -63,7 +63,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
             case Colour:
                 return drawn.colour.rgb();
             default:
-                return drawn.time.toMSecsSinceEpoch();
+                return drawn.time;
         }
     }
     if (role == Qt::DecorationRole && index.column() == Colour) return drawn.colour;

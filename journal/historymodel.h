@@ -7,7 +7,7 @@ namespace journal {
 class GameJournal;
 
 // The numbers of the game in drawing order: position, number, ball colour, time. Sort role
-// Qt::UserRole gives each column's value as a number.
+// Qt::UserRole gives each column's value to sort by.
 class HistoryModel : public QAbstractTableModel {
     Q_OBJECT
 public:

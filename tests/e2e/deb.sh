@@ -64,6 +64,8 @@ step_second_start() {
     rm "$home_folder/item/ケーキ_3.jpg"
     samples >"$work/samples-before"
     start_installed || { not_ok "second start" "no window within 60 s"; return 1; }
+    # The number drawn at the first start makes a game to play on.
+    answer_question Return || { not_ok "second start" "no question to play on"; return 1; }
     quit || { not_ok "second start" "Ctrl+Q did not quit"; return 1; }
     if [ "$(sed -n 2p "$home_folder/def.txt")" = "Deb e2e" ] && samples | cmp -s - "$work/samples-before"; then
         ok "a second start uses the saved settings and copies no sample again"

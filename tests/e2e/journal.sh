@@ -8,27 +8,6 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# The question box has the program's title too: the main window is the large one.
-find_main() {
-    local id
-    window=""
-    for id in $(xdotool search --onlyvisible --name '^Korimbo$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$WIDTH" -ge 800 ] && window=$id
-    done
-    [ -n "$window" ]
-}
-
-find_question() {
-    local id
-    question=""
-    for id in $(xdotool search --onlyvisible --name '^Korimbo$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$WIDTH" -lt 800 ] && question=$id
-    done
-    [ -n "$question" ]
-}
-
 keep_shot() {
     [ -n "${E2E_SHOTS:-}" ] && mkdir -p "$E2E_SHOTS" && cp "$work/now.png" "$E2E_SHOTS/$1"
 }
@@ -68,15 +47,11 @@ play() {
 
 # Starts the program again, answers the question with Enter and checks the game came back.
 resume() {
-    start_program_again || { not_ok "$1" "the program did not open again"; return 1; }
-    if ! wait_for 30 find_question; then
-        not_ok "$1" "no question 前回のゲーム（5個抽選済み）を続けますか？ within 30 s"
+    start_program || { not_ok "$1" "the program did not open again"; return 1; }
+    if ! answer_question Return; then
+        not_ok "$1" "no question 前回のゲーム（5個抽選済み）を続けますか？ that Enter answered"
         return 1
     fi
-    sleep 0.5
-    xdotool windowfocus "$question" 2>/dev/null
-    xdotool key Return
-    wait_for 10 eval '! find_question' || { not_ok "$1" "Enter did not answer"; return 1; }
     sleep 1
     board "$work/board-after.png"
     keep_shot "$2-resumed.png"
@@ -95,23 +70,14 @@ resume() {
     fi
 }
 
-start_program_again() {
-    : >"$work/korimbo.log"
-    (cd "$folder" && exec env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 ./korimbo \
-        >>"$work/korimbo.log" 2>&1) &
-    app_pid=$!
-    wait_for 60 find_main || return 1
-    measure window
-}
-
 # The next game begins on a board as empty as the first.
 new_game() {
     rm -f "$folder/game.txt" "$folder/game-previous.txt"
-    start_program_again || return 1
+    start_program || return 1
 }
 
 step_kill() {
-    start_program_again || { not_ok "start" "no visible window named Korimbo within 60 s"; return 1; }
+    start_program || { not_ok "start" "no visible window named Korimbo within 60 s"; return 1; }
     play "SIGKILL" || return 1
     shot "$work/now.png" && keep_shot "sigkill-before.png"
     kill -KILL "$app_pid"

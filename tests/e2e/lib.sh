@@ -111,9 +111,36 @@ start_program() {
     measure window
 }
 
+# A question at start (続ける / 新しいゲーム) has the program's title too: the main window is the
+# one at least 800 pixels wide, the question the smaller one.
+korimbo_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Korimbo$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        local kind=question
+        [ "$WIDTH" -ge 800 ] && kind=main
+        [ "$kind" = "$1" ] && echo "$id"
+    done
+}
+
 find_window() {
-    window=$(xdotool search --onlyvisible --name '^Korimbo$' 2>/dev/null | head -n 1)
+    window=$(korimbo_windows main | head -n 1)
     [ -n "$window" ]
+}
+
+find_question() {
+    question=$(korimbo_windows question | head -n 1)
+    [ -n "$question" ]
+}
+
+# answer_question <key>: waits for the question at start and answers it with the key (Return for
+# the default answer, Escape for the last).
+answer_question() {
+    wait_for 30 find_question || return 1
+    sleep 0.5
+    xdotool windowfocus "$question" 2>/dev/null
+    xdotool key "$1"
+    wait_for 10 eval '! find_question'
 }
 
 running() { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }
