@@ -113,11 +113,7 @@ void GameJournal::onFinished() {
 void GameJournal::onSetting(const QString& key) {
     if (key != autosaveKey) return;
     m_autosave = extras::flag(autosaveKey, true);
-    // A game no longer kept up to date would be offered at the next start as it was long ago.
-    if (m_autosave)
-        save();
-    else
-        QFile::remove(gamePath());
+    save();
 }
 
 void GameJournal::keepAsPrevious(const GameRecord& game) {
@@ -175,7 +171,11 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
 }
 
 void GameJournal::save() {
-    if (!m_autosave) return;
+    // A game no longer kept up to date would be offered at the next start as it was long ago.
+    if (!m_autosave) {
+        QFile::remove(gamePath());
+        return;
+    }
     m_game.max = m_window->max;
     if (writeGame(gamePath(), m_game.text(m_numberLines.bytes()))) {
         m_saveFailed = false;

@@ -126,6 +126,8 @@ step_full_screen() {
         not_ok "full screen" "the program did not open again"
         return 1
     fi
+    # The game quit above is offered to play on; the full screen shows a new one.
+    answer_question Escape || { not_ok "full screen" "no question to play on"; return 1; }
     xdotool windowsize --sync "$window" 1920 1080
     measure screen
     wait_for 20 board_settled || { not_ok "full screen" "the board did not hold still"; return 1; }
