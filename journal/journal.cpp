@@ -19,6 +19,7 @@
 #include "journal/winners.h"
 #include "mainwin/mainwin.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 namespace journal {
 
@@ -128,6 +129,9 @@ void install(MainWin* window) {
     QObject::connect(hub->menu(), &QMenu::aboutToShow, journal, refresh);
     hub->addSettingsPage(QStringLiteral("ゲームの記録"), &settingsPage);
 
+    // A kill in the middle of a save leaves its temporary beside the file.
+    files::removeLeftoverSaves(gamePath());
+    files::removeLeftoverSaves(previousPath());
     journal->setPreviousDraws(int(loadGame(previousPath(), window->max).game.draws.size()));
     QPointer<GameJournal> alive(journal);
     whenShown(window, [alive, refresh] {

@@ -106,6 +106,10 @@ void TestJournalKills::killedGameResumes() {
         drawn = onDisk;
         wins = int(game.wins.size());
     }
+    // Only the last kill's temporary can be left: every start clears what the kill before left.
+    const QStringList left =
+        QDir(f.dir.path()).entryList({"game.txt.*", "game-previous.txt.*"}, QDir::Files);
+    QVERIFY2(left.size() <= 1, qPrintable(left.join(' ')));
     qInfo(
         "200 kills, %d of them in the middle of a save: %d numbers and %d prizes in the game; "
         "%d kills came between a number's save and its report, %d between a prize's",
