@@ -81,6 +81,9 @@ step_read_only_folder() {
     write_settings 0
     local before
     before=$(fingerprint "$folder/def.txt")
+    # The game's autosave would say once too that it cannot write game.txt; this step counts the
+    # settings' message alone.
+    printf '[journal]\nautosave=false\n' >"$folder/korimbo.ini"
     lock_folder
     if ! start_program; then
         not_ok "read-only folder" "the program did not open in a read-only folder"
@@ -109,6 +112,7 @@ step_read_only_folder() {
     fi
     quit_program
     unlock_folder
+    rm -f "$folder/korimbo.ini"
     if [ "$(fingerprint "$folder/def.txt")" = "$before" ]; then
         ok "the old def.txt is kept whole"
     else
