@@ -4,13 +4,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
 class MainWin;
 class QAction;
 class QMenu;
-class QWidget;
 
 // What the extras of one main window share: the ゲーム menu and the pages of 拡張設定.
 class ExtrasHub : public QObject {
