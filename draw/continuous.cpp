@@ -25,3 +25,27 @@ void MainWin::autoTimer_Action() {
     if (startBtn->text() == caption::gameStart) return;
     pushselect();
 }
+
+void MainWin::startContinuousPause() {
+    if (m_continuousHolds > 0) {
+        m_pauseWaits = true;
+        return;
+    }
+    autoTimer.setMode(Timer::Single);
+    autoTimer.setPeriod(sousa[12] * 500);
+}
+
+void MainWin::holdContinuousDraw() {
+    ++m_continuousHolds;
+}
+
+void MainWin::releaseContinuousDraw() {
+    if (m_continuousHolds == 0 || --m_continuousHolds > 0 || !m_pauseWaits) return;
+    m_pauseWaits = false;
+    // Whatever took the ball meanwhile (a spin, a prize draw, a new game, the switch turned off)
+    // ended the wait for this pause.
+    const bool stillWaiting = autoBox->isChecked() && startBtn->text() == caption::start &&
+                              sTimer.mode() == Timer::Off && findtimer.mode() == Timer::Off &&
+                              !no->isHidden();
+    if (stillWaiting) startContinuousPause();
+}

@@ -48,10 +48,7 @@ void settle(MainWin& w) {
     w.startBtn->setText(caption::start);
     recordShown(w);
     w.disp();
-    if (w.autoBox->isChecked()) {
-        w.autoTimer.setMode(Timer::Single);
-        w.autoTimer.setPeriod(w.sousa[12] * 500);
-    }
+    if (w.autoBox->isChecked()) w.startContinuousPause();
 }
 
 }  // namespace

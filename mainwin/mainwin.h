@@ -151,6 +151,12 @@ public:
     void restoreGame(const std::vector<Draw>& draws);
     // Adds a settled number to the draw history and marks it drawn, announcing nothing.
     void addToHistory(const Draw& draw);
+    // An extra holds the continuous draw while it needs quiet (a number still being called): the
+    // pause before the next spin then begins when the last hold is released, not at the settle.
+    void holdContinuousDraw();
+    void releaseContinuousDraw();
+    // Begins the pause before the next spin of the continuous draw, or leaves it to the release.
+    void startContinuousPause();
 
 signals:
     // The game's events, announced for whoever listens; the game itself never depends on them.
@@ -206,6 +212,8 @@ private:
     bool m_closed = false;
     // The last save failed and the operator has been told.
     bool m_saveFailing = false;
+    int m_continuousHolds = 0;
+    bool m_pauseWaits = false;
 };
 
 // The open main window, or a new one whose Open has run.
