@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
+#include "voice/voice.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void installExtras(MainWin* window) {
     cards::install(window);
     keys::install(window);
     journal::install(window);
+    voice::install(window);
 }
 
 }  // namespace

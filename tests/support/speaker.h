@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "platform/timer.h"
+#include "voice/speaker.h"
+
+// A speech engine that writes "say <kana>" and "stop" into a log (the sound log, to see both in
+// one order) and finishes each text speakingMs later on the virtual clock.
+class RecordingSpeaker final : public voice::Speaker {
+public:
+    explicit RecordingSpeaker(QStringList& log, int speakingMs = 1000)
+        : m_log(log), m_done(Timer::Off, speakingMs, [this] { emit finished(); }) {}
+
+    QString missing() override { return missingLine; }
+    QStringList voices() override { return offered; }
+    void say(const QString& kana, const voice::Delivery& how) override {
+        m_log << "say " + kana;
+        last = how;
+        m_done.setMode(Timer::Single);
+    }
+    void stop() override {
+        m_log << "stop";
+        m_done.setMode(Timer::Off);
+    }
+
+    QString missingLine;
+    QStringList offered{QStringLiteral("Japanese"), QStringLiteral("Japanese+Linda")};
+    voice::Delivery last;
+
+private:
+    QStringList& m_log;
+    Timer m_done;
+};

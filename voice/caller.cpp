@@ -1,0 +1,140 @@
+#include "voice/caller.h"
+
+#include <QFileInfo>
+
+#include "extras/extrasettings.h"
+#include "mainwin/mainwin.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/services.h"
+#include "platform/statictext.h"
+#include "voice/reading.h"
+#include "voice/recordinglength.h"
+#include "voice/settings.h"
+
+namespace voice {
+
+namespace {
+
+// A call whose end the engine never reports still gives the game back.
+constexpr int kLongestCall = 10000;
+
+qint64 now() {
+    return services().clock->now();
+}
+
+// The host's recording of number: sound/voice/<number>.wav, .ogg or .mp3, a regular file only.
+std::unique_ptr<Sound> openRecording(int number, QString& path) {
+    const QString folder = files::child(files::appChild(QStringLiteral("sound")), "voice");
+    for (const char* type : {"wav", "ogg", "mp3"}) {
+        path = files::child(folder, QString::number(number) + '.' + type);
+        if (!QFileInfo(path).isFile()) continue;
+        if (auto sound = openSound(path)) return sound;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Caller::Caller(MainWin* window, std::unique_ptr<Speaker> speaker)
+    : QObject(window),
+      m_window(window),
+      m_speaker(std::move(speaker)),
+      m_end(Timer::Off, kLongestCall, [this] { end(); }) {
+    connect(window, &MainWin::numberSettled, this, [this](int number) { numberSettled(number); });
+    connect(window, &MainWin::prizeWon, this, &Caller::prizeWon);
+    connect(window, &MainWin::ballChanged, this, &Caller::ballChanged);
+    connect(window, &MainWin::newGame, this, &Caller::cutOff);
+    connect(window, &MainWin::numberTakenBack, this, &Caller::cutOff);
+    connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
+    connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
+}
+
+Caller::~Caller() {
+    if (m_calling) m_window->releaseContinuousDraw();
+}
+
+void Caller::numberSettled(int number) {
+    if (!settings::on()) return;
+    begin();
+    if (!playRecording(number)) speak(numberCall(number, m_window->max, settings::letter()));
+}
+
+void Caller::prizeWon(const QString& name, int left) {
+    if (!settings::on() || !settings::prizes()) return;
+    begin();
+    speak(prizeCall(name, left));
+}
+
+// Anything that takes the ball over (a spin, a prize draw or introduction) ends the call.
+void Caller::ballChanged() {
+    if (!m_calling) return;
+    const MainWin& w = *m_window;
+    const bool taken = w.sTimer.mode() != Timer::Off || w.findtimer.mode() != Timer::Off ||
+                       w.ktime.mode() != Timer::Off || w.no->text() != m_ballText ||
+                       w.no->isHidden() != m_ballHidden;
+    if (taken) cutOff();
+}
+
+void Caller::settingChanged(const QString& key) {
+    if (key == settings::kOn && !settings::on()) cutOff();
+}
+
+bool Caller::playRecording(int number) {
+    QString path;
+    m_recording = openRecording(number, path);
+    if (!m_recording) return false;
+    m_recording->play();
+    const int serial = m_serial;
+    measureRecording(path, this, [this, serial](qint64 ms) {
+        if (serial == m_serial && m_calling) endAfter(ms);
+    });
+    return true;
+}
+
+void Caller::speak(const QString& kana) {
+    if (!m_speaker->missing().isEmpty()) {
+        end();
+        return;
+    }
+    m_speaker->say(kana, settings::delivery());
+}
+
+void Caller::begin() {
+    cutOff();
+    m_recording.reset();
+    m_calling = true;
+    ++m_serial;
+    m_began = now();
+    m_ballText = m_window->no->text();
+    m_ballHidden = m_window->no->isHidden();
+    m_window->holdContinuousDraw();
+    m_end.setMode(Timer::Single);
+    m_end.setPeriod(kLongestCall);
+}
+
+void Caller::endAfter(qint64 ms) {
+    if (ms < 0) {
+        end();
+        return;
+    }
+    m_end.setPeriod(int(qMax<qint64>(0, m_began + ms - now())));
+}
+
+void Caller::cutOff() {
+    if (!m_calling) return;
+    if (m_recording)
+        m_recording->stop();
+    else
+        m_speaker->stop();
+    end();
+}
+
+void Caller::end() {
+    if (!m_calling) return;
+    m_calling = false;
+    m_end.setMode(Timer::Off);
+    m_window->releaseContinuousDraw();
+}
+
+}  // namespace voice

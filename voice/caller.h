@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "platform/sound.h"
+#include "platform/timer.h"
+#include "voice/speaker.h"
+
+class MainWin;
+
+namespace voice {
+
+// Calls each settled number aloud (the host's recording when there is one, the synthetic voice
+// otherwise) and, when asked, each prize won. A call ends when it has been heard to its end or
+// when anything else takes the ball; meanwhile it holds the continuous draw.
+class Caller : public QObject {
+public:
+    Caller(MainWin* window, std::unique_ptr<Speaker> speaker);
+    ~Caller() override;
+
+    Speaker& speaker() { return *m_speaker; }
+    bool calling() const { return m_calling; }
+
+private:
+    void numberSettled(int number);
+    void prizeWon(const QString& name, int left);
+    void ballChanged();
+    void settingChanged(const QString& key);
+
+    bool playRecording(int number);
+    void speak(const QString& kana);
+    void begin();
+    void endAfter(qint64 ms);
+    void cutOff();
+    void end();
+
+    MainWin* m_window;
+    std::unique_ptr<Speaker> m_speaker;
+    std::unique_ptr<Sound> m_recording;
+    Timer m_end;
+    bool m_calling = false;
+    int m_serial = 0;
+    qint64 m_began = 0;
+    QString m_ballText;
+    bool m_ballHidden = false;
+};
+
+}  // namespace voice

@@ -1,0 +1,77 @@
+#include "voice/settingspage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "extras/extrasettings.h"
+#include "voice/settings.h"
+#include "voice/speaker.h"
+
+namespace voice {
+
+namespace {
+
+QCheckBox* addSwitch(QVBoxLayout* layout, const QString& text, const QString& key, bool value) {
+    auto* box = new QCheckBox(text);
+    box->setChecked(value);
+    QObject::connect(box, &QCheckBox::toggled, box, [key](bool on) { extras::store(key, on); });
+    layout->addWidget(box);
+    return box;
+}
+
+QSlider* slider(const QString& key, int low, int high, int value) {
+    auto* bar = new QSlider(Qt::Horizontal);
+    bar->setRange(low, high);
+    bar->setValue(value);
+    QObject::connect(bar, &QSlider::valueChanged, bar, [key](int v) { extras::store(key, v); });
+    return bar;
+}
+
+QComboBox* voiceList(Speaker& speaker) {
+    auto* list = new QComboBox;
+    list->addItem(QStringLiteral("標準"), QString());
+    for (const QString& name : speaker.voices()) list->addItem(name, name);
+    list->setCurrentIndex(qMax(0, list->findData(extras::text(settings::kVoice))));
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int row) {
+        extras::store(settings::kVoice, list->itemData(row).toString());
+    });
+    return list;
+}
+
+}  // namespace
+
+QWidget* settingsPage(Speaker& speaker) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    addSwitch(layout, QStringLiteral("番号を読み上げる"), settings::kOn, settings::on());
+    const QString missing = speaker.missing();
+    if (!missing.isEmpty()) {
+        auto* note = new QLabel(missing);
+        note->setObjectName(QStringLiteral("missing"));
+        layout->addWidget(note);
+    }
+    addSwitch(layout, QStringLiteral("列の文字も読む（最大数 75 のとき）"), settings::kLetter,
+              settings::letter());
+    addSwitch(layout, QStringLiteral("景品も読み上げる"), settings::kPrizes, settings::prizes());
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("声"), voiceList(speaker));
+    form->addRow(QStringLiteral("速さ"), slider(settings::kRate, -settings::kRateSteps,
+                                                settings::kRateSteps, settings::rate()));
+    form->addRow(QStringLiteral("音量"), slider(settings::kVolume, 0, 100, settings::volume()));
+    auto* engine = new QWidget;
+    engine->setLayout(form);
+    engine->setEnabled(missing.isEmpty());
+    layout->addWidget(engine);
+    auto* recordings = new QLabel(
+        QStringLiteral("sound/voice/23.wav のような録音があれば、その番号は録音で読み上げます。"));
+    recordings->setWordWrap(true);
+    layout->addWidget(recordings);
+    layout->addStretch();
+    return page;
+}
+
+}  // namespace voice
