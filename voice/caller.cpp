@@ -1,6 +1,7 @@
 #include "voice/caller.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include "extras/extrasettings.h"
 #include "mainwin/mainwin.h"
@@ -48,10 +49,7 @@ Caller::Caller(MainWin* window, std::unique_ptr<Speaker> speaker)
     connect(window, &MainWin::numberTakenBack, this, &Caller::cutOff);
     connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
-}
-
-Caller::~Caller() {
-    if (m_calling) m_window->releaseContinuousDraw();
+    if (settings::on()) warmUp();
 }
 
 void Caller::numberSettled(int number) {
@@ -77,7 +75,16 @@ void Caller::ballChanged() {
 }
 
 void Caller::settingChanged(const QString& key) {
-    if (key == settings::kOn && !settings::on()) cutOff();
+    if (key != settings::kOn) return;
+    if (settings::on())
+        warmUp();
+    else
+        cutOff();
+}
+
+// The engine takes a moment to start: that moment comes once the window is up, not at a settle.
+void Caller::warmUp() {
+    QTimer::singleShot(0, this, [this] { m_speaker->missing(); });
 }
 
 bool Caller::playRecording(int number) {

@@ -18,7 +18,6 @@ namespace voice {
 class Caller : public QObject {
 public:
     Caller(MainWin* window, std::unique_ptr<Speaker> speaker);
-    ~Caller() override;
 
     Speaker& speaker() { return *m_speaker; }
     bool calling() const { return m_calling; }
@@ -28,6 +27,7 @@ private:
     void prizeWon(const QString& name, int left);
     void ballChanged();
     void settingChanged(const QString& key);
+    void warmUp();
 
     bool playRecording(int number);
     void speak(const QString& kana);

@@ -1,5 +1,6 @@
 #include <QTextToSpeech>
 #include <QVoice>
+#include <algorithm>
 
 #include "voice/speaker.h"
 
@@ -27,8 +28,10 @@ public:
 
     void say(const QString& kana, const Delivery& how) override {
         if (!missing().isEmpty()) return;
+        QVoice chosen = m_voices.first();
         for (const QVoice& voice : m_voices)
-            if (voice.name() == how.voice) m_engine->setVoice(voice);
+            if (voice.name() == how.voice) chosen = voice;
+        m_engine->setVoice(chosen);
         m_engine->setRate(how.rate);
         m_engine->setVolume(how.volume);
         // The engine may still report the end of an utterance that was stopped: only an end that
@@ -53,9 +56,10 @@ private:
         for (const QString& name : engines) {
             auto engine = std::make_unique<QTextToSpeech>(name);
             if (engine->state() == QTextToSpeech::Error) continue;
-            for (const QLocale& locale : engine->availableLocales())
-                if (isJapanese(locale)) engine->setLocale(locale);
-            if (!isJapanese(engine->locale())) continue;
+            const QList<QLocale> locales = engine->availableLocales();
+            if (std::none_of(locales.begin(), locales.end(), isJapanese)) continue;
+            // The offered locale carries its script, which speech-dispatcher's language names lack.
+            engine->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
             for (const QVoice& voice : engine->availableVoices())
                 if (isJapanese(voice.locale())) m_voices << voice;
             if (m_voices.isEmpty()) continue;
