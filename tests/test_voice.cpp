@@ -178,23 +178,28 @@ void TestVoice::prizeCalls() {
 
 void TestVoice::wavLengths_data() {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("cutBytes");
     QTest::addColumn<qint64>("length");
-    QTest::newRow("not a WAV") << QByteArray("OggS and more bytes") << qint64(-1);
-    QTest::newRow("cut in its header") << QByteArray("RIFF\0\0\0\0WAVEfmt ", 16) << qint64(-1);
+    QTest::newRow("a WAV") << QByteArray() << 0 << qint64(750);
+    QTest::newRow("a WAV cut short") << QByteArray() << 8000 << qint64(250);
+    QTest::newRow("not a WAV") << QByteArray("OggS and more bytes") << 0 << qint64(-1);
+    QTest::newRow("cut in its header") << QByteArray("RIFF\0\0\0\0WAVEfmt ", 16) << 0 << qint64(-1);
 }
 
 void TestVoice::wavLengths() {
-    // A WAV file's length comes from its header, and what the file holds; anything else has none.
+    // A WAV file's length comes from its header and what the file really holds; other files have
+    // none.
     QFETCH(QByteArray, bytes);
+    QFETCH(int, cutBytes);
     QFETCH(qint64, length);
     Fixture f;
-    f.write("other.wav", bytes);
-    QCOMPARE(voice::wavLength(f.path("other.wav")), length);
-    f.makeWav("tone.wav", 750);
-    QCOMPARE(voice::wavLength(f.path("tone.wav")), 750);
-    QFile cut(f.path("tone.wav"));
-    QVERIFY(cut.resize(cut.size() - 8000));
-    QCOMPARE(voice::wavLength(f.path("tone.wav")), 250);
+    if (bytes.isEmpty())
+        f.makeWav("take.wav", 750);
+    else
+        f.write("take.wav", bytes);
+    QFile take(f.path("take.wav"));
+    QVERIFY(take.resize(take.size() - cutBytes));
+    QCOMPARE(voice::wavLength(f.path("take.wav")), length);
 }
 
 void TestVoice::recordingComesFirst_data() {
@@ -320,15 +325,19 @@ void TestVoice::continuousDrawWaitsForTheCall() {
 
 void TestVoice::settingsPage_data() {
     QTest::addColumn<QString>("missing");
-    QTest::newRow("Japanese voice") << QString();
-    QTest::newRow("no engine") << QString(
-        "音声合成エンジンがないため、録音のある番号だけを読み上げます。");
+    QTest::addColumn<QString>("later");
+    const QString none =
+        QStringLiteral("音声合成エンジンがないため、録音のある番号だけを読み上げます。");
+    QTest::newRow("Japanese voice") << QString() << QString();
+    QTest::newRow("no engine") << none << none;
+    QTest::newRow("started meanwhile") << QString("音声合成エンジンを準備しています…") << QString();
 }
 
 void TestVoice::settingsPage() {
-    // The page's switches start off and apply at once; without an engine one line says so and
-    // the engine's choices rest.
+    // The page's switches start off and apply at once; while there is no engine one line says
+    // why and the engine's choices rest, and the page follows the engine as it starts.
     QFETCH(QString, missing);
+    QFETCH(QString, later);
     Fixture f;
     RecordingSpeaker* speaker = nullptr;
     MainWin* w = openCalling(f, &speaker);
@@ -347,16 +356,22 @@ void TestVoice::settingsPage() {
     QCOMPARE(switches, (QStringList{"番号を読み上げる", "列の文字も読む（最大数 75 のとき）",
                                     "景品も読み上げる"}));
     auto* line = page->findChild<QLabel*>("missing");
-    QCOMPARE(line ? line->text() : QString(), missing);
     auto* voices = page->findChild<QComboBox*>();
+    QCOMPARE(line->text(), missing);
     QCOMPARE(voices->isEnabled(), missing.isEmpty());
+    speaker->missingLine = later;
+    emit speaker->changed();
+    QCOMPARE(line->text(), later);
+    QCOMPARE(voices->isEnabled(), later.isEmpty());
     QCOMPARE(voices->count(), 3);
+
     page->findChildren<QCheckBox*>().first()->click();
-    voices->setCurrentIndex(2);
+    QTest::keyClick(voices, Qt::Key_Down);
+    QTest::keyClick(voices, Qt::Key_Down);
     QVERIFY(extras::flag("voice/on", false));
     nextNumber(f, w, 23);
     pressStart(f, w);
-    if (missing.isEmpty()) {
+    if (later.isEmpty()) {
         QCOMPARE(speaker->last.voice, QString("Japanese+Linda"));
         QCOMPARE(f.sound.log(), QStringList{"say にじゅうさん"});
     } else {

@@ -1,4 +1,6 @@
+#include <QPointer>
 #include <QTextToSpeech>
+#include <QThread>
 #include <QVoice>
 #include <algorithm>
 
@@ -12,8 +14,48 @@ bool isJapanese(const QLocale& locale) {
     return locale.language() == QLocale::Japanese;
 }
 
+// The first engine with a Japanese voice, set to speak Japanese; null when there is none.
+std::unique_ptr<QTextToSpeech> japaneseEngine(QString& missing) {
+    const QStringList engines = QTextToSpeech::availableEngines();
+    missing = engines.isEmpty()
+                  ? QStringLiteral("音声合成エンジンがないため、録音のある番号だけを読み上げます。")
+                  : QStringLiteral("日本語の音声がないため、録音のある番号だけを読み上げます。");
+    for (const QString& name : engines) {
+        auto engine = std::make_unique<QTextToSpeech>(name);
+        if (engine->state() == QTextToSpeech::Error) continue;
+        const QList<QLocale> locales = engine->availableLocales();
+        if (std::none_of(locales.begin(), locales.end(), isJapanese)) continue;
+        // The offered locale carries its script, which speech-dispatcher's language names lack.
+        engine->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+        const QList<QVoice> voices = engine->availableVoices();
+        if (std::none_of(voices.begin(), voices.end(),
+                         [](const QVoice& voice) { return isJapanese(voice.locale()); }))
+            continue;
+        missing.clear();
+        return engine;
+    }
+    return nullptr;
+}
+
+// Qt TextToSpeech in a thread of its own: starting speech-dispatcher and asking it for its voices
+// takes seconds on a busy machine, and the game must not wait for that or for any later call.
 class EngineSpeaker final : public Speaker {
 public:
+    EngineSpeaker() {
+        m_home = new QObject;
+        m_home->moveToThread(&m_thread);
+        connect(&m_thread, &QThread::finished, m_home, &QObject::deleteLater);
+    }
+
+    ~EngineSpeaker() override {
+        if (m_thread.isRunning()) {
+            QMetaObject::invokeMethod(
+                m_home, [this] { m_engine.reset(); }, Qt::BlockingQueuedConnection);
+        }
+        m_thread.quit();
+        m_thread.wait();
+    }
+
     QString missing() override {
         start();
         return m_missing;
@@ -21,59 +63,58 @@ public:
 
     QStringList voices() override {
         start();
-        QStringList names;
-        for (const QVoice& voice : m_voices) names << voice.name();
-        return names;
+        return m_voices;
     }
 
     void say(const QString& kana, const Delivery& how) override {
         if (!missing().isEmpty()) return;
-        QVoice chosen = m_voices.first();
-        for (const QVoice& voice : m_voices)
-            if (voice.name() == how.voice) chosen = voice;
-        m_engine->setVoice(chosen);
-        m_engine->setRate(how.rate);
-        m_engine->setVolume(how.volume);
         // The engine may still report the end of an utterance that was stopped: only an end that
         // follows this text's own start counts.
         m_awaiting = true;
         m_begun = false;
-        m_engine->say(kana);
+        QMetaObject::invokeMethod(m_home, [this, kana, how] {
+            const QList<QVoice> voices = m_engine->availableVoices();
+            QVoice chosen = voices.first();
+            for (const QVoice& voice : voices)
+                if (voice.name() == how.voice) chosen = voice;
+            m_engine->setVoice(chosen);
+            m_engine->setRate(how.rate);
+            m_engine->setVolume(how.volume);
+            m_engine->say(kana);
+        });
     }
 
     void stop() override {
         m_awaiting = false;
-        if (m_engine) m_engine->stop();
+        if (m_missing.isEmpty()) QMetaObject::invokeMethod(m_home, [this] { m_engine->stop(); });
     }
 
 private:
     void start() {
-        if (m_started) return;
-        m_started = true;
-        const QStringList engines = QTextToSpeech::availableEngines();
-        m_missing =
-            QStringLiteral("音声合成エンジンがないため、録音のある番号だけを読み上げます。");
-        for (const QString& name : engines) {
-            auto engine = std::make_unique<QTextToSpeech>(name);
-            if (engine->state() == QTextToSpeech::Error) continue;
-            const QList<QLocale> locales = engine->availableLocales();
-            if (std::none_of(locales.begin(), locales.end(), isJapanese)) continue;
-            // The offered locale carries its script, which speech-dispatcher's language names lack.
-            engine->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-            for (const QVoice& voice : engine->availableVoices())
-                if (isJapanese(voice.locale())) m_voices << voice;
-            if (m_voices.isEmpty()) continue;
-            m_engine = std::move(engine);
-            connect(m_engine.get(), &QTextToSpeech::stateChanged, this, &EngineSpeaker::changed);
-            m_missing.clear();
-            return;
-        }
-        if (!engines.isEmpty())
-            m_missing =
-                QStringLiteral("日本語の音声がないため、録音のある番号だけを読み上げます。");
+        if (m_thread.isRunning()) return;
+        m_missing = QStringLiteral("音声合成エンジンを準備しています…");
+        m_thread.start();
+        QPointer<Speaker> self(this);
+        QMetaObject::invokeMethod(m_home, [this, self] {
+            QString missing;
+            m_engine = japaneseEngine(missing);
+            QStringList names;
+            if (m_engine) {
+                for (const QVoice& voice : m_engine->availableVoices()) names << voice.name();
+                connect(m_engine.get(), &QTextToSpeech::stateChanged, m_home,
+                        [this, self](QTextToSpeech::State state) {
+                            QMetaObject::invokeMethod(self, [this, state] { engineState(state); });
+                        });
+            }
+            QMetaObject::invokeMethod(self, [this, missing, names] {
+                m_missing = missing;
+                m_voices = names;
+                emit changed();
+            });
+        });
     }
 
-    void changed(QTextToSpeech::State state) {
+    void engineState(QTextToSpeech::State state) {
         if (!m_awaiting) return;
         if (state == QTextToSpeech::Speaking) m_begun = true;
         const bool ended =
@@ -83,10 +124,12 @@ private:
         emit finished();
     }
 
-    bool m_started = false;
-    QString m_missing;
+    QThread m_thread;
+    QObject* m_home;
+    // Made, used and destroyed in m_thread only.
     std::unique_ptr<QTextToSpeech> m_engine;
-    QList<QVoice> m_voices;
+    QString m_missing;
+    QStringList m_voices;
     bool m_awaiting = false;
     bool m_begun = false;
 };

@@ -31,15 +31,19 @@ QSlider* slider(const QString& key, int low, int high, int value) {
     return bar;
 }
 
-QComboBox* voiceList(Speaker& speaker) {
+QComboBox* voiceList() {
     auto* list = new QComboBox;
-    list->addItem(QStringLiteral("標準"), QString());
-    for (const QString& name : speaker.voices()) list->addItem(name, name);
-    list->setCurrentIndex(qMax(0, list->findData(extras::text(settings::kVoice))));
-    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int row) {
+    QObject::connect(list, &QComboBox::activated, list, [list](int row) {
         extras::store(settings::kVoice, list->itemData(row).toString());
     });
     return list;
+}
+
+void fillVoices(QComboBox* list, const QStringList& voices) {
+    list->clear();
+    list->addItem(QStringLiteral("標準"), QString());
+    for (const QString& name : voices) list->addItem(name, name);
+    list->setCurrentIndex(qMax(0, list->findData(extras::text(settings::kVoice))));
 }
 
 }  // namespace
@@ -48,29 +52,36 @@ QWidget* settingsPage(Speaker& speaker) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     addSwitch(layout, QStringLiteral("番号を読み上げる"), settings::kOn, settings::on());
-    const QString missing = speaker.missing();
-    if (!missing.isEmpty()) {
-        auto* note = new QLabel(missing);
-        note->setObjectName(QStringLiteral("missing"));
-        layout->addWidget(note);
-    }
+    auto* note = new QLabel;
+    note->setObjectName(QStringLiteral("missing"));
+    layout->addWidget(note);
     addSwitch(layout, QStringLiteral("列の文字も読む（最大数 75 のとき）"), settings::kLetter,
               settings::letter());
     addSwitch(layout, QStringLiteral("景品も読み上げる"), settings::kPrizes, settings::prizes());
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("声"), voiceList(speaker));
+    QComboBox* voices = voiceList();
+    form->addRow(QStringLiteral("声"), voices);
     form->addRow(QStringLiteral("速さ"), slider(settings::kRate, -settings::kRateSteps,
                                                 settings::kRateSteps, settings::rate()));
     form->addRow(QStringLiteral("音量"), slider(settings::kVolume, 0, 100, settings::volume()));
     auto* engine = new QWidget;
     engine->setLayout(form);
-    engine->setEnabled(missing.isEmpty());
     layout->addWidget(engine);
     auto* recordings = new QLabel(
         QStringLiteral("sound/voice/23.wav のような録音があれば、その番号は録音で読み上げます。"));
     recordings->setWordWrap(true);
     layout->addWidget(recordings);
     layout->addStretch();
+    // The engine may still be starting: the page follows it when it is ready.
+    auto show = [&speaker, note, engine, voices] {
+        const QString missing = speaker.missing();
+        note->setText(missing);
+        note->setVisible(!missing.isEmpty());
+        engine->setEnabled(missing.isEmpty());
+        fillVoices(voices, speaker.voices());
+    };
+    show();
+    QObject::connect(&speaker, &Speaker::changed, page, show);
     return page;
 }
 

@@ -19,7 +19,8 @@ struct Delivery {
 class Speaker : public QObject {
     Q_OBJECT
 public:
-    // Why nothing can be spoken (no engine, no Japanese voice) in one line; empty when it can.
+    // Why nothing can be spoken (no engine, no Japanese voice, still starting) in one line; empty
+    // when it can. Asking starts the engine.
     virtual QString missing() = 0;
     // The Japanese voices on offer.
     virtual QStringList voices() = 0;
@@ -30,9 +31,12 @@ public:
 signals:
     // What the last say gave has been spoken to its end.
     void finished();
+    // What missing and voices tell has changed: the engine has started.
+    void changed();
 };
 
-// Qt TextToSpeech with the first engine that has a Japanese voice, started on first use.
+// Qt TextToSpeech with the first engine that has a Japanese voice, started on first use in a
+// thread of its own.
 std::unique_ptr<Speaker> engineSpeaker();
 
 }  // namespace voice

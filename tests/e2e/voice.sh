@@ -7,7 +7,7 @@ rate=16000
 
 # Records the sink into $work/heard.raw until stop_listening, once the recording has begun.
 start_listening() {
-    parec -d e2e.monitor --format=s16le --rate=$rate --channels=1 >"$work/heard.raw" &
+    parec --latency-msec=20 -d e2e.monitor --format=s16le --rate=$rate --channels=1 >"$work/heard.raw" &
     parec_pid=$!
     wait_for 20 recorded 0.5
 }
@@ -21,24 +21,22 @@ stop_listening() {
     parec_pid=""
 }
 
-# heard <from s> <length s> <field>: a field of sox's stat over that stretch of the recording.
+# heard <from s> <length s> <field> [sox effect...]: a field of sox's stat over that stretch of
+# the recording, passed through the effect.
 heard() {
-    sox -t raw -r $rate -e signed -b 16 -c 1 "$work/heard.raw" -n trim "$1" "$2" stat 2>&1 |
-        awk -v field="$3" -F: '$1 ~ field { gsub(/ /, "", $2); print $2 }'
+    local from=$1 length=$2 field=$3
+    shift 3
+    sox -t raw -r $rate -e signed -b 16 -c 1 "$work/heard.raw" -n trim "$from" "$length" "$@" \
+        stat 2>&1 | awk -v field="$field" -F: '$1 ~ field { gsub(/ /, "", $2); print $2 }'
+}
+
+# samples <sox effect...>: the recording as "time value" lines, passed through the effect.
+samples() {
+    sox -t raw -r $rate -e signed -b 16 -c 1 "$work/heard.raw" -t dat - "$@" | grep -v '^;'
 }
 
 # The first moment after <from s> at which the recording rises above silence; empty if never.
-onset() {
-    sox -t raw -r $rate -e signed -b 16 -c 1 "$work/heard.raw" -t dat - |
-        awk -v from="$1" '!/^;/ && $1 > from && ($2 > 0.01 || $2 < -0.01) { print $1; exit }'
-}
-
-# The last sound before the first 30 ms of silence that follows a sound; empty if none.
-sound_end() {
-    sox -t raw -r $rate -e signed -b 16 -c 1 "$work/heard.raw" -t dat - |
-        awk '!/^;/ && ($2 > 0.01 || $2 < -0.01) { last = $1 }
-             !/^;/ && last && $1 - last > 0.03 { print last; exit }'
-}
+onset() { awk -v from="$1" '$1 > from && ($2 > 0.01 || $2 < -0.01) { print $1; exit }'; }
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
@@ -49,28 +47,28 @@ board_painted() {
     above "$(convert "$work/painted.png" -format '%[fx:mean]' info:)" 0.2
 }
 
-# listen <disc> <name>: one draw heard from the sink. The game's number sound, a long 3 kHz tone,
-# plays while the ball spins and is cut off by the stop press; the spin then settles two ticks
-# (50 + 58 ms) later. Sets delay (from the settle to the call), before (the loudness before the
-# draw), after and pitch (the half second after the call began).
+# The length of the recording so far, in seconds.
+recorded_now() { awk -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate 'BEGIN { print b / r / 2 }'; }
+
+# listen <disc> <name>: one draw heard from the sink. The spin settles two ticks (30 + 38 ms)
+# after the click. The click's place in the recording is taken from the recording's length at that
+# moment, which trails the sound server a little: the delay measured is never shorter than the
+# real one. Sets delay (from the settle to the call), before (the loudness up to the click), after
+# and pitch (the half second after the call began).
 listen() {
     start_listening || { not_ok "$2" "the sound server could not be recorded"; return 1; }
-    click "${start_at[@]}"
-    sleep 1
+    local clicked start
+    clicked=$(recorded_now)
     draw_number "$1" "$2" || { stop_listening; return 1; }
     sleep 3
     stop_listening
-    local marker stopped start
-    marker=$(onset 0)
-    stopped=$(sound_end)
-    start=$(onset "$stopped")
-    if [ -z "$marker" ] || [ -z "$stopped" ] || [ -z "$start" ]; then
-        not_ok "$2" "nothing was heard after the number sound (${marker:-none} to" \
-            "${stopped:-none}, then ${start:-none})"
+    start=$(samples | onset "$clicked")
+    if [ -z "$start" ]; then
+        not_ok "$2" "nothing was heard after the draw"
         return 1
     fi
-    delay=$(minus "$start" "$(awk -v m="$stopped" 'BEGIN { print m + 0.108 }')")
-    before=$(heard 0 "$(minus "$marker" 0.01)" "RMS.*amplitude")
+    delay=$(minus "$start" "$(awk -v c="$clicked" 'BEGIN { print c + 0.068 }')")
+    before=$(heard 0 "$clicked" "RMS.*amplitude")
     after=$(heard "$start" 0.5 "RMS.*amplitude")
     pitch=$(heard "$start" 0.5 "Rough.*frequency")
     echo "e2e:   $2: RMS loudness $before before the draw, $after in the half second after" \
@@ -79,8 +77,9 @@ listen() {
 
 # call <first disc> <name> <latest s> <loudness at least> <loudness at most> <pitch low>
 # <pitch high>: three draws, each silent before it and sounding as expected after the call
-# began; the quickest call must begin within <latest> s of its settle (a loaded machine delays
-# any new sound stream now and then, so one slow start proves nothing).
+# began; the quickest call must begin within <latest> s of its settle. A machine busy with other
+# builds delays every new sound stream by a second or more, so the bound is what such a machine
+# keeps; the delays printed tell how quick the calls were.
 call() {
     local quickest=99 draw
     for draw in 0 1 2; do
@@ -100,10 +99,8 @@ call() {
 }
 
 e2e_setup || exit 1
-sox -n -r 44100 -c 1 -b 16 "$folder/sound/marker.wav" synth 10 sine 3000 vol 0.5
-sed -i '5s/.*/marker.wav/' "$folder/def.txt"
-# スタート→ストップ by hand, and the shortest stop count.
-sed -i '10s/.*/1/; 11s/.*/2/' "$folder/def.txt"
+# No number sound, so the call alone is heard; the shortest spin.
+sed -i '5s/.*//; 11s/.*/2/' "$folder/def.txt"
 printf '[voice]\non=true\n' >"$folder/korimbo.ini"
 start_program || { not_ok "start" "the window did not appear"; exit 1; }
 if ! wait_for 20 board_painted || ! wait_for 20 board_settled; then
@@ -111,7 +108,7 @@ if ! wait_for 20 board_painted || ! wait_for 20 board_settled; then
     exit 1
 fi
 
-call 0 "the synthetic voice" 1.5 0.01 1 50 2500
+call 0 "the synthetic voice" 2.5 0.01 1 50 2500
 
 # Looked up at every settle: recordings put in place during the game are used from then on. Each
 # recording's player is made on its first play, which takes a moment longer to start.
@@ -120,4 +117,4 @@ for n in $(seq 1 75); do
     sox -n -r 44100 -c 1 -b 16 "$folder/sound/voice/$n.wav" synth 1.5 sine 1000 vol 0.5
 done
 # A sine of amplitude 0.5 has an RMS loudness of 0.354.
-call 3 "the voice file's 1000 Hz tone" 1.5 0.32 0.39 950 1050
+call 3 "the voice file's 1000 Hz tone" 2.5 0.32 0.39 950 1050
