@@ -100,10 +100,6 @@ bool Caller::playRecording(int number) {
 }
 
 void Caller::speak(const QString& kana) {
-    if (!m_speaker->missing().isEmpty()) {
-        end();
-        return;
-    }
     m_speaker->say(kana, settings::delivery());
 }
 

@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QVoice>
 #include <algorithm>
+#include <optional>
 
 #include "voice/speaker.h"
 
@@ -67,26 +68,20 @@ public:
     }
 
     void say(const QString& kana, const Delivery& how) override {
-        if (!missing().isEmpty()) return;
+        start();
         // The engine may still report the end of an utterance that was stopped: only an end that
         // follows this text's own start counts.
         m_awaiting = true;
         m_begun = false;
-        QMetaObject::invokeMethod(m_home, [this, kana, how] {
-            const QList<QVoice> voices = m_engine->availableVoices();
-            QVoice chosen = voices.first();
-            for (const QVoice& voice : voices)
-                if (voice.name() == how.voice) chosen = voice;
-            m_engine->setVoice(chosen);
-            m_engine->setRate(how.rate);
-            m_engine->setVolume(how.volume);
-            m_engine->say(kana);
-        });
+        m_pending = {kana, how};
+        if (m_ready) sayPending();
     }
 
     void stop() override {
         m_awaiting = false;
-        if (m_missing.isEmpty()) QMetaObject::invokeMethod(m_home, [this] { m_engine->stop(); });
+        m_pending.reset();
+        if (m_ready && m_missing.isEmpty())
+            QMetaObject::invokeMethod(m_home, [this] { m_engine->stop(); });
     }
 
 private:
@@ -107,10 +102,33 @@ private:
                         });
             }
             QMetaObject::invokeMethod(self, [this, missing, names] {
+                m_ready = true;
                 m_missing = missing;
                 m_voices = names;
                 emit changed();
+                if (m_pending) sayPending();
             });
+        });
+    }
+
+    // A call made while the engine was starting is spoken once it has started.
+    void sayPending() {
+        const auto [kana, how] = *m_pending;
+        m_pending.reset();
+        if (!m_missing.isEmpty()) {
+            m_awaiting = false;
+            emit finished();
+            return;
+        }
+        QMetaObject::invokeMethod(m_home, [this, kana, how] {
+            const QList<QVoice> voices = m_engine->availableVoices();
+            QVoice chosen = voices.first();
+            for (const QVoice& voice : voices)
+                if (voice.name() == how.voice) chosen = voice;
+            m_engine->setVoice(chosen);
+            m_engine->setRate(how.rate);
+            m_engine->setVolume(how.volume);
+            m_engine->say(kana);
         });
     }
 
@@ -128,8 +146,10 @@ private:
     QObject* m_home;
     // Made, used and destroyed in m_thread only.
     std::unique_ptr<QTextToSpeech> m_engine;
+    bool m_ready = false;
     QString m_missing;
     QStringList m_voices;
+    std::optional<std::pair<QString, Delivery>> m_pending;
     bool m_awaiting = false;
     bool m_begun = false;
 };

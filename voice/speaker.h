@@ -24,6 +24,8 @@ public:
     virtual QString missing() = 0;
     // The Japanese voices on offer.
     virtual QStringList voices() = 0;
+    // Speaks kana, as soon as the engine has started; finished follows at once when nothing can
+    // be spoken.
     virtual void say(const QString& kana, const Delivery& how) = 0;
     // Silences what is being said; finished does not follow.
     virtual void stop() = 0;

@@ -16,6 +16,10 @@ public:
     QString missing() override { return missingLine; }
     QStringList voices() override { return offered; }
     void say(const QString& kana, const voice::Delivery& how) override {
+        if (!missingLine.isEmpty()) {
+            emit finished();
+            return;
+        }
         m_log << "say " + kana;
         last = how;
         m_done.setMode(Timer::Single);
