@@ -41,7 +41,7 @@ Caller::Caller(MainWin* window, std::unique_ptr<Speaker> speaker)
     : QObject(window),
       m_window(window),
       m_speaker(std::move(speaker)),
-      m_end(Timer::Off, kLongestCall, [this] { end(); }) {
+      m_end(Timer::Off, kLongestCall, [this] { endInTime(); }) {
     connect(window, &MainWin::numberSettled, this, [this](int number) { numberSettled(number); });
     connect(window, &MainWin::prizeWon, this, &Caller::prizeWon);
     connect(window, &MainWin::ballChanged, this, &Caller::ballChanged);
@@ -130,6 +130,12 @@ void Caller::cutOff() {
         m_recording->stop();
     else
         m_speaker->stop();
+    end();
+}
+
+// A recording has played to its end, or speech has taken longer than any call may.
+void Caller::endInTime() {
+    if (!m_recording) m_speaker->stop();
     end();
 }
 

@@ -34,6 +34,7 @@ private:
     void begin();
     void endAfter(qint64 ms);
     void cutOff();
+    void endInTime();
     void end();
 
     MainWin* m_window;

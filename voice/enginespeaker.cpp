@@ -16,7 +16,7 @@ bool isJapanese(const QLocale& locale) {
 }
 
 // The first engine with a Japanese voice, set to speak Japanese; null when there is none.
-std::unique_ptr<QTextToSpeech> japaneseEngine(QString& missing) {
+std::unique_ptr<QTextToSpeech> japaneseEngine(QString& missing, QList<QVoice>& japanese) {
     const QStringList engines = QTextToSpeech::availableEngines();
     missing = engines.isEmpty()
                   ? QStringLiteral("音声合成エンジンがないため、録音のある番号だけを読み上げます。")
@@ -28,10 +28,10 @@ std::unique_ptr<QTextToSpeech> japaneseEngine(QString& missing) {
         if (std::none_of(locales.begin(), locales.end(), isJapanese)) continue;
         // The offered locale carries its script, which speech-dispatcher's language names lack.
         engine->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-        const QList<QVoice> voices = engine->availableVoices();
-        if (std::none_of(voices.begin(), voices.end(),
-                         [](const QVoice& voice) { return isJapanese(voice.locale()); }))
-            continue;
+        japanese.clear();
+        for (const QVoice& voice : engine->availableVoices())
+            if (isJapanese(voice.locale())) japanese << voice;
+        if (japanese.isEmpty()) continue;
         missing.clear();
         return engine;
     }
@@ -92,10 +92,10 @@ private:
         QPointer<Speaker> self(this);
         QMetaObject::invokeMethod(m_home, [this, self] {
             QString missing;
-            m_engine = japaneseEngine(missing);
+            m_engine = japaneseEngine(missing, m_engineVoices);
             QStringList names;
             if (m_engine) {
-                for (const QVoice& voice : m_engine->availableVoices()) names << voice.name();
+                for (const QVoice& voice : m_engineVoices) names << voice.name();
                 connect(m_engine.get(), &QTextToSpeech::stateChanged, m_home,
                         [this, self](QTextToSpeech::State state) {
                             QMetaObject::invokeMethod(self, [this, state] { engineState(state); });
@@ -121,9 +121,8 @@ private:
             return;
         }
         QMetaObject::invokeMethod(m_home, [this, kana, how] {
-            const QList<QVoice> voices = m_engine->availableVoices();
-            QVoice chosen = voices.first();
-            for (const QVoice& voice : voices)
+            QVoice chosen = m_engineVoices.first();
+            for (const QVoice& voice : m_engineVoices)
                 if (voice.name() == how.voice) chosen = voice;
             m_engine->setVoice(chosen);
             m_engine->setRate(how.rate);
@@ -146,6 +145,7 @@ private:
     QObject* m_home;
     // Made, used and destroyed in m_thread only.
     std::unique_ptr<QTextToSpeech> m_engine;
+    QList<QVoice> m_engineVoices;
     bool m_ready = false;
     QString m_missing;
     QStringList m_voices;

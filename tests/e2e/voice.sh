@@ -4,6 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 rate=16000
+drawn=0
 
 # Records the sink into $work/heard.raw until stop_listening, once the recording has begun.
 start_listening() {
@@ -50,32 +51,33 @@ board_painted() {
 # The length of the recording so far, in seconds.
 recorded_now() { awk -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate 'BEGIN { print b / r / 2 }'; }
 
-# listen <disc> <name>: one draw heard from the sink. The spin settles two ticks (30 + 38 ms)
+# listen <name>: the next draw heard from the sink. The spin settles two ticks (30 + 38 ms)
 # after the click. The click's place in the recording is taken from the recording's length at that
 # moment, which trails the sound server a little: the delay measured is never shorter than the
 # real one. Sets delay (from the settle to the call), before (the loudness up to the click), after
 # and pitch (the half second after the call began).
 listen() {
-    start_listening || { not_ok "$2" "the sound server could not be recorded"; return 1; }
+    start_listening || { not_ok "$1" "the sound server could not be recorded"; return 1; }
     local clicked start
     clicked=$(recorded_now)
-    draw_number "$1" "$2" || { stop_listening; return 1; }
+    draw_number "$drawn" "$1" || { stop_listening; return 1; }
+    drawn=$((drawn + 1))
     sleep 3
     stop_listening
     start=$(samples | onset "$clicked")
     if [ -z "$start" ]; then
-        not_ok "$2" "nothing was heard after the draw"
+        not_ok "$1" "nothing was heard after the draw"
         return 1
     fi
     delay=$(minus "$start" "$(awk -v c="$clicked" 'BEGIN { print c + 0.068 }')")
     before=$(heard 0 "$clicked" "RMS.*amplitude")
     after=$(heard "$start" 0.5 "RMS.*amplitude")
     pitch=$(heard "$start" 0.5 "Rough.*frequency")
-    echo "e2e:   $2: RMS loudness $before before the draw, $after in the half second after" \
+    echo "e2e:   $1: RMS loudness $before before the draw, $after in the half second after" \
         "the call began $delay s after the settle; rough pitch $pitch Hz"
 }
 
-# call <first disc> <name> <latest s> <loudness at least> <loudness at most> <pitch low>
+# call <name> <latest s> <loudness at least> <loudness at most> <pitch low>
 # <pitch high>: three draws, each silent before it and sounding as expected after the call
 # began; the quickest call must begin within <latest> s of its settle. A machine busy with other
 # builds delays every new sound stream by a second or more, so the bound is what such a machine
@@ -83,18 +85,18 @@ listen() {
 call() {
     local quickest=99 draw
     for draw in 0 1 2; do
-        listen $(($1 + draw)) "$2" || return
-        if above "$before" 0.001 || ! above "$after" "$4" || above "$after" "$5" ||
-            ! above "$pitch" "$6" || above "$pitch" "$7"; then
-            not_ok "$2" "loudness $before before and $after after the settle, pitch $pitch Hz"
+        listen "$1" || return
+        if above "$before" 0.001 || ! above "$after" "$3" || above "$after" "$4" ||
+            ! above "$pitch" "$5" || above "$pitch" "$6"; then
+            not_ok "$1" "loudness $before before and $after after the settle, pitch $pitch Hz"
             return
         fi
         above "$quickest" "$delay" && quickest=$delay
     done
-    if above "$quickest" "$3"; then
-        not_ok "$2" "the quickest of three calls began $quickest s after its settle"
+    if above "$quickest" "$2"; then
+        not_ok "$1" "the quickest of three calls began $quickest s after its settle"
     else
-        ok "$2 is heard within $3 s of the settle ($quickest s at the quickest)"
+        ok "$1 is heard within $2 s of the settle ($quickest s at the quickest)"
     fi
 }
 
@@ -107,8 +109,21 @@ if ! wait_for 20 board_painted || ! wait_for 20 board_settled; then
     not_ok "start" "the board did not settle"
     exit 1
 fi
+# The engine starts in the background, which takes a while on a busy machine; a number settled
+# meanwhile is called once it has started. That first call tells the engine is ready.
+start_listening || { not_ok "start" "the sound server could not be recorded"; exit 1; }
+draw_number "$drawn" "first call" || exit 1
+drawn=$((drawn + 1))
+loud() { [ -n "$(samples | onset 0)" ]; }
+waited=$SECONDS
+if wait_for 180 loud; then
+    ok "the first number is called once the engine has started (after $((SECONDS - waited)) s)"
+else
+    not_ok "first call" "nothing was heard within three minutes of the settle"
+fi
+stop_listening
 
-call 0 "the synthetic voice" 2.5 0.01 1 50 2500
+call "the synthetic voice" 2.5 0.01 1 50 2500
 
 # Looked up at every settle: recordings put in place during the game are used from then on. Each
 # recording's player is made on its first play, which takes a moment longer to start.
@@ -117,4 +132,4 @@ for n in $(seq 1 75); do
     sox -n -r 44100 -c 1 -b 16 "$folder/sound/voice/$n.wav" synth 1.5 sine 1000 vol 0.5
 done
 # A sine of amplitude 0.5 has an RMS loudness of 0.354.
-call 3 "the voice file's 1000 Hz tone" 2.5 0.32 0.39 950 1050
+call "the voice file's 1000 Hz tone" 2.5 0.32 0.39 950 1050
