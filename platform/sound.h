@@ -18,10 +18,18 @@ public:
     virtual std::unique_ptr<Sound> open(const QString& path) = 0;
 };
 
-// Plays through Qt Multimedia; the media player is made on first play, not on open.
+class MediaThread;
+
+// Plays through Qt Multimedia on a thread of its own, so a sound server that dies or never
+// answers leaves the game playing; the media player is made on first play, not on open.
 class QtSoundBackend final : public SoundBackend {
 public:
+    QtSoundBackend();
+    ~QtSoundBackend() override;
     std::unique_ptr<Sound> open(const QString& path) override;
+
+private:
+    std::shared_ptr<MediaThread> m_thread;
 };
 
 std::unique_ptr<Sound> openSound(const QString& path);

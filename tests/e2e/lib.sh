@@ -35,7 +35,7 @@ not_ok() {
 
 finish() {
     stop_program
-    [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null
+    stop_listening
     if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
         kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null
     fi
@@ -192,6 +192,24 @@ draw_number() {
     wait_for 20 disc_shown "$1" && return 0
     not_ok "$2" "disc $(($1 + 1)) did not appear within 20 s of clicking the start button"
     return 1
+}
+
+# ---------------------------------------------------------------- the sound server's output
+
+# Records what the sound server plays into sound.raw until stop_listening.
+listen() {
+    parec -d e2e.monitor --format=s16le --rate=44100 --channels=2 >"$work/sound.raw" 2>/dev/null &
+    parec_pid=$!
+}
+
+stop_listening() {
+    [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null
+    parec_pid=""
+}
+
+loud() {
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/sound.raw" -n stat 2>&1 |
+        awk '/Maximum amplitude/ { exit !($3 > 0.05) }'
 }
 
 # ---------------------------------------------------------------- the ball

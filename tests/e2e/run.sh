@@ -23,18 +23,12 @@ step_start() {
 }
 
 step_first_draw() {
-    parec -d e2e.monitor --format=s16le --rate=44100 --channels=2 >"$work/sound.raw" 2>/dev/null &
-    parec_pid=$!
+    listen
     if ! wait_for 20 board_settled; then
         not_ok "first draw" "the board did not hold still before the game"
         return 1
     fi
     draw_number 0 "first draw" && ok "ゲーム開始 draws a number and the board shows its disc"
-}
-
-loud() {
-    sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/sound.raw" -n stat 2>&1 |
-        awk '/Maximum amplitude/ { exit !($3 > 0.05) }'
 }
 
 step_number_sound() {
@@ -43,8 +37,7 @@ step_number_sound() {
     else
         not_ok "number sound" "the recording of the sound server stayed silent"
     fi
-    kill "$parec_pid" 2>/dev/null
-    parec_pid=""
+    stop_listening
 }
 
 step_more_draws() {

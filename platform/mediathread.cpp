@@ -1,0 +1,26 @@
+#include "platform/mediathread.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+namespace {
+// Long enough for the media objects to close their streams; a thread still caught in the sound
+// server after it is left behind, so quitting (and the save before it) never waits for the server.
+constexpr int kFinishMs = 1500;
+}  // namespace
+
+MediaThread::MediaThread() : m_thread(new QThread), m_context(new QObject) {
+    m_thread->setObjectName(QStringLiteral("media"));
+    m_context->moveToThread(m_thread);
+    QObject::connect(m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+    m_thread->start();
+}
+
+MediaThread::~MediaThread() {
+    post([thread = m_thread] { thread->quit(); });
+    if (m_thread->wait(kFinishMs)) delete m_thread;
+}
+
+void MediaThread::post(std::function<void()> work) {
+    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+}
