@@ -44,8 +44,7 @@ BallView MainWin::ballView() const {
     view.textSize = no->textSize();
     view.ballColour = back->fillColor();
     view.textShown = !no->isHidden();
-    QImage picture(kphoto->size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = clearPictureFor(*kphoto);
     {
         QPainter painter(&picture);
         if (!kphoto->backdrop().isNull()) painter.drawImage(0, 0, kphoto->backdrop());

@@ -8,11 +8,11 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     m_graphics = std::make_unique<Graphics>(m_surface);
 }
 
-void Canvas::fitSurface() {
-    if (m_surface.size() == size()) return;
+bool Canvas::fitSurface() {
+    if (coversPixelForPixel(m_surface, *this)) return false;
     m_graphics->flush();
-    m_surface = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_surface.fill(Qt::transparent);
+    m_surface = clearPictureFor(*this);
+    return true;
 }
 
 Graphics& Canvas::graphics() {
@@ -44,10 +44,12 @@ void Canvas::refresh() {
 
 void Canvas::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_surface.size() != size()) refresh();
+    if (fitSurface()) refresh();
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
+    // On a screen of another pixel ratio the drawing is made anew at that ratio, never stretched.
+    if (m_surface.devicePixelRatio() != devicePixelRatioF()) refresh();
     m_graphics->flush();
     QPainter painter(this);
     painter.setClipRect(event->rect());

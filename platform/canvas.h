@@ -7,7 +7,8 @@
 #include "platform/graphics.h"
 
 // A widget with a backdrop picture and a drawing surface that lasts until the next repaint.
-// A repaint (and a backdrop change) clears the surface and raises paint().
+// A repaint (and a backdrop change) clears the surface and raises paint(). The surface has the
+// screen's pixel ratio and is drawn on in the widget's own (logical) pixels.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +19,7 @@ public:
     void setBackdrop(const QImage& picture);
     // Clears the surface and raises paint(): a repaint of the canvas.
     void refresh();
-    // The surface as drawn so far.
+    // The surface as drawn so far, in device pixels.
     const QImage& surface();
 
 signals:
@@ -31,7 +32,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fitSurface();
+    // Sizes the surface to the widget at its screen's pixel ratio; true when it was made anew
+    // (and so cleared).
+    bool fitSurface();
 
     QImage m_backdrop;
     QImage m_surface;

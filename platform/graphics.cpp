@@ -2,6 +2,29 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QWidget>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+QSize devicePixels(const QWidget& widget) {
+    const qreal ratio = widget.devicePixelRatioF();
+    return {qCeil(widget.width() * ratio), qCeil(widget.height() * ratio)};
+}
+}  // namespace
+
+QImage clearPictureFor(const QWidget& widget) {
+    QImage picture(devicePixels(widget), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(widget.devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+bool coversPixelForPixel(const QImage& picture, const QWidget& widget) {
+    const QSize pixels = devicePixels(widget);
+    return picture.size() == pixels &&
+           (pixels.isEmpty() || picture.devicePixelRatio() == widget.devicePixelRatioF());
+}
 
 Graphics::Graphics(QImage& surface) : m_surface(surface) {}
 
@@ -45,23 +68,25 @@ void Graphics::drawString(const QString& s, double x, double baseline) {
 }
 
 void Graphics::drawEdgedString(const QString& s, double x, double baseline, const QColor& edge) {
-    const TextKey key{s, m_font.key(), m_fore.rgba(), edge.rgba()};
+    const TextKey key{s, m_font.key(), m_fore.rgba(), edge.rgba(), m_surface.devicePixelRatio()};
     auto found = m_texts.find(key);
     if (found == m_texts.end()) {
         if (m_texts.size() >= kKeptTexts) m_texts.clear();
-        found = m_texts.emplace(key, edgedText(s, edge)).first;
+        found = m_texts.emplace(key, edgedText(s, edge, key.ratio)).first;
     }
     const EdgedText& text = found->second;
     painter().drawImage(QPointF(x, baseline) + text.offset, text.picture);
 }
 
-// The text drawn about its baseline origin, its edge stroked round the letters' outlines.
-Graphics::EdgedText Graphics::edgedText(const QString& s, const QColor& edge) const {
+// The text drawn about its baseline origin, its edge stroked round the letters' outlines, at the
+// surface's pixel ratio.
+Graphics::EdgedText Graphics::edgedText(const QString& s, const QColor& edge, double ratio) const {
     QPainterPath path;
     path.addText(QPointF(0, 0), m_font, s);
     const double width = std::max(2.0, m_font.pixelSize() / 12.0);
     const QRect box = path.boundingRect().adjusted(-width, -width, width, width).toAlignedRect();
-    QImage picture(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QImage picture(box.size().expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
@@ -81,33 +106,46 @@ void Graphics::drawOval(int x, int y, int width, int height) {
 
 void Graphics::drawOvalPicture(bool filled, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    const OvalKey key{m_fore.rgba(), width, height, filled};
+    const double ratio = m_surface.devicePixelRatio();
+    const QPointF at(x * ratio, y * ratio);
+    const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
+    const OvalKey key{m_fore.rgba(),     width, height, filled, ratio, at.x() - pixel.x(),
+                      at.y() - pixel.y()};
     auto found = m_ovals.find(key);
     if (found == m_ovals.end()) {
         if (m_ovals.size() >= kKeptOvals) m_ovals.clear();
-        found = m_ovals.emplace(key, ovalPicture(filled, width, height)).first;
+        found = m_ovals.emplace(key, ovalPicture(key)).first;
     }
-    // Unscaled, the copy needs no smoothing, and without it the painter takes its fast path.
+    // Copied pixel for pixel onto the device pixels, the copy needs no smoothing, and without it
+    // the painter takes its fast path.
     QPainter& p = painter();
+    p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(x - 1, y - 1, found->second);
+    p.drawImage(pixel - QPoint(1, 1), found->second);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.resetTransform();
 }
 
-// The oval with a pixel of margin all round, drawn exactly as it would be on the surface.
-QImage Graphics::ovalPicture(bool filled, int width, int height) const {
-    QImage picture(width + 2, height + 2, QImage::Format_ARGB32_Premultiplied);
+// The oval in device pixels with one of margin all round, drawn exactly as it would be on the
+// surface.
+QImage Graphics::ovalPicture(const OvalKey& key) const {
+    const double ratio = key.ratio;
+    QImage picture(int(std::ceil(key.width * ratio + key.phaseX)) + 2,
+                   int(std::ceil(key.height * ratio + key.phaseY)) + 2,
+                   QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    if (filled) {
+    p.translate(1 + key.phaseX, 1 + key.phaseY);
+    p.scale(ratio, ratio);
+    if (key.filled) {
         p.setPen(Qt::NoPen);
-        p.setBrush(m_fore);
-        p.drawEllipse(QRectF(1, 1, width, height));
+        p.setBrush(QColor::fromRgba(key.colour));
+        p.drawEllipse(QRectF(0, 0, key.width, key.height));
     } else {
-        p.setPen(QPen(m_fore, 1));
+        p.setPen(QPen(QColor::fromRgba(key.colour), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(1.5, 1.5, width - 1, height - 1));
+        p.drawEllipse(QRectF(0.5, 0.5, key.width - 1, key.height - 1));
     }
     return picture;
 }

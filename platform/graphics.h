@@ -9,6 +9,14 @@
 #include <optional>
 #include <tuple>
 
+class QWidget;
+
+// A clear picture that covers the widget pixel for pixel at its screen's pixel ratio, drawn on
+// in the widget's own pixels.
+QImage clearPictureFor(const QWidget& widget);
+// Whether the picture covers the widget so (one for an empty widget always does).
+bool coversPixelForPixel(const QImage& picture, const QWidget& widget);
+
 // Drawing on a canvas's own surface. The font, size and fore colour stay set between calls.
 class Graphics {
 public:
@@ -41,14 +49,19 @@ private:
     // A board draws hundreds of alike discs at a time: each oval is drawn once and then copied,
     // which is many times quicker than filling its curve again.
     void drawOvalPicture(bool filled, int x, int y, int width, int height);
-    QImage ovalPicture(bool filled, int width, int height) const;
     struct OvalKey {
         QRgb colour;
         int width;
         int height;
         bool filled;
+        double ratio;
+        // Where the oval starts within its first device pixel: at a ratio such as 1.25 the same
+        // oval falls differently on the pixels from one cell to the next.
+        double phaseX;
+        double phaseY;
         auto operator<=>(const OvalKey&) const = default;
     };
+    QImage ovalPicture(const OvalKey& key) const;
     static constexpr size_t kKeptOvals = 512;
     std::map<OvalKey, QImage> m_ovals;
     // The board's numbers come back at every redraw: each edged text is drawn once, then copied.
@@ -56,15 +69,16 @@ private:
         QImage picture;
         QPointF offset;  // of the picture's corner from the baseline origin
     };
-    EdgedText edgedText(const QString& s, const QColor& edge) const;
+    EdgedText edgedText(const QString& s, const QColor& edge, double ratio) const;
     struct TextKey {
         QString text;
         QString font;
         QRgb fore;
         QRgb edge;
+        double ratio;
         bool operator<(const TextKey& other) const {
-            return std::tie(text, font, fore, edge) <
-                   std::tie(other.text, other.font, other.fore, other.edge);
+            return std::tie(text, font, fore, edge, ratio) <
+                   std::tie(other.text, other.font, other.fore, other.edge, other.ratio);
         }
     };
     static constexpr size_t kKeptTexts = 512;

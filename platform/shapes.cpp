@@ -5,6 +5,8 @@
 #include <QRadialGradient>
 #include <QToolButton>
 
+#include "platform/graphics.h"
+
 Oval::Oval(QWidget* parent) : QWidget(parent) {}
 
 void Oval::setFillColor(const QColor& colour) {
@@ -23,9 +25,8 @@ void Oval::paintEvent(QPaintEvent*) {
 }
 
 const QImage& Oval::shine() {
-    if (m_shine.size() == size()) return m_shine;
-    m_shine = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_shine.fill(Qt::transparent);
+    if (coversPixelForPixel(m_shine, *this)) return m_shine;
+    m_shine = clearPictureFor(*this);
     QPainter painter(&m_shine);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -19,8 +19,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The highlight does not follow the fill colour, so it is drawn once per size: filling its
-    // gradient at every repaint is too slow for the ticks of a spin.
+    // The highlight does not follow the fill colour, so it is drawn once per size and pixel ratio:
+    // filling its gradient at every repaint is too slow for the ticks of a spin.
     const QImage& shine();
 
     QColor m_fill = Qt::black;
