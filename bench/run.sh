@@ -23,6 +23,27 @@ echo
 "${screen[@]}" "$bench/timing_probe" 2>/dev/null || status=1
 echo
 
+# The same run with every spin and draw playing its sound into a sound server that is frozen:
+# a server that never answers must not delay a tick.
+timing_with_frozen_sound_server() (
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/korimbo-bench.XXXXXX")
+  trap 'rm -rf "$runtime"' EXIT
+  export XDG_RUNTIME_DIR=$runtime PULSE_SERVER=unix:$runtime/pulse/native
+  pulseaudio -D --exit-idle-time=-1 -n --load=module-native-protocol-unix \
+    --load="module-null-sink sink_name=bench" 2>/dev/null &&
+    timeout 20 sh -c 'until pactl info >/dev/null 2>&1; do sleep 0.2; done' ||
+    { echo "the sound server did not start: no timing with the sounds on"; return 1; }
+  server=$(cat "$runtime/pulse/pid")
+  kill -STOP "$server"
+  echo "with the sounds on and the sound server frozen:"
+  "${screen[@]}" "$bench/timing_probe" --sounds 2>/dev/null
+  result=$?
+  kill -KILL "$server"
+  return $result
+)
+timing_with_frozen_sound_server || status=1
+echo
+
 # The start-up runs on the sample content with the settings a new user starts with.
 rm -f build/bench/def.txt
 "${screen[@]}" "$bench/startup_driver" 20 "$bench/bare_window" build/bench/startup_probe 2>/dev/null ||

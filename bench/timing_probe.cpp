@@ -1,5 +1,6 @@
 // Opens the real window on the real clock, plays the opening message, runs auto-stop spins and
 // prize draws as an operator would, and reports how closely every tick kept its schedule.
+// With --sounds every spin and draw also plays its sound.
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "mainwin/mainwin.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
+#include "platform/sound.h"
 #include "platform/statictext.h"
 #include "prizepicture.h"
 #include "recordingclock.h"
@@ -213,6 +215,14 @@ void makeItemFolder(const QString& appFolder) {
     }
 }
 
+// Every spin and prize draw plays a sound as well, so a sound server that holds up the game
+// shows in the ticks.
+void playSounds(MainWin& window) {
+    for (int i : {0, 1}) window.msound[i] = openSound(QStringLiteral(":/media/jan.wav"));
+    window.sousa[8] = 1;
+    window.sousa[9] = 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +240,7 @@ int main(int argc, char** argv) {
     window->sousa[2] = kStopCount;
     // The journal saves after every settle and prize, as in the program with autosave on.
     journal::install(window);
+    if (app.arguments().contains(QStringLiteral("--sounds"))) playSounds(*window);
     window->show();
     Probe probe(clock, *window);
     App::exec();

@@ -14,7 +14,7 @@ packages=(
 )
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils) ;;
-  bench) packages+=(libbenchmark-dev xvfb xauth) ;;
+  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
 esac
