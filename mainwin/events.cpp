@@ -44,9 +44,12 @@ BallView MainWin::ballView() const {
     view.textSize = no->textSize();
     view.ballColour = back->fillColor();
     view.textShown = !no->isHidden();
-    QImage picture = clearPictureFor(*kphoto);
+    QImage picture(kphoto->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
+        // The surface may hold more pixels than the picture (a high-density screen).
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!kphoto->backdrop().isNull()) painter.drawImage(0, 0, kphoto->backdrop());
         painter.drawImage(0, 0, kphoto->surface());
     }
