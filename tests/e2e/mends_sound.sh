@@ -33,7 +33,9 @@ sound_settings() {
         >"$folder/def.txt"
 }
 
+# Each part starts a game of its own, with no saved game to offer.
 open_game() {
+    rm -f "$folder/game.txt"
     start_program || { not_ok "$1" "the program did not open its window"; return 1; }
     wait_for 20 board_settled || { not_ok "$1" "the board did not hold still"; return 1; }
 }
