@@ -26,11 +26,14 @@ void drawLabel(QPainter& painter, const StaticText& label, int flags) {
     painter.restore();
 }
 
-void drawPicture(QPainter& painter, const QRect& area, const QImage& picture) {
-    if (picture.isNull()) return;
-    // As on the ball, the picture keeps its own size and is cut at the edge of its area.
-    const QRect source(QPoint(), area.size().boundedTo(picture.size()));
-    painter.drawImage(QRectF(area.topLeft(), QSizeF(source.size())), picture, source);
+bool transparent(const QImage& picture) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qAlpha(line[x]) != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -51,10 +54,10 @@ void BallPainter::paint(QPainter& painter, const QTransform& toTarget, const Mai
     painter.drawImage(at.topLeft(),
                       shine(toTarget, at, ball, painter.device()->devicePixelRatioF()));
     painter.setTransform(toTarget);
-    drawPicture(painter, w.kphoto->geometry(), view.prizePicture);
+    m_picture.draw(painter, toTarget, w.kphoto->geometry(), view.prizePicture);
     drawLabel(painter, *w.ktext, Qt::AlignCenter | Qt::TextWordWrap);
     if (view.textShown) drawLabel(painter, *w.no, Qt::AlignCenter);
-    if (view.banner) drawPicture(painter, w.ketu->geometry(), w.ketu->backdrop());
+    if (view.banner) m_banner.draw(painter, toTarget, w.ketu->geometry(), w.ketu->backdrop());
     painter.restore();
 }
 
@@ -76,6 +79,31 @@ const QImage& BallPainter::shine(const QTransform& toTarget, const QRect& at, co
     painter.drawEllipse(QRectF(QPointF(), ball).adjusted(0.5, 0.5, -0.5, -0.5));
     m_shineFor = toTarget;
     return m_shine;
+}
+
+void ScaledPicture::draw(QPainter& painter, const QTransform& toTarget, const QRect& area,
+                         const QImage& picture) {
+    if (picture.isNull()) return;
+    // As on the ball, the picture keeps its own size and is cut at the edge of its area.
+    const QRect source(QPoint(), area.size().boundedTo(picture.size()));
+    const QRect at = toTarget.mapRect(QRectF(QRect(area.topLeft(), source.size()))).toAlignedRect();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_at != at || m_for != toTarget || m_scaled.devicePixelRatio() != ratio ||
+        !(m_source == picture)) {
+        m_source = picture;
+        m_at = at;
+        m_for = toTarget;
+        const QImage shown = picture.copy(source);
+        m_scaled = transparent(shown) ? QImage()
+                                      : shown.scaled(at.size() * ratio, Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+    }
+    if (m_scaled.isNull()) return;
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(at.topLeft(), m_scaled);
+    painter.restore();
 }
 
 }  // namespace audience

@@ -12,6 +12,21 @@ class QPainter;
 // pixels to the target's.
 namespace audience {
 
+// A bitmap of the ball (the prize picture, the banner) scaled smoothly to the target, kept while
+// neither the bitmap nor the scale changes: scaling it at every tick would slow the spin.
+class ScaledPicture {
+public:
+    // Draws picture at its own size from the top left of area, cut at area's edge.
+    void draw(QPainter& painter, const QTransform& toTarget, const QRect& area,
+              const QImage& picture);
+
+private:
+    QImage m_source;
+    QImage m_scaled;
+    QRect m_at;
+    QTransform m_for;
+};
+
 class BallPainter {
 public:
     void paint(QPainter& painter, const QTransform& toTarget, const MainWin& window);
@@ -23,6 +38,8 @@ private:
 
     QImage m_shine;
     QTransform m_shineFor;
+    ScaledPicture m_picture;
+    ScaledPicture m_banner;
 };
 
 }  // namespace audience

@@ -29,36 +29,6 @@ QColor discColour(const Listbox& history, int row) {
     return QColor(channel(1), channel(2), channel(3));
 }
 
-// Lays the discs out cell by cell as the main window does, with the same whole-pixel positions,
-// and draws them under the painter's transform, so each edge is drawn at the target's resolution.
-void drawDiscs(QPainter& painter, const BoardContent& board,
-               const std::vector<BoardContent::Disc>& discs) {
-    QFont font(board.font);
-    font.setPixelSize(std::max(board.textSize, 1));
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
-    const int pitch = int(325.0 / board.columns);
-    const int diameter = pitch - 2;
-    const double half = diameter / 2.0;
-    for (size_t cell = 0; cell < discs.size(); ++cell) {
-        const int x = 10 + int(cell % size_t(board.columns)) * pitch;
-        const int y = 10 + int(cell / size_t(board.columns)) * pitch;
-        if (y >= board.size.height()) return;
-        const BoardContent::Disc& disc = discs[cell];
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(disc.fill);
-        painter.drawEllipse(QRectF(x, y, diameter, diameter));
-        painter.setPen(Qt::white);
-        const double width = metrics.horizontalAdvance(disc.number);
-        painter.drawText(
-            QPointF(int(x + half - width / 2.0), int(y + half + metrics.height() / 3.0)),
-            disc.number);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawEllipse(QRectF(x + 0.5, y + 0.5, diameter - 1, diameter - 1));
-    }
-}
-
 }  // namespace
 
 BoardContent boardContent(const MainWin& w, bool numberCheckShown) {
@@ -100,12 +70,68 @@ void BoardPainter::drawLayer(const QTransform& toTarget, const QRect& at, qreal 
                          QPainter::SmoothPixmapTransform);
     layer.setTransform(toTarget * QTransform::fromTranslate(-at.x(), -at.y()));
     layer.setClipRect(QRectF(QPointF(), QSizeF(content.size)));
-    // The picture is a bitmap: it is scaled smoothly, from its own pixels at their size.
-    if (!content.backdrop.isNull()) layer.drawImage(QPointF(), content.backdrop);
+    layer.save();
+    layer.resetTransform();
+    layer.drawImage(0, 0, backdrop(content, at.size() * ratio));
+    layer.restore();
     drawDiscs(layer, content, content.discs);
     drawDiscs(layer, content, content.checked);
     m_layerFor = toTarget;
     m_layerAt = at;
+}
+
+// Lays the discs out cell by cell as the main window does, with the same whole-pixel positions:
+// first the fills, drawn under the transform, then the numbers and rings, copied at the layer's
+// own pixels.
+void BoardPainter::drawDiscs(QPainter& layer, const BoardContent& board,
+                             const std::vector<BoardContent::Disc>& discs) {
+    QFont font(board.font);
+    font.setPixelSize(std::max(board.textSize, 1));
+    const QFontMetricsF metrics(font);
+    const int pitch = int(325.0 / board.columns);
+    const int diameter = pitch - 2;
+    const double half = diameter / 2.0;
+    const size_t rows = size_t((board.size.height() - 10 + pitch - 1) / pitch);
+    const size_t shown = std::min(discs.size(), rows * size_t(board.columns));
+    auto cellAt = [&](size_t cell) {
+        return QPoint(10 + int(cell % size_t(board.columns)) * pitch,
+                      10 + int(cell / size_t(board.columns)) * pitch);
+    };
+    layer.setPen(Qt::NoPen);
+    for (size_t cell = 0; cell < shown; ++cell) {
+        layer.setBrush(discs[cell].fill);
+        layer.drawEllipse(QRectF(cellAt(cell), QSizeF(diameter, diameter)));
+    }
+    const qreal ratio = layer.device()->devicePixelRatioF();
+    const QTransform toPixels = layer.transform() * QTransform::fromScale(ratio, ratio);
+    m_stamps.prepare(font, diameter, toPixels.m11());
+    layer.save();
+    layer.resetTransform();
+    layer.scale(1 / ratio, 1 / ratio);
+    for (size_t cell = 0; cell < shown; ++cell) {
+        const QPoint x = cellAt(cell);
+        const QString& number = discs[cell].number;
+        const double width = metrics.horizontalAdvance(number);
+        const QPointF baseline(int(x.x() + half - width / 2.0),
+                               int(x.y() + half + metrics.height() / 3.0));
+        m_stamps.drawNumber(layer, number, toPixels.map(baseline));
+        m_stamps.drawRing(layer, toPixels.map(QPointF(x)));
+    }
+    layer.restore();
+}
+
+// The picture is a bitmap: the part the board shows is scaled smoothly, once per picture and size,
+// since scaling it at every draw of the board would take longer than all the discs.
+const QImage& BoardPainter::backdrop(const BoardContent& content, const QSize& pixels) {
+    if (m_backdropOf != content.backdrop.cacheKey() || m_backdropSize != pixels) {
+        const QImage shown = content.backdrop.copy(QRect(QPoint(), content.size));
+        m_backdrop = shown.isNull()
+                         ? QImage()
+                         : shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_backdropOf = content.backdrop.cacheKey();
+        m_backdropSize = pixels;
+    }
+    return m_backdrop;
 }
 
 }  // namespace audience

@@ -7,6 +7,8 @@
 #include <QTransform>
 #include <vector>
 
+#include "audience/discstamps.h"
+
 class MainWin;
 class QPainter;
 
@@ -45,9 +47,17 @@ private:
     void drawLayer(const QTransform& toTarget, const QRect& at, qreal ratio,
                    const BoardContent& content);
 
+    const QImage& backdrop(const BoardContent& content, const QSize& pixels);
+    void drawDiscs(QPainter& layer, const BoardContent& board,
+                   const std::vector<BoardContent::Disc>& discs);
+
     QImage m_layer;
     QTransform m_layerFor;
     QRect m_layerAt;
+    QImage m_backdrop;
+    qint64 m_backdropOf = 0;
+    QSize m_backdropSize;
+    DiscStamps m_stamps;
 };
 
 }  // namespace audience

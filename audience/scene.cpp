@@ -106,8 +106,14 @@ void Scene::paintLook(QPainter& painter, const QSize& target, const QRect& dirty
         m_metal = brushedMetalColumn(qRound(target.height() * ratio));
         m_metal.setDevicePixelRatio(ratio);
     }
-    // One column of shades, repeated across: the same metal at any width.
-    painter.fillRect(dirty, QBrush(m_metal));
+    // Every row of the metal is one shade: plain fills are the quickest way to lay it.
+    painter.save();
+    painter.resetTransform();
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRect rows(dirty.topLeft() * ratio, dirty.size() * ratio);
+    for (int y = std::max(rows.top(), 0); y <= std::min(rows.bottom(), m_metal.height() - 1); ++y)
+        painter.fillRect(QRect(rows.left(), y, rows.width(), 1), QColor(m_metal.pixel(0, y)));
+    painter.restore();
 }
 
 void Scene::releaseDrawings() {

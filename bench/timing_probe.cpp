@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "audience/audience.h"
 #include "journal/journal.h"
 #include "mainwin/mainwin.h"
 #include "platform/files.h"
@@ -242,6 +243,13 @@ int main(int argc, char** argv) {
     journal::install(window);
     if (app.arguments().contains(QStringLiteral("--sounds"))) playSounds(*window);
     window->show();
+    // With --audience the ticks must keep their times while the audience window follows them.
+    if (app.arguments().contains(QStringLiteral("--audience"))) {
+        audience::install(window);
+        audience::toggle(window);
+        audience::openWindow(window)->setGeometry(0, 0, 1920, 1080);
+        std::printf("with the audience window open at 1920 x 1080\n");
+    }
     Probe probe(clock, *window);
     App::exec();
     const int status = probe.report();
