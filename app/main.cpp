@@ -12,6 +12,7 @@
 #include "cards/cards.h"
 #include "cards/commandline.h"
 #include "extras/hub.h"
+#include "guests/guests.h"
 #include "journal/journal.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
@@ -71,6 +72,7 @@ void installExtras(MainWin* window) {
     keys::install(window);
     journal::install(window);
     voice::install(window);
+    guests::install(window);
 }
 
 }  // namespace

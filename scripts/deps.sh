@@ -6,14 +6,14 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-noto-cjk qt6-translations-l10n
+  fonts-noto-cjk qt6-translations-l10n libqrencode-dev
   # Speech: Debian's qt6-speech-dev needs qt6-declarative-dev for its CMake files and headers but
   # does not pull it in; the speech-dispatcher plugin with espeak-ng gives the Japanese voice.
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng-data
 )
 case "${1:-}" in
-  test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils) ;;
+  test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;

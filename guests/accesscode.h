@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The short code in the page's address: a guess of the port alone shows nothing.
+namespace guests {
+
+// The code kept in korimbo.ini ("guests/code"); a missing or unsound one is replaced by a new one.
+QString accessCode();
+// Makes a new code, keeps it and returns it: the old address stops working.
+QString renewAccessCode();
+// Whether text has the form of a code: kCodeLength letters of the code alphabet.
+bool isAccessCode(const QString& text);
+
+constexpr int kCodeLength = 6;
+
+}  // namespace guests

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "guests/request.h"
+
+// What a request asks for. The target is compared as it stands, never decoded or resolved, so
+// nothing a guest sends can name a file.
+namespace guests {
+
+struct Route {
+    enum Kind { Page, Live, Card, NotFound, Forbidden };
+    Kind kind = NotFound;
+    int card = 0;  // the card number of a Card route
+};
+
+// A GET of /code/, /code/live or /code/card/N (N from 1 to highestCard); any other method is
+// Forbidden, any other target NotFound.
+Route route(const Request& request, const QByteArray& code, int highestCard);
+
+}  // namespace guests

@@ -1,0 +1,274 @@
+#include "guests/server.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+
+#include "guests/localnet.h"
+#include "guests/request.h"
+#include "guests/routes.h"
+
+namespace guests {
+
+namespace {
+
+constexpr int kSweepMs = 500;
+constexpr int kListenBacklog = 1024;
+
+qint64 steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QByteArray loadPage() {
+    QFile file(QStringLiteral(":/guests/guest.html"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray frame(const QByteArray& event, const QByteArray& json) {
+    return "event: " + event + "\ndata: " + json + "\n\n";
+}
+
+const QByteArray commonHeaders =
+    "Cache-Control: no-store\r\n"
+    "X-Content-Type-Options: nosniff\r\n"
+    "Referrer-Policy: no-referrer\r\n";
+
+// The page carries its own style and script and talks only to the server it came from.
+const QByteArray pagePolicy =
+    "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'; "
+    "script-src 'unsafe-inline'; connect-src 'self'; base-uri 'none'; form-action 'none'; "
+    "frame-ancestors 'none'\r\n";
+
+}  // namespace
+
+GuestServer::GuestServer(Limits limits)
+    : m_limits(limits),
+      m_now(steadyMs),
+      m_rate(limits.burst, limits.perSecond),
+      m_page(loadPage()) {}
+
+GuestServer::~GuestServer() {
+    closeAll();
+}
+
+void GuestServer::setCards(int highest, CardMaker make) {
+    m_highestCard = highest;
+    m_makeCard = std::move(make);
+}
+
+void GuestServer::start(AddressSource addresses, quint16 port, const QByteArray& code) {
+    closeAll();
+    m_addresses = std::move(addresses);
+    m_port = port;
+    m_code = code;
+    m_sweeper = std::make_unique<QTimer>();
+    connect(m_sweeper.get(), &QTimer::timeout, this, &GuestServer::sweep);
+    m_sweeper->start(kSweepMs);
+    m_lastBeat = m_now();
+    rescan();
+}
+
+void GuestServer::stop() {
+    closeAll();
+}
+
+void GuestServer::closeAll() {
+    m_sweeper.reset();
+    const QList<QTcpSocket*> sockets = m_clients.keys();
+    m_clients.clear();
+    for (QTcpSocket* socket : sockets) {
+        socket->abort();
+        delete socket;
+    }
+    m_listeners.clear();
+}
+
+// Opens the addresses that came up and closes those that went away: a laptop often joins the
+// hall's network after the program started.
+void GuestServer::rescan() {
+    m_lastScan = m_now();
+    const QList<QHostAddress> wanted = m_addresses ? m_addresses() : QList<QHostAddress>();
+    const auto before = m_listeners.size();
+    std::erase_if(m_listeners, [&](const auto& listener) {
+        return !wanted.contains(listener->serverAddress());
+    });
+    bool changed = before != m_listeners.size();
+    QString problem;
+    for (const QHostAddress& address : wanted) {
+        if (std::any_of(m_listeners.begin(), m_listeners.end(),
+                        [&](const auto& listener) { return listener->serverAddress() == address; }))
+            continue;
+        auto listener = std::make_unique<QTcpServer>();
+        listener->setListenBacklogSize(kListenBacklog);
+        if (!listener->listen(address, m_port)) {
+            if (problem.isEmpty() || listener->serverError() == QAbstractSocket::AddressInUseError)
+                problem = listener->serverError() == QAbstractSocket::AddressInUseError
+                              ? QStringLiteral(
+                                    "ポート %1 は他のプログラムが使っています。"
+                                    "別の番号にしてください。")
+                                    .arg(m_port)
+                              : QStringLiteral("ポート %1 を開けません: %2")
+                                    .arg(m_port)
+                                    .arg(listener->errorString());
+            continue;
+        }
+        QTcpServer* raw = listener.get();
+        connect(raw, &QTcpServer::newConnection, this, [this, raw] { accept(raw); });
+        m_listeners.push_back(std::move(listener));
+        changed = true;
+    }
+    if (m_listeners.empty() && !problem.isEmpty()) {
+        emit failed(problem);
+    } else if (changed) {
+        QList<QHostAddress> open;
+        for (const auto& listener : m_listeners) open << listener->serverAddress();
+        emit listening(open, m_listeners.empty() ? m_port : m_listeners.front()->serverPort());
+    }
+}
+
+void GuestServer::accept(QTcpServer* listener) {
+    while (QTcpSocket* socket = listener->nextPendingConnection()) {
+        socket->setParent(this);
+        if (!admits(socket)) {
+            socket->abort();
+            delete socket;
+            continue;
+        }
+        socket->setReadBufferSize(kMaxHeadBytes);
+        m_clients.insert(socket, {Phase::Reading, m_now(), {}});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
+        if (socket->bytesAvailable() > 0) onReadable(socket);
+    }
+}
+
+bool GuestServer::admits(QTcpSocket* socket) {
+    if (!isLocalNetwork(socket->peerAddress())) return false;
+    if (m_clients.size() >= m_limits.maxClients) return false;
+    return m_rate.admit(socket->peerAddress(), m_now());
+}
+
+void GuestServer::onReadable(QTcpSocket* socket) {
+    const auto found = m_clients.find(socket);
+    if (found == m_clients.end()) return;
+    Client& client = *found;
+    if (client.phase != Phase::Reading) {
+        // The server takes no command: whatever a live client sends is thrown away.
+        socket->skip(socket->bytesAvailable());
+        return;
+    }
+    client.head += socket->read(kMaxHeadBytes + 1 - client.head.size());
+    answer(socket, client);
+}
+
+void GuestServer::answer(QTcpSocket* socket, Client& client) {
+    Request request;
+    switch (readHead(client.head, request)) {
+        case Head::Incomplete:
+            return;
+        case Head::TooLarge:
+            return reply(socket, client, "431 Request Header Fields Too Large");
+        case Head::Malformed:
+            return reply(socket, client, "400 Bad Request");
+        case Head::Complete:
+            break;
+    }
+    const Route wanted = route(request, m_code, m_makeCard ? m_highestCard : 0);
+    switch (wanted.kind) {
+        case Route::Page:
+            return reply(socket, client, "200 OK", "text/html; charset=utf-8", m_page);
+        case Route::Live:
+            return goLive(socket, client);
+        case Route::Card:
+            if (!m_series.isEmpty())
+                return reply(socket, client, "200 OK", "application/json",
+                             m_makeCard(m_series, wanted.card));
+            return reply(socket, client, "404 Not Found");
+        case Route::Forbidden:
+            return reply(socket, client, "403 Forbidden");
+        case Route::NotFound:
+            return reply(socket, client, "404 Not Found");
+    }
+}
+
+void GuestServer::reply(QTcpSocket* socket, Client& client, const QByteArray& status,
+                        const QByteArray& type, const QByteArray& body) {
+    const QByteArray content = type.isEmpty() ? status.mid(4) + '\n' : body;
+    QByteArray head = "HTTP/1.1 " + status + "\r\n" + commonHeaders;
+    head += "Content-Type: " + (type.isEmpty() ? QByteArray("text/plain; charset=utf-8") : type) +
+            "\r\n";
+    if (type.startsWith("text/html")) head += pagePolicy;
+    head +=
+        "Content-Length: " + QByteArray::number(content.size()) + "\r\nConnection: close\r\n\r\n";
+    client.phase = Phase::Closing;
+    client.since = m_now();
+    client.head.clear();
+    socket->write(head + content);
+    socket->disconnectFromHost();
+}
+
+void GuestServer::goLive(QTcpSocket* socket, Client& client) {
+    client.phase = Phase::Live;
+    client.head.clear();
+    socket->write("HTTP/1.1 200 OK\r\n" + commonHeaders +
+                  "Content-Type: text/event-stream; charset=utf-8\r\n\r\nretry: 3000\n\n" +
+                  m_stateFrame + m_ballFrame);
+}
+
+void GuestServer::publishState(const QByteArray& json, const QString& series) {
+    m_stateFrame = frame("state", json);
+    m_series = series;
+    broadcast(m_stateFrame);
+}
+
+void GuestServer::publishBall(const QByteArray& json) {
+    m_ballFrame = frame("ball", json);
+    broadcast(m_ballFrame);
+}
+
+void GuestServer::broadcast(const QByteArray& bytes) {
+    QList<QTcpSocket*> behind;
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        if (it->phase != Phase::Live) continue;
+        if (it.key()->bytesToWrite() > m_limits.maxBacklog)
+            behind << it.key();
+        else
+            it.key()->write(bytes);
+    }
+    for (QTcpSocket* socket : behind) drop(socket);
+}
+
+void GuestServer::sweep() {
+    const qint64 now = m_now();
+    QList<QTcpSocket*> overstayed;
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
+        const qint64 allowed = it->phase == Phase::Reading   ? m_limits.headTimeoutMs
+                               : it->phase == Phase::Closing ? m_limits.closeTimeoutMs
+                                                             : -1;
+        if (allowed >= 0 && now - it->since > allowed) overstayed << it.key();
+    }
+    for (QTcpSocket* socket : overstayed) drop(socket);
+    if (now - m_lastBeat >= m_limits.heartbeatMs) {
+        m_lastBeat = now;
+        broadcast("event: beat\ndata: 1\n\n");
+    }
+    if (now - m_lastScan >= m_limits.rescanMs) rescan();
+}
+
+int GuestServer::liveCount() const {
+    return int(std::count_if(m_clients.cbegin(), m_clients.cend(),
+                             [](const Client& client) { return client.phase == Phase::Live; }));
+}
+
+void GuestServer::drop(QTcpSocket* socket) {
+    if (!m_clients.remove(socket)) return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+}  // namespace guests

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "guests/ratelimit.h"
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+// The guests' web server: the page, its live channel (server-sent events) and the cards. It lives
+// on a thread of its own; every method but the constructor runs there (queue calls to it). A
+// guest's phone is outside input: every request, connection and queue is bounded, and a client
+// that is slow or too many is dropped, never waited on.
+namespace guests {
+
+struct Limits {
+    int maxClients = 1000;
+    int headTimeoutMs = 5000;   // the whole request head must arrive within this
+    int closeTimeoutMs = 5000;  // a reply not taken within this is dropped
+    qint64 maxBacklog =
+        256 * 1024;           // a live client still this far behind at the next message is dropped
+    int burst = 30;           // new connections one address may open at once
+    int perSecond = 10;       // and then each second
+    int heartbeatMs = 15000;  // a live channel hears at least this often that it still lives
+    int rescanMs = 10000;     // how often the machine's addresses are looked at again
+};
+
+class GuestServer : public QObject {
+    Q_OBJECT
+public:
+    using AddressSource = std::function<QList<QHostAddress>()>;
+    using CardMaker = std::function<QByteArray(const QString& series, int number)>;
+    using Clock = std::function<qint64()>;
+
+    explicit GuestServer(Limits limits = {});
+    ~GuestServer() override;
+
+    // The highest card number and the JSON of one card of a series; no maker, no cards.
+    void setCards(int highest, CardMaker make);
+    void setClock(Clock now) { m_now = std::move(now); }
+
+    // Listens on port of every address the source gives, now and as addresses come and go.
+    void start(AddressSource addresses, quint16 port, const QByteArray& code);
+    // Closes every connection and every port.
+    void stop();
+
+    // The whole state of the game (sent to every live client, and first to each new one) and
+    // its cards' series.
+    void publishState(const QByteArray& json, const QString& series);
+    // What the ball shows while it spins.
+    void publishBall(const QByteArray& json);
+
+    // Drops the clients that overstayed their time; runs by itself twice a second.
+    void sweep();
+    int clientCount() const { return int(m_clients.size()); }
+    int liveCount() const;
+
+signals:
+    // The addresses listened on (empty when none could be), or why not.
+    void listening(const QList<QHostAddress>& addresses, quint16 port);
+    void failed(const QString& message);
+
+private:
+    enum class Phase { Reading, Live, Closing };
+    struct Client {
+        Phase phase = Phase::Reading;
+        qint64 since = 0;
+        QByteArray head;
+    };
+
+    void rescan();
+    void accept(QTcpServer* listener);
+    bool admits(QTcpSocket* socket);
+    void onReadable(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, Client& client);
+    void reply(QTcpSocket* socket, Client& client, const QByteArray& status,
+               const QByteArray& type = {}, const QByteArray& body = {});
+    void goLive(QTcpSocket* socket, Client& client);
+    void broadcast(const QByteArray& frame);
+    void drop(QTcpSocket* socket);
+    void closeAll();
+
+    Limits m_limits;
+    Clock m_now;
+    RateLimit m_rate;
+    AddressSource m_addresses;
+    quint16 m_port = 0;
+    QByteArray m_code;
+    QByteArray m_page;
+    QByteArray m_stateFrame;
+    QByteArray m_ballFrame;
+    QString m_series;
+    int m_highestCard = 0;
+    CardMaker m_makeCard;
+    std::vector<std::unique_ptr<QTcpServer>> m_listeners;
+    QHash<QTcpSocket*, Client> m_clients;
+    std::unique_ptr<QTimer> m_sweeper;
+    qint64 m_lastBeat = 0;
+    qint64 m_lastScan = 0;
+};
+
+}  // namespace guests

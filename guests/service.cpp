@@ -1,0 +1,138 @@
+#include "guests/service.h"
+
+#include "extras/extrasettings.h"
+#include "guests/accesscode.h"
+#include "guests/localnet.h"
+#include "mainwin/mainwin.h"
+
+namespace guests {
+
+namespace {
+
+constexpr int kBallEveryMs = 150;
+const QString onKey = QStringLiteral("guests/on");
+const QString portKey = QStringLiteral("guests/port");
+
+template <typename F>
+void onServer(GuestServer* server, F&& call) {
+    QMetaObject::invokeMethod(server, std::forward<F>(call), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+GuestService::GuestService(MainWin* window, Limits limits)
+    : QObject(window), m_window(window), m_server(new GuestServer(limits)) {
+    m_thread.setObjectName(QStringLiteral("guests"));
+    m_server->moveToThread(&m_thread);
+    connect(m_server, &GuestServer::listening, this, &GuestService::onListening);
+    connect(m_server, &GuestServer::failed, this, &GuestService::onFailed);
+    m_thread.start();
+
+    // Several events of one moment (a settle redraws the board) make one message.
+    m_stateSoon.setSingleShot(true);
+    m_stateSoon.setInterval(0);
+    connect(&m_stateSoon, &QTimer::timeout, this, &GuestService::sendState);
+    m_ballSoon.setSingleShot(true);
+    m_ballSoon.setInterval(kBallEveryMs);
+    connect(&m_ballSoon, &QTimer::timeout, this, &GuestService::sendBall);
+
+    const auto stateChanged = [this] { m_stateSoon.start(); };
+    connect(window, &MainWin::numberSettled, this, stateChanged);
+    connect(window, &MainWin::numberTakenBack, this, stateChanged);
+    connect(window, &MainWin::gameFinished, this, stateChanged);
+    connect(window, &MainWin::boardChanged, this, stateChanged);
+    connect(window, &MainWin::prizeWon, this, [this](const QString& name, int left) {
+        m_prize = LastPrize{name, left};
+        m_stateSoon.start();
+    });
+    connect(window, &MainWin::newGame, this, [this] {
+        m_prize.reset();
+        m_stateSoon.start();
+    });
+    connect(window, &MainWin::ballChanged, this, [this] {
+        if (!m_ballSoon.isActive()) m_ballSoon.start();
+    });
+    connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
+        if (key.startsWith(QLatin1String("guests/"))) apply();
+    });
+    apply();
+}
+
+GuestService::~GuestService() {
+    QMetaObject::invokeMethod(m_server, &GuestServer::stop, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_server;
+}
+
+void GuestService::setCards(int highest, GuestServer::CardMaker make,
+                            std::function<QString()> series) {
+    m_series = std::move(series);
+    onServer(m_server, [server = m_server, highest, make = std::move(make)] {
+        server->setCards(highest, make);
+    });
+    sendState();
+}
+
+void GuestService::apply() {
+    const bool on = extras::flag(onKey, false);
+    const quint16 port = quint16(extras::number(portKey, 1024, 65535, 8760));
+    const QString code = on ? accessCode() : m_code;
+    if (on == m_on && port == m_wantedPort && code == m_code) return;
+    m_on = on;
+    m_wantedPort = port;
+    m_code = code;
+    if (!on) return stopServer();
+    sendState();
+    sendBall();
+    onServer(m_server, [server = m_server, port, code = code.toLatin1()] {
+        server->start(localAddresses, port, code);
+    });
+}
+
+void GuestService::stopServer() {
+    QMetaObject::invokeMethod(m_server, &GuestServer::stop, Qt::BlockingQueuedConnection);
+    m_addresses.clear();
+    m_problem.clear();
+    emit statusChanged();
+}
+
+void GuestService::sendState() {
+    if (!m_on) return;
+    const QString series = m_series ? m_series() : QString();
+    const QByteArray json = stateJson(*m_window, m_prize ? &*m_prize : nullptr, series);
+    onServer(m_server, [server = m_server, json, series] { server->publishState(json, series); });
+}
+
+void GuestService::sendBall() {
+    if (!m_on) return;
+    onServer(m_server,
+             [server = m_server, json = ballJson(*m_window)] { server->publishBall(json); });
+}
+
+void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port) {
+    if (!m_on) return;
+    m_addresses = addresses;
+    m_port = port;
+    m_problem.clear();
+    emit statusChanged();
+}
+
+void GuestService::onFailed(const QString& message) {
+    if (!m_on) return;
+    m_addresses.clear();
+    m_problem = message;
+    emit statusChanged();
+}
+
+QString GuestService::url() const {
+    return m_addresses.isEmpty() ? QString() : pageUrl(guestAddress(m_addresses), m_port, m_code);
+}
+
+QStringList GuestService::urls() const {
+    QStringList all;
+    for (const QHostAddress& address : m_addresses) all << pageUrl(address, m_port, m_code);
+    return all;
+}
+
+}  // namespace guests

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <optional>
+
+#include "guests/feed.h"
+#include "guests/server.h"
+
+class MainWin;
+
+// Runs the guests' server while 参加者用ページ is on, on a thread of its own, and hands it every
+// change of the game. The game's thread only builds a small JSON now and then; a spinning ball
+// is passed on a few times a second at most.
+namespace guests {
+
+class GuestService : public QObject {
+    Q_OBJECT
+public:
+    explicit GuestService(MainWin* window, Limits limits = {});
+    ~GuestService() override;
+
+    bool isOn() const { return m_on; }
+    // The addresses listened on; empty while off or when no port could be opened (problem()).
+    const QList<QHostAddress>& addresses() const { return m_addresses; }
+    quint16 port() const { return m_port; }
+    QString problem() const { return m_problem; }
+    // The address to give guests, empty while nothing listens.
+    QString url() const;
+    // Every address guests may use, one per line.
+    QStringList urls() const;
+
+    // Where cards come from, for the server's thread.
+    void setCards(int highest, GuestServer::CardMaker make, std::function<QString()> series);
+
+signals:
+    void statusChanged();
+
+private:
+    void apply();
+    void stopServer();
+    void sendState();
+    void sendBall();
+    void onListening(const QList<QHostAddress>& addresses, quint16 port);
+    void onFailed(const QString& message);
+
+    MainWin* m_window;
+    QThread m_thread;
+    GuestServer* m_server;
+    bool m_on = false;
+    quint16 m_wantedPort = 0;
+    QString m_code;
+    QList<QHostAddress> m_addresses;
+    quint16 m_port = 0;
+    QString m_problem;
+    std::optional<LastPrize> m_prize;
+    std::function<QString()> m_series;
+    QTimer m_stateSoon;
+    QTimer m_ballSoon;
+};
+
+}  // namespace guests
