@@ -13,7 +13,8 @@ packages=(
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng-data
 )
 case "${1:-}" in
-  test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium) ;;
+  test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
+        curl python3) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Guests follow the real program on their phones: a headless Chromium at phone size opens the
+# page from the program under Xvfb, the program draws three numbers, and the page shows them; a
+# card number typed shows that card marked. Only 127.0.0.1 is ever asked for anything.
+#
+#   tests/e2e/guests.sh [korimbo executable]
+#
+#   E2E_GUESTS_SHOTS=<folder>  also keeps the page's screenshots there
+#
+# Every step prints ok or FAILED with what went wrong; the last line is "e2e: N passed, M failed".
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+code=k7qfmn
+phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
+
+# A port nothing on the loopback answers on.
+choose_port() {
+    local tries
+    for tries in $(seq 1 50); do
+        port=$((20000 + RANDOM % 30000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || return 0
+    done
+    return 1
+}
+
+answers() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@"; }
+
+step_page() {
+    printf '[guests]\non=true\nport=%s\ncode=%s\n' "$port" "$code" >"$folder/korimbo.ini"
+    if ! start_program; then
+        not_ok "start the program" "no visible window named Korimbo within 60 s"
+        return 1
+    fi
+    page="http://127.0.0.1:$port/$code/"
+    if wait_for 20 eval '[ "$(answers "$page")" = 200 ]'; then
+        ok "the program serves the guests' page at $page"
+    else
+        not_ok "page" "no page at $page within 20 s"
+        return 1
+    fi
+    local wrong traversal
+    wrong=$(answers "http://127.0.0.1:$port/zzzzzz/")
+    traversal=$(answers --path-as-is "http://127.0.0.1:$port/$code/../def.txt")
+    if [ "$wrong" = 404 ] && [ "$traversal" = 404 ]; then
+        ok "a wrong access code and a path out of the page get 404"
+    else
+        not_ok "refusals" "wrong code answered $wrong, /../def.txt answered $traversal"
+    fi
+}
+
+# The numbers of the last state the live channel told, comma-separated.
+drawn_on_channel() {
+    curl -s -N --max-time 2 "${page}live" | sed -n 's/^data: //p' | python3 -c '
+import json, sys
+states = [json.loads(line) for line in sys.stdin if "\"drawn\"" in line]
+print(",".join(str(n) for n, _ in states[-1]["drawn"]) if states else "")'
+}
+
+step_draws_reach_the_phone() {
+    wait_for 20 board_settled || { not_ok "draws" "the board did not hold still"; return 1; }
+    local k
+    for k in 0 1 2; do
+        draw_number "$k" "draws" || return 1
+    done
+    numbers=$(drawn_on_channel)
+    local chips='[...document.querySelectorAll("#order .chip")].map((c) => c.textContent).join()'
+    if [ "$(tr ',' '\n' <<<"$numbers" | grep -c .)" -eq 3 ] &&
+        phone "$page" "wait:$chips === \"$numbers\"" "shot:$shots/page-drawn.png" >/dev/null; then
+        ok "the phone shows the three numbers drawn ($numbers) in order"
+    else
+        not_ok "draws on the phone" "the channel told \"$numbers\"; the page did not show them"
+    fi
+}
+
+main() {
+    shots=${E2E_GUESTS_SHOTS:-$work}
+    mkdir -p "$shots" && shots=$(realpath "$shots")
+    e2e_setup || return
+    for tool in chromium python3 curl; do
+        command -v "$tool" >/dev/null || { not_ok "set-up" "$tool is not installed"; return; }
+    done
+    choose_port || { not_ok "set-up" "no free port on the loopback"; return; }
+    step_page || return
+    step_draws_reach_the_phone
+    stop_program
+}
+
+main
+[ "$failed" -eq 0 ]
