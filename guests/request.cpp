@@ -43,11 +43,24 @@ bool readHeader(const QByteArray& line, Request& request) {
     return true;
 }
 
+// Whether the start of a head already shows it is no request, before its end arrives.
+bool startsWrong(const QByteArray& bytes) {
+    const int lineEnd = bytes.indexOf("\r\n");
+    if (lineEnd >= 0) {
+        Request ignored;
+        return !readRequestLine(bytes.left(lineEnd), ignored);
+    }
+    const int space = bytes.indexOf(' ');
+    const QByteArray method = bytes.left(space < 0 ? bytes.size() : space);
+    return !method.isEmpty() && !isToken(method);
+}
+
 }  // namespace
 
 Head readHead(const QByteArray& bytes, Request& request) {
     const int end = bytes.indexOf("\r\n\r\n");
     if (end < 0) {
+        if (startsWrong(bytes)) return Head::Malformed;
         // A head without its end is refused as soon as it cannot fit any more.
         if (bytes.size() >= kMaxHeadBytes) return Head::TooLarge;
         if (bytes.count('\n') > kMaxHeaderLines + 1) return Head::TooLarge;

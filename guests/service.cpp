@@ -1,5 +1,7 @@
 #include "guests/service.h"
 
+#include <sys/resource.h>
+
 #include "extras/extrasettings.h"
 #include "guests/accesscode.h"
 #include "guests/localnet.h"
@@ -13,6 +15,14 @@ constexpr int kBallEveryMs = 150;
 const QString onKey = QStringLiteral("guests/on");
 const QString portKey = QStringLiteral("guests/port");
 
+// A desktop session often allows a process 1024 open files: too few for a full hall.
+void allowFiles(rlim_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 template <typename F>
 void onServer(GuestServer* server, F&& call) {
     QMetaObject::invokeMethod(server, std::forward<F>(call), Qt::QueuedConnection);
@@ -21,7 +31,10 @@ void onServer(GuestServer* server, F&& call) {
 }  // namespace
 
 GuestService::GuestService(MainWin* window, Limits limits)
-    : QObject(window), m_window(window), m_server(new GuestServer(limits)) {
+    : QObject(window),
+      m_window(window),
+      m_server(new GuestServer(limits)),
+      m_maxClients(limits.maxClients) {
     m_thread.setObjectName(QStringLiteral("guests"));
     m_server->moveToThread(&m_thread);
     connect(m_server, &GuestServer::listening, this, &GuestService::onListening);
@@ -83,6 +96,7 @@ void GuestService::apply() {
     m_wantedPort = port;
     m_code = code;
     if (!on) return stopServer();
+    allowFiles(rlim_t(m_maxClients) + 256);
     sendState();
     sendBall();
     onServer(m_server, [server = m_server, port, code = code.toLatin1()] {

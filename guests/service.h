@@ -50,6 +50,7 @@ private:
     MainWin* m_window;
     QThread m_thread;
     GuestServer* m_server;
+    int m_maxClients;
     bool m_on = false;
     quint16 m_wantedPort = 0;
     QString m_code;

@@ -159,6 +159,8 @@ void TestGuests::requestHeads_data() {
     row("nothing yet", "", Head::Incomplete);
     row("binary garbage", QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\r\n\r\n", 14),
         Head::Malformed);
+    row("binary garbage without an end", QByteArray("\x00\x01\x02GET", 6), Head::Malformed);
+    row("a wrong first line without an end", "GET /\r\nHost: x", Head::Malformed);
     row("no version", "GET /\r\n\r\n", Head::Malformed);
     row("http 2", "GET / HTTP/2.0\r\n\r\n", Head::Malformed);
     row("space in target", "GET /a b HTTP/1.1\r\n\r\n", Head::Malformed);
