@@ -1,0 +1,431 @@
+// Plays auto-stop spins on the real clock with the guests' page on while a crowd of phones on the
+// loopback follows the live channel, then while hostile clients attack the server. Reports how
+// soon each settle reached every phone, how late the game's ticks came in each phase, and what
+// every kind of hostile client got. Only 127.0.0.0/8 is used; the probe stops by itself.
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "app/app.h"
+#include "extras/extrasettings.h"
+#include "guests/guests.h"
+#include "mainwin/mainwin.h"
+#include "platform/files.h"
+#include "platform/realservices.h"
+#include "recordingclock.h"
+
+namespace {
+
+constexpr int kPhones = 500;
+constexpr int kLoadSpins = 20;
+constexpr int kStopCount = 12;
+constexpr int kPressDelayMs = 150;
+constexpr int kProbeLimitMs = 180000;
+constexpr int kAttackLimitMs = 15000;
+const QByteArray code = "k7qfmn";
+
+double steadyMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+// A source address of its own for each client, so one address's limit does not hide the others.
+QHostAddress source(int block, int i) {
+    return QHostAddress(
+        QStringLiteral("127.%1.%2.%3").arg(block).arg(1 + i / 250).arg(1 + i % 250));
+}
+
+QTcpSocket* dial(QObject* owner, const QHostAddress& from, quint16 port) {
+    auto* socket = new QTcpSocket(owner);
+    socket->bind(from);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    return socket;
+}
+
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Phones that follow the live channel; each notes when it first heard each count of numbers.
+class Crowd : public QObject {
+public:
+    void join(quint16 port, int count) {
+        m_pending.resize(count);
+        heard.resize(count);
+        for (int i = 0; i < count; ++i) {
+            QTcpSocket* socket = dial(this, source(1, i), port);
+            connect(socket, &QTcpSocket::connected, socket,
+                    [socket] { socket->write("GET /" + code + "/live HTTP/1.1\r\n\r\n"); });
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, i] { read(socket, i); });
+        }
+    }
+    // Hangs up every phone, on the crowd's own thread.
+    void leave() { qDeleteAll(findChildren<QTcpSocket*>()); }
+    std::atomic<int> following{0};
+    std::vector<std::map<int, double>> heard;
+
+private:
+    void read(QTcpSocket* socket, int i) {
+        QByteArray& pending = m_pending[i];
+        pending += socket->readAll();
+        for (int end; (end = pending.indexOf("\n\n")) >= 0; pending.remove(0, end + 2)) {
+            const QByteArray block = pending.left(end);
+            const int data = block.indexOf("event: state\ndata: ");
+            if (data < 0) continue;
+            const QJsonObject state = QJsonDocument::fromJson(block.mid(data + 19)).object();
+            if (heard[i].empty() && heard[i].emplace(-1, 0).second) ++following;
+            heard[i].emplace(int(state["drawn"].toArray().size()), steadyMs());
+        }
+    }
+    std::vector<QByteArray> m_pending;
+};
+
+struct Attack {
+    const char* name;
+    int connections;
+    std::function<QByteArray(int)> payload;  // sent at once; empty sends nothing
+    bool trickle = false;                    // the payload a byte each half second instead
+};
+
+struct Outcome {
+    QMap<QByteArray, int> answers;  // status line → clients
+    int cut = 0;                    // closed by the server without an answer
+    int open = 0;                   // still open at the attack's limit
+    double lastCloseMs = 0;
+    long residentKb = 0;
+};
+
+// Runs the attacks one after another on its own thread.
+class Attacker : public QObject {
+public:
+    Attacker(quint16 port, std::vector<Attack> attacks)
+        : m_port(port), m_attacks(std::move(attacks)) {}
+    void run() { next(); }
+    std::vector<Outcome> outcomes;
+    std::function<void()> done;
+
+private:
+    struct Client {
+        QTcpSocket* socket;
+        QByteArray heard;
+        QByteArray left;
+        bool closed = false;
+    };
+
+    void next() {
+        if (outcomes.size() == m_attacks.size()) return done();
+        const Attack& attack = m_attacks[outcomes.size()];
+        m_started = steadyMs();
+        m_clients.assign(attack.connections, {});
+        m_closed = 0;
+        for (int i = 0; i < attack.connections; ++i) {
+            Client& client = m_clients[i];
+            client.socket = dial(this, source(2 + int(outcomes.size()), i), m_port);
+            client.left = attack.payload ? attack.payload(i) : QByteArray();
+            QTcpSocket* socket = client.socket;
+            if (!attack.trickle)
+                connect(socket, &QTcpSocket::connected, socket,
+                        [socket, &client] { socket->write(client.left); });
+            connect(socket, &QTcpSocket::readyRead, this,
+                    [socket, &client] { client.heard += socket->readAll(); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, &client] { closed(client); });
+            connect(socket, &QTcpSocket::errorOccurred, this, [this, &client] { closed(client); });
+        }
+        if (attack.trickle) {
+            m_trickle = std::make_unique<QTimer>();
+            connect(m_trickle.get(), &QTimer::timeout, this, [this] {
+                for (Client& client : m_clients)
+                    if (!client.closed && !client.left.isEmpty()) {
+                        client.socket->write(client.left.left(1));
+                        client.left.remove(0, 1);
+                    }
+            });
+            m_trickle->start(500);
+        }
+        m_limit = std::make_unique<QTimer>();
+        m_limit->setSingleShot(true);
+        connect(m_limit.get(), &QTimer::timeout, this, [this] { finish(); });
+        m_limit->start(kAttackLimitMs);
+    }
+
+    void closed(Client& client) {
+        if (client.closed) return;
+        client.closed = true;
+        m_lastClose = steadyMs();
+        if (++m_closed == int(m_clients.size())) QTimer::singleShot(0, this, [this] { finish(); });
+    }
+
+    void finish() {
+        if (!m_limit) return;
+        m_limit.reset();
+        m_trickle.reset();
+        Outcome outcome;
+        for (Client& client : m_clients) {
+            client.heard += client.socket->readAll();
+            if (!client.heard.isEmpty())
+                ++outcome.answers[client.heard.left(client.heard.indexOf("\r\n"))];
+            else if (client.closed)
+                ++outcome.cut;
+            else
+                ++outcome.open;
+            client.socket->disconnect(this);
+            client.socket->abort();
+            client.socket->deleteLater();
+        }
+        outcome.lastCloseMs = m_lastClose - m_started;
+        outcome.residentKb = residentKb();
+        outcomes.push_back(outcome);
+        QTimer::singleShot(500, this, [this] { next(); });
+    }
+
+    quint16 m_port;
+    std::vector<Attack> m_attacks;
+    std::vector<Client> m_clients;
+    int m_closed = 0;
+    double m_started = 0;
+    double m_lastClose = 0;
+    std::unique_ptr<QTimer> m_limit;
+    std::unique_ptr<QTimer> m_trickle;
+};
+
+std::vector<Attack> attacks() {
+    const QByteArray page = "/" + code + "/";
+    const QList<QByteArray> traversals = {"/../def.txt",
+                                          "/%2e%2e/def.txt",
+                                          page + "../def.txt",
+                                          page + "%2e%2e%2fdef.txt",
+                                          page + "..%2f..%2fdef.txt",
+                                          page + "card/../../def.txt"};
+    return {
+        {"wrong access code", 100,
+         [](int) { return QByteArray("GET /zzzzzz/live HTTP/1.1\r\n\r\n"); }},
+        {"path traversal (plain and encoded)", 120,
+         [traversals](int i) {
+             return "GET " + traversals[i % traversals.size()] + " HTTP/1.1\r\n\r\n";
+         }},
+        {"huge headers (1 MB)", 100,
+         [page](int) {
+             return "GET " + page + " HTTP/1.1\r\nCookie: " + QByteArray(1 << 20, 'x');
+         }},
+        {"binary garbage (4 kB)", 100,
+         [](int i) {
+             QRandomGenerator random(quint32(i + 1));
+             QByteArray bytes(4096, '\0');
+             for (char& byte : bytes) byte = char(random.bounded(256));
+             return bytes;
+         }},
+        {"slowloris (a byte each 0.5 s)", 200,
+         [page](int) { return "GET " + page + " HTTP/1.1\r\nX-Wait: " + QByteArray(200, 'a'); },
+         true},
+        {"5,000 connections at once, silent", 5000, {}},
+    };
+}
+
+class Probe : public QObject {
+public:
+    Probe(RecordingClock& clock, MainWin& window, quint16 port)
+        : m_clock(clock), m_window(window), m_port(port) {
+        m_clock.setAfterTick([this](const RecordingClock::Tick& tick) {
+            if (tick.timer == &m_window.sTimer) m_lateness[m_phase].push_back(tick.came - tick.due);
+        });
+        connect(&window, &MainWin::numberSettled, this, [this](int, QColor, int position) {
+            m_settled[position] = steadyMs();
+            m_settlePhase[position] = m_phase;
+            afterSettle();
+        });
+        m_crowdThread.start();
+        m_attackThread.start();
+        m_crowd.moveToThread(&m_crowdThread);
+        QMetaObject::invokeMethod(&m_crowd, [this] { m_crowd.join(m_port, kPhones); });
+        waitForCrowd();
+        QTimer::singleShot(kProbeLimitMs, this, [this] { finish("the probe ran out of time"); });
+    }
+    ~Probe() override {
+        m_crowdThread.quit();
+        m_attackThread.quit();
+        m_crowdThread.wait();
+        m_attackThread.wait();
+    }
+    int report();
+
+private:
+    void waitForCrowd() {
+        if (m_crowd.following == kPhones) return press();
+        if (++m_waits > 600) return finish("not every phone joined within 30 s");
+        QTimer::singleShot(50, this, [this] { waitForCrowd(); });
+    }
+    void press() {
+        QTimer::singleShot(kPressDelayMs, this, [this] {
+            if (!m_finished) m_window.startBtn->click();
+        });
+    }
+    void afterSettle() {
+        if (m_phase == 0 && int(m_settled.size()) == kLoadSpins) {
+            m_phase = 1;
+            m_attacker = std::make_unique<Attacker>(m_port, attacks());
+            m_attacker->moveToThread(&m_attackThread);
+            m_attacker->done = [this] { QMetaObject::invokeMethod(this, [this] { finish(); }); };
+            QMetaObject::invokeMethod(m_attacker.get(), [this] { m_attacker->run(); });
+        }
+        // The game has 75 numbers: a new game starts before they run out.
+        if (int(m_settled.size()) % 70 == 0) return finish("the numbers ran out");
+        press();
+    }
+    void finish(const QString& why = {}) {
+        if (m_finished) return;
+        m_finished = true;
+        m_failure = why;
+        // Stragglers of the last settle get a moment to arrive.
+        QTimer::singleShot(1000, qApp, &QCoreApplication::quit);
+    }
+
+    RecordingClock& m_clock;
+    MainWin& m_window;
+    quint16 m_port;
+    QThread m_crowdThread;
+    QThread m_attackThread;
+    Crowd m_crowd;
+    std::unique_ptr<Attacker> m_attacker;
+    std::map<int, double> m_settled;
+    std::map<int, int> m_settlePhase;
+    std::vector<double> m_lateness[2];
+    int m_phase = 0;
+    int m_waits = 0;
+    bool m_finished = false;
+    QString m_failure;
+};
+
+int Probe::report() {
+    QMetaObject::invokeMethod(
+        &m_crowd, [this] { m_crowd.leave(); }, Qt::BlockingQueuedConnection);
+    m_crowdThread.quit();
+    m_crowdThread.wait();
+    m_attackThread.quit();
+    m_attackThread.wait();
+    std::vector<double> latency[2];
+    int missing[2] = {0, 0};
+    for (const auto& [position, at] : m_settled) {
+        const int phase = m_settlePhase[position];
+        for (const auto& phone : m_crowd.heard) {
+            const auto heard = phone.find(position);
+            if (heard == phone.end())
+                ++missing[phase];
+            else
+                latency[phase].push_back(heard->second - at);
+        }
+    }
+    bool met = m_failure.isEmpty();
+    const char* phases[2] = {"crowd only", "crowd + hostile clients"};
+    std::printf(
+        "| %d phones on the live channel | settles | missed | latency p50 | p90 | p99 | max "
+        "| tick lateness median | p99 | max | met "
+        "|\n|---|---|---|---|---|---|---|---|---|---|---|\n",
+        kPhones);
+    for (int phase = 0; phase < 2; ++phase) {
+        const std::vector<double>& late = m_lateness[phase];
+        const double p99 = percentile(latency[phase], 0.99);
+        const bool ok = !latency[phase].empty() && missing[phase] == 0 && p99 <= 250 &&
+                        percentile(late, 0.5) <= 1.0;
+        met = met && ok;
+        std::printf(
+            "| %s | %d | %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.3f ms | %.3f ms | "
+            "%.3f ms | %s |\n",
+            phases[phase], int(latency[phase].size() + missing[phase]) / kPhones, missing[phase],
+            percentile(latency[phase], 0.5), percentile(latency[phase], 0.9), p99,
+            percentile(latency[phase], 1.0), percentile(late, 0.5), percentile(late, 0.99),
+            percentile(late, 1.0), ok ? "yes" : "NO");
+    }
+    std::printf(
+        "\ntargets: every phone hears every settle, latency p99 ≤ 250 ms, tick lateness "
+        "median ≤ 1 ms\n\n");
+    std::printf(
+        "| hostile clients | connections | answers | closed unanswered | still open | all "
+        "closed after | resident memory |\n|---|---|---|---|---|---|---|\n");
+    const std::vector<Attack> kinds = attacks();
+    const std::vector<Outcome>& outcomes =
+        m_attacker ? m_attacker->outcomes : std::vector<Outcome>{};
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const Outcome& o = outcomes[i];
+        QStringList answers;
+        for (auto it = o.answers.cbegin(); it != o.answers.cend(); ++it)
+            answers << QStringLiteral("%1× %2").arg(it.value()).arg(QString::fromLatin1(it.key()));
+        std::printf("| %s | %d | %s | %d | %d | %.0f ms | %ld MB |\n", kinds[i].name,
+                    kinds[i].connections, qPrintable(answers.join("; ")), o.cut, o.open,
+                    o.lastCloseMs, o.residentKb / 1024);
+        met = met && o.open == 0 && !o.answers.contains("HTTP/1.1 200 OK");
+    }
+    met = met && outcomes.size() == kinds.size();
+    if (!m_failure.isEmpty()) std::printf("\nprobe stopped early: %s\n", qPrintable(m_failure));
+    return met ? 0 : 1;
+}
+
+// Both ends of every connection live in this process.
+void raiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    raiseFileLimit();
+    App::registerFileTypes();
+    App app(argc, argv);
+    QTemporaryDir folder;
+    files::setAppFolder(folder.path());
+    RecordingClock clock;
+    RealServices real(&clock);
+    const quint16 port = freePort();
+    extras::store(QStringLiteral("guests/port"), port);
+    extras::store(QStringLiteral("guests/code"), QString::fromLatin1(code));
+    extras::store(QStringLiteral("guests/on"), true);
+
+    MainWin* window = mainWin();
+    window->sousa[1] = 0;
+    window->sousa[2] = kStopCount;
+    guests::install(window);
+    window->show();
+    int status = 1;
+    {
+        Probe probe(clock, *window, port);
+        App::exec();
+        status = probe.report();
+    }
+    if (hasMainWin()) delete mainWin();
+    releaseMedia();
+    return status;
+}
