@@ -1,4 +1,6 @@
+#include "cards/cards.h"
 #include "extras/hub.h"
+#include "guests/card.h"
 #include "guests/guests.h"
 #include "guests/service.h"
 #include "guests/settingspage.h"
@@ -14,6 +16,10 @@ namespace guests {
 void install(MainWin* window) {
     registerPage();
     auto* service = new GuestService(window);
+    // The cards are made for one highest number; another game has none.
+    service->setCards(cards::kMaxCards, cardJson, [window] {
+        return window->max == cards::kGameMax ? cards::series() : QString();
+    });
     ExtrasHub::of(window)->addSettingsPage(QStringLiteral("参加者用ページ"),
                                            [service] { return makeSettingsPage(service); });
 }

@@ -65,8 +65,12 @@ GuestService::GuestService(MainWin* window, Limits limits)
     connect(window, &MainWin::ballChanged, this, [this] {
         if (!m_ballSoon.isActive()) m_ballSoon.start();
     });
+    // Another extra's setting (the cards' series) may change what guests see.
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
-        if (key.startsWith(QLatin1String("guests/"))) apply();
+        if (key.startsWith(QLatin1String("guests/")))
+            apply();
+        else
+            m_stateSoon.start();
     });
     apply();
 }

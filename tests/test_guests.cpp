@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "guests/accesscode.h"
@@ -122,6 +123,22 @@ bool connectable(quint16 port) {
     return socket.waitForConnected(2000);
 }
 
+// The main window with the guests' page switched on, and the page's path.
+struct Hall {
+    MainWin* window;
+    quint16 port;
+    QByteArray base;
+};
+
+Hall openWithGuests(Fixture& f) {
+    const quint16 port = freePort();
+    extras::store("guests/port", port);
+    extras::store("guests/on", true);
+    MainWin* w = f.open();
+    guests::install(w);
+    return {w, port, '/' + extras::text("guests/code").toLatin1() + '/'};
+}
+
 }  // namespace
 
 class TestGuests : public QObject {
@@ -143,6 +160,8 @@ private slots:
     void aClientThatFallsBehindIsDropped();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void cardsOfTheGame_data();
+    void cardsOfTheGame();
 };
 
 void TestGuests::requestHeads_data() {
@@ -431,15 +450,9 @@ void TestGuests::gameEventsReachTheGuests() {
     // A settle, a prize and a reset each reach a live guest as the whole new state.
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
-    const quint16 port = freePort();
-    extras::store("guests/port", port);
-    extras::store("guests/on", true);
-    MainWin* w = f.open();
-    guests::install(w);
+    const auto [w, port, base] = openWithGuests(f);
     QTRY_VERIFY(connectable(port));
-    const QByteArray live =
-        "GET /" + extras::text("guests/code").toLatin1() + "/live HTTP/1.1\r\n\r\n";
-    Phone phone(port, live);
+    Phone phone(port, get(base + "live"));
     QTRY_COMPARE(phone.events().size(), 1);
     QCOMPARE(phone.events().last()["state"].toString(), QString("waiting"));
     QCOMPARE(phone.events().last()["max"].toInt(), w->max);
@@ -463,6 +476,44 @@ void TestGuests::gameEventsReachTheGuests() {
     QVERIFY(phone.events().last()["prize"].isNull());
     QCOMPARE(phone.events().last()["state"].toString(), QString("waiting"));
     QVERIFY(!phone.closed());
+}
+
+void TestGuests::cardsOfTheGame_data() {
+    QTest::addColumn<QString>("max");
+    QTest::addColumn<QString>("cards");
+    QTest::newRow("a game of 75 numbers") << "75"
+                                          << "K7QF";
+    QTest::newRow("another game") << "50"
+                                  << "";
+}
+
+void TestGuests::cardsOfTheGame() {
+    // A game of 75 numbers tells guests its series, and a card is the dealer's card with its
+    // twelve lines; another game has no cards.
+    QFETCH(QString, max);
+    QFETCH(QString, cards);
+    Fixture f;
+    f.writeDef(defFile({{1, max}}));
+    cards::setSeries("K7QF");
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone live(port, get(base + "live"));
+    QTRY_VERIFY(!live.events().isEmpty());
+    QTRY_COMPARE(live.events().last()["cards"].toString(), cards);
+    Phone card(port, get(base + "card/37"));
+    QTRY_VERIFY(card.closed());
+    QCOMPARE(card.statusLine(),
+             QByteArray(cards.isEmpty() ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK"));
+    if (cards.isEmpty()) return;
+    const QJsonObject got =
+        QJsonDocument::fromJson(card.heard.mid(card.heard.indexOf("\r\n\r\n") + 4)).object();
+    QCOMPARE(got["number"].toInt(), 37);
+    const cards::Card dealt = cards::deal("K7QF", 37);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column)
+            QCOMPARE(got["cells"][row][column].toInt(), dealt[row][column]);
+    QCOMPARE(got["lines"].toArray().size(), cards::kLines);
+    QCOMPARE(got["lines"][10][4].toArray(), (QJsonArray{4, 4}));
 }
 
 QTEST_MAIN(TestGuests)

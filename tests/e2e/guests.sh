@@ -27,7 +27,8 @@ choose_port() {
 answers() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@"; }
 
 step_page() {
-    printf '[guests]\non=true\nport=%s\ncode=%s\n' "$port" "$code" >"$folder/korimbo.ini"
+    printf '[guests]\non=true\nport=%s\ncode=%s\n[cards]\nseries=K7QF\n' "$port" "$code" \
+        >"$folder/korimbo.ini"
     if ! start_program; then
         not_ok "start the program" "no visible window named Korimbo within 60 s"
         return 1
@@ -73,6 +74,42 @@ step_draws_reach_the_phone() {
     fi
 }
 
+# Of the first twenty cards, the one with the most of the drawn numbers, and how many cells of it
+# are marked (FREE and the drawn numbers): "card marked".
+best_card() {
+    local n
+    for n in $(seq 1 20); do
+        curl -s --max-time 5 "${page}card/$n"
+        echo
+    done | python3 -c '
+import json, sys
+drawn = {int(n) for n in sys.argv[1].split(",")}
+cards = [json.loads(line) for line in sys.stdin if line.strip()]
+marked = lambda card: sum(1 for row in card["cells"] for n in row if n == 0 or n in drawn)
+best = max(cards, key=marked)
+print(best["number"], marked(best))' "$numbers"
+}
+
+step_card() {
+    local card marked
+    read -r card marked < <(best_card)
+    if [ -z "$card" ]; then
+        not_ok "card" "the program gave no cards of the series K7QF"
+        return 1
+    fi
+    local shown='document.querySelectorAll("#card span.on").length'
+    local number
+    number=$(printf 'カード No. %04d' "$card")
+    if phone "$page" "wait:document.querySelectorAll(\"#order .chip\").length === 3" \
+        focus:cardnumber "type:$card" \
+        "wait:document.getElementById(\"cardnote\").textContent === \"$number\"" \
+        "wait:$shown === $marked" "shot:$shots/page-card.png" >/dev/null; then
+        ok "card $card typed on the phone shows it with its $marked marked cells (FREE and drawn)"
+    else
+        not_ok "card" "card $card did not show with $marked marked cells"
+    fi
+}
+
 main() {
     shots=${E2E_GUESTS_SHOTS:-$work}
     mkdir -p "$shots" && shots=$(realpath "$shots")
@@ -82,7 +119,7 @@ main() {
     done
     choose_port || { not_ok "set-up" "no free port on the loopback"; return; }
     step_page || return
-    step_draws_reach_the_phone
+    step_draws_reach_the_phone && step_card
     stop_program
 }
 
