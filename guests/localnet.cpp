@@ -37,13 +37,18 @@ QList<QHostAddress> localAddresses() {
     return found + loopback;
 }
 
-QHostAddress guestAddress(const QList<QHostAddress>& listening) {
+bool reachesPhones(const QHostAddress& address) {
+    return !address.isLoopback() &&
+           !(address.protocol() == QAbstractSocket::IPv6Protocol &&
+             address.isInSubnet(QHostAddress(QStringLiteral("fe80::")), 10));
+}
+
+QList<QHostAddress> phoneAddresses(const QList<QHostAddress>& listening) {
+    QList<QHostAddress> ipv4, ipv6;
     for (const QHostAddress& address : listening)
-        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
-            return address;
-    for (const QHostAddress& address : listening)
-        if (!address.isLoopback()) return address;
-    return listening.isEmpty() ? QHostAddress(QHostAddress::LocalHost) : listening.first();
+        if (reachesPhones(address))
+            (address.protocol() == QAbstractSocket::IPv4Protocol ? ipv4 : ipv6) << address;
+    return ipv4 + ipv6;
 }
 
 QString pageUrl(const QHostAddress& address, quint16 port, const QString& code) {

@@ -143,14 +143,22 @@ void GuestService::onFailed(const QString& message) {
     emit statusChanged();
 }
 
-QString GuestService::url() const {
-    return m_addresses.isEmpty() ? QString() : pageUrl(guestAddress(m_addresses), m_port, m_code);
-}
-
 QStringList GuestService::urls() const {
     QStringList all;
-    for (const QHostAddress& address : m_addresses) all << pageUrl(address, m_port, m_code);
+    for (const QHostAddress& address : phoneAddresses(m_addresses))
+        all << pageUrl(address, m_port, m_code);
     return all;
+}
+
+QString GuestService::url() const {
+    const QStringList all = urls();
+    return all.isEmpty() ? QString() : all.first();
+}
+
+QString GuestService::localUrl() const {
+    for (const QHostAddress& address : m_addresses)
+        if (address.isLoopback()) return pageUrl(address, m_port, m_code);
+    return {};
 }
 
 }  // namespace guests

@@ -28,10 +28,12 @@ public:
     const QList<QHostAddress>& addresses() const { return m_addresses; }
     quint16 port() const { return m_port; }
     QString problem() const { return m_problem; }
-    // The address to give guests, empty while nothing listens.
-    QString url() const;
-    // Every address guests may use, one per line.
+    // The addresses phones can open, the one to give guests first; empty while nothing
+    // listens on the hall's network.
     QStringList urls() const;
+    QString url() const;
+    // The address on this computer itself (loopback), empty while nothing listens.
+    QString localUrl() const;
 
     // Where cards come from, for the server's thread.
     void setCards(int highest, GuestServer::CardMaker make, std::function<QString()> series);

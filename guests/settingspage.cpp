@@ -19,9 +19,16 @@ namespace {
 QString statusText(const GuestService& service) {
     if (!service.isOn()) return QStringLiteral("オフです。ポートは開いていません。");
     if (!service.problem().isEmpty()) return service.problem();
-    if (service.url().isEmpty()) return QStringLiteral("開始しています...");
+    if (service.localUrl().isEmpty() && service.url().isEmpty())
+        return QStringLiteral("開始しています...");
+    if (service.url().isEmpty())
+        return QStringLiteral(
+                   "このパソコンは会場のネットワークにつながっていません。つなぐと、ここに"
+                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス: ") +
+               service.localUrl();
     return QStringLiteral(
-               "参加者はスマートフォンで次のアドレスを開きます（同じネットワークから）:\n") +
+               "参加者は同じネットワークにつないだスマートフォンで、このQRコードを読むか"
+               "次のアドレスを開きます:\n") +
            service.urls().join('\n');
 }
 

@@ -1,6 +1,8 @@
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,6 +21,7 @@
 #include "guests/request.h"
 #include "guests/routes.h"
 #include "guests/server.h"
+#include "guests/service.h"
 #include "mainwin/mainwin.h"
 #include "platform/shapes.h"
 #include "settings/defwin.h"
@@ -160,6 +163,7 @@ private slots:
     void aClientThatFallsBehindIsDropped();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void settingsPageSwitchesAndShowsTheAddress();
     void cardsOfTheGame_data();
     void cardsOfTheGame();
 };
@@ -252,27 +256,42 @@ void TestGuests::routes() {
 void TestGuests::localNetworks_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("local");
-    const std::pair<const char*, bool> rows[] = {
-        {"127.0.0.1", true},        {"127.8.9.10", true},
-        {"10.1.2.3", true},         {"172.16.0.1", true},
-        {"172.31.255.254", true},   {"172.32.0.1", false},
-        {"192.168.1.20", true},     {"192.169.1.20", false},
-        {"169.254.7.7", true},      {"8.8.8.8", false},
-        {"100.64.0.1", false},      {"::1", true},
-        {"fe80::1", true},          {"fd12:3456::1", true},
-        {"2001:db8::1", false},     {"::ffff:192.168.1.2", true},
-        {"::ffff:8.8.8.8", false},  {"0.0.0.0", false},
-        {"255.255.255.255", false},
+    QTest::addColumn<bool>("phones");
+    struct Row {
+        const char* address;
+        bool local;
+        bool phones;  // shown to guests when listened on
     };
-    for (const auto& [address, local] : rows) QTest::newRow(address) << QString(address) << local;
+    const Row rows[] = {
+        {"127.0.0.1", true, false},       {"127.8.9.10", true, false},
+        {"10.1.2.3", true, true},         {"172.16.0.1", true, true},
+        {"172.31.255.254", true, true},   {"172.32.0.1", false, true},
+        {"192.168.1.20", true, true},     {"192.169.1.20", false, true},
+        {"169.254.7.7", true, true},      {"8.8.8.8", false, true},
+        {"100.64.0.1", false, true},      {"::1", true, false},
+        {"fe80::1", true, false},         {"fd12:3456::1", true, true},
+        {"2001:db8::1", false, true},     {"::ffff:192.168.1.2", true, true},
+        {"::ffff:8.8.8.8", false, true},  {"0.0.0.0", false, true},
+        {"255.255.255.255", false, true},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.address) << QString(row.address) << row.local << row.phones;
 }
 
 void TestGuests::localNetworks() {
-    // Guests come from, and the server listens on, loopback, private and link-local addresses.
+    // Guests come from, and the server listens on, loopback, private and link-local addresses;
+    // guests are given the ones a phone's browser can open, IPv4 first.
     QFETCH(QString, address);
     QFETCH(bool, local);
+    QFETCH(bool, phones);
     QCOMPARE(isLocalNetwork(QHostAddress(address)), local);
+    QCOMPARE(reachesPhones(QHostAddress(address)), phones);
     for (const QHostAddress& listened : localAddresses()) QVERIFY(isLocalNetwork(listened));
+    const QList<QHostAddress> listening = {QHostAddress("::1"), QHostAddress("fd00::2"),
+                                           QHostAddress("fe80::1"), QHostAddress("127.0.0.1"),
+                                           QHostAddress("192.168.1.20")};
+    QCOMPARE(phoneAddresses(listening),
+             (QList<QHostAddress>{QHostAddress("192.168.1.20"), QHostAddress("fd00::2")}));
 }
 
 void TestGuests::rateLimitRefills() {
@@ -476,6 +495,32 @@ void TestGuests::gameEventsReachTheGuests() {
     QVERIFY(phone.events().last()["prize"].isNull());
     QCOMPARE(phone.events().last()["state"].toString(), QString("waiting"));
     QVERIFY(!phone.closed());
+}
+
+void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
+    // The page's switch opens the port at once; the page then shows the address guests open, as
+    // text and as a QR code, or this computer's own address when no network reaches phones.
+    Fixture f;
+    const quint16 port = freePort();
+    extras::store("guests/port", port);
+    MainWin* w = f.open();
+    guests::install(w);
+    auto* service = w->findChild<GuestService*>();
+    ExtrasHub::of(w)->openSettings();
+    QWidget* settings = ExtrasHub::of(w)->settingsWindow();
+    auto* address = settings->findChild<QLabel*>("address");
+    auto* qr = settings->findChild<QLabel*>("qr");
+    QCOMPARE(address->text(), QString("オフです。ポートは開いていません。"));
+    for (QCheckBox* box : settings->findChildren<QCheckBox*>())
+        if (box->text().startsWith("参加者用ページ")) box->click();
+    QVERIFY(extras::flag("guests/on", false));
+    QTRY_VERIFY(!service->localUrl().isEmpty());
+    QVERIFY(connectable(port));
+    const QString shown = service->url().isEmpty() ? service->localUrl() : service->url();
+    QVERIFY(shown.endsWith(QString(":%1/%2/").arg(port).arg(extras::text("guests/code"))));
+    QVERIFY(address->text().contains(shown));
+    QCOMPARE(qr->isVisibleTo(settings), !service->url().isEmpty());
+    if (!service->url().isEmpty()) QVERIFY(qr->pixmap().width() >= 100);
 }
 
 void TestGuests::cardsOfTheGame_data() {
