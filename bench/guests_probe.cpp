@@ -33,12 +33,15 @@
 namespace {
 
 constexpr int kPhones = 500;
-constexpr int kLoadSpins = 20;
+constexpr int kSpinsPerPhase = 15;
 constexpr int kStopCount = 12;
 constexpr int kPressDelayMs = 150;
 constexpr int kProbeLimitMs = 180000;
 constexpr int kAttackLimitMs = 15000;
 const QByteArray code = "k7qfmn";
+enum Phase { kQuiet, kCrowd, kHostile, kPhases };
+const char* phaseNames[kPhases] = {"server on, no phones", "500 phones",
+                                   "500 phones + hostile clients"};
 
 double steadyMs() {
     using namespace std::chrono;
@@ -262,8 +265,7 @@ public:
         m_crowdThread.start();
         m_attackThread.start();
         m_crowd.moveToThread(&m_crowdThread);
-        QMetaObject::invokeMethod(&m_crowd, [this] { m_crowd.join(m_port, kPhones); });
-        waitForCrowd();
+        press();
         QTimer::singleShot(kProbeLimitMs, this, [this] { finish("the probe ran out of time"); });
     }
     ~Probe() override {
@@ -285,9 +287,16 @@ private:
             if (!m_finished) m_window.startBtn->click();
         });
     }
+    // Spins with the server on and nobody on it, then with the crowd, then with the attacks too.
     void afterSettle() {
-        if (m_phase == 0 && int(m_settled.size()) == kLoadSpins) {
-            m_phase = 1;
+        const int spins = int(m_settled.size());
+        if (m_phase == kQuiet && spins == kSpinsPerPhase) {
+            m_phase = kCrowd;
+            QMetaObject::invokeMethod(&m_crowd, [this] { m_crowd.join(m_port, kPhones); });
+            return waitForCrowd();
+        }
+        if (m_phase == kCrowd && spins == 2 * kSpinsPerPhase) {
+            m_phase = kHostile;
             m_attacker = std::make_unique<Attacker>(m_port, attacks());
             m_attacker->moveToThread(&m_attackThread);
             m_attacker->done = [this] { QMetaObject::invokeMethod(this, [this] { finish(); }); };
@@ -314,8 +323,8 @@ private:
     std::unique_ptr<Attacker> m_attacker;
     std::map<int, double> m_settled;
     std::map<int, int> m_settlePhase;
-    std::vector<double> m_lateness[2];
-    int m_phase = 0;
+    std::vector<double> m_lateness[kPhases];
+    int m_phase = kQuiet;
     int m_waits = 0;
     bool m_finished = false;
     QString m_failure;
@@ -328,10 +337,12 @@ int Probe::report() {
     m_crowdThread.wait();
     m_attackThread.quit();
     m_attackThread.wait();
-    std::vector<double> latency[2];
-    int missing[2] = {0, 0};
+    std::vector<double> latency[kPhases];
+    int missing[kPhases] = {}, settles[kPhases] = {};
     for (const auto& [position, at] : m_settled) {
         const int phase = m_settlePhase[position];
+        ++settles[phase];
+        if (phase == kQuiet) continue;
         for (const auto& phone : m_crowd.heard) {
             const auto heard = phone.find(position);
             if (heard == phone.end())
@@ -341,32 +352,35 @@ int Probe::report() {
         }
     }
     bool met = m_failure.isEmpty();
-    const char* phases[2] = {"crowd only", "crowd + hostile clients"};
     std::printf(
-        "| %d phones on the live channel | settles | missed | latency p50 | p90 | p99 | max "
+        "| guests' page, live channel | settles | missed | latency p50 | p90 | p99 | max "
         "| tick lateness median | p99 | max | met "
-        "|\n|---|---|---|---|---|---|---|---|---|---|---|\n",
-        kPhones);
-    for (int phase = 0; phase < 2; ++phase) {
+        "|\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (int phase = 0; phase < kPhases; ++phase) {
         const std::vector<double>& late = m_lateness[phase];
-        const double p99 = percentile(latency[phase], 0.99);
-        const bool ok = !latency[phase].empty() && missing[phase] == 0 && p99 <= 250 &&
+        const std::vector<double>& took = latency[phase];
+        const bool heardAll = phase == kQuiet || (!took.empty() && missing[phase] == 0);
+        const bool ok = settles[phase] > 0 && heardAll && percentile(took, 0.99) <= 250 &&
                         percentile(late, 0.5) <= 1.0;
         met = met && ok;
-        std::printf(
-            "| %s | %d | %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.3f ms | %.3f ms | "
-            "%.3f ms | %s |\n",
-            phases[phase], int(latency[phase].size() + missing[phase]) / kPhones, missing[phase],
-            percentile(latency[phase], 0.5), percentile(latency[phase], 0.9), p99,
-            percentile(latency[phase], 1.0), percentile(late, 0.5), percentile(late, 0.99),
-            percentile(late, 1.0), ok ? "yes" : "NO");
+        const auto ms = [&](double value) {
+            return phase == kQuiet ? QStringLiteral("–")
+                                   : QStringLiteral("%1 ms").arg(value, 0, 'f', 1);
+        };
+        std::printf("| %s | %d | %s | %s | %s | %s | %s | %.3f ms | %.3f ms | %.3f ms | %s |\n",
+                    phaseNames[phase], settles[phase],
+                    phase == kQuiet ? "–" : qPrintable(QString::number(missing[phase])),
+                    qPrintable(ms(percentile(took, 0.5))), qPrintable(ms(percentile(took, 0.9))),
+                    qPrintable(ms(percentile(took, 0.99))), qPrintable(ms(percentile(took, 1.0))),
+                    percentile(late, 0.5), percentile(late, 0.99), percentile(late, 1.0),
+                    ok ? "yes" : "NO");
     }
     std::printf(
         "\ntargets: every phone hears every settle, latency p99 ≤ 250 ms, tick lateness "
         "median ≤ 1 ms\n\n");
     std::printf(
         "| hostile clients | connections | answers | closed unanswered | still open | all "
-        "closed after | resident memory |\n|---|---|---|---|---|---|---|\n");
+        "closed after | memory of the process (both ends) |\n|---|---|---|---|---|---|---|\n");
     const std::vector<Attack> kinds = attacks();
     const std::vector<Outcome>& outcomes =
         m_attacker ? m_attacker->outcomes : std::vector<Outcome>{};
