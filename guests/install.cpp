@@ -2,6 +2,7 @@
 #include "extras/hub.h"
 #include "guests/card.h"
 #include "guests/guests.h"
+#include "guests/onscreen.h"
 #include "guests/service.h"
 #include "guests/settingspage.h"
 #include "mainwin/mainwin.h"
@@ -20,6 +21,7 @@ void install(MainWin* window) {
     service->setCards(cards::kMaxCards, cardJson, [window] {
         return window->max == cards::kGameMax ? cards::series() : QString();
     });
+    showOnAudience(window, service);
     ExtrasHub::of(window)->addSettingsPage(QStringLiteral("参加者用ページ"),
                                            [service] { return makeSettingsPage(service); });
 }

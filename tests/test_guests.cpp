@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+#include "audience/audience.h"
 #include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
@@ -164,6 +165,7 @@ private slots:
     void offOpensNoPort();
     void gameEventsReachTheGuests();
     void settingsPageSwitchesAndShowsTheAddress();
+    void audienceSeesTheInvitationUntilTheFirstNumber();
     void cardsOfTheGame_data();
     void cardsOfTheGame();
 };
@@ -521,6 +523,36 @@ void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
     QVERIFY(address->text().contains(shown));
     QCOMPARE(qr->isVisibleTo(settings), !service->url().isEmpty());
     if (!service->url().isEmpty()) QVERIFY(qr->pixmap().width() >= 100);
+}
+
+// Pure white pixels of the audience window: the invitation's card.
+int whitePixels(MainWin* w) {
+    const QImage shot =
+        audience::openWindow(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int white = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) white += shot.pixel(x, y) == qRgb(255, 255, 255);
+    return white;
+}
+
+void TestGuests::audienceSeesTheInvitationUntilTheFirstNumber() {
+    // While the page is on and no number is out, the audience window shows its address and QR
+    // code; the first number takes it away.
+    Fixture f;
+    MainWin* w = f.open();
+    audience::install(w);
+    audience::toggle(w);
+    QVERIFY(audience::openWindow(w));
+    const int before = whitePixels(w);
+    extras::store("guests/port", freePort());
+    extras::store("guests/on", true);
+    guests::install(w);
+    auto* service = w->findChild<GuestService*>();
+    QTRY_VERIFY(!service->localUrl().isEmpty());
+    if (service->url().isEmpty()) QSKIP("this machine is on no network that reaches phones");
+    QTRY_VERIFY(whitePixels(w) > before + 1000);
+    pressStart(f, w);
+    QTRY_VERIFY(whitePixels(w) < before + 1000);
 }
 
 void TestGuests::cardsOfTheGame_data() {

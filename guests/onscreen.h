@@ -1,0 +1,13 @@
+#pragma once
+
+class MainWin;
+
+namespace guests {
+
+class GuestService;
+
+// The page's address and QR code in the audience window, below the ball, from the moment the
+// page is on until the game's first number (and again after each reset).
+void showOnAudience(MainWin* window, GuestService* service);
+
+}  // namespace guests
