@@ -107,7 +107,30 @@ step_card() {
         ok "card $card typed on the phone shows it with its $marked marked cells (FREE and drawn)"
     else
         not_ok "card" "card $card did not show with $marked marked cells"
+        return 1
     fi
+    step_same_verdict "$card"
+}
+
+# The page's verdict and marks agree with the program's own card check.
+step_same_verdict() {
+    mkdir -p "$work/cli" && cp "$program" "$work/cli/korimbo"
+    local checked verdict expected=""
+    checked=$(cd "$work/cli" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+        timeout 60 ./korimbo --check-card "$1" --series K7QF --drawn "$numbers" 2>/dev/null)
+    grep -q '^ビンゴ！' <<<"$checked" && expected="ビンゴ！"
+    [ -z "$expected" ] && grep -q '^リーチ' <<<"$checked" && expected="リーチ"
+    verdict=$(phone "$page#$1" 'wait:document.querySelectorAll("#card span.on").length > 0' \
+        'print:document.getElementById("verdict").textContent + "|" + document.querySelectorAll("#card span.on").length')
+    local brackets
+    brackets=$(grep -o '\[' <<<"$checked" | wc -l)
+    # The page adds how many lines are at リーチ: "リーチ（2 列）".
+    local said=${verdict%%|*}
+    if [ "${said%%（*}" = "$expected" ] && [ "${verdict##*|}" = "$brackets" ]; then
+        ok "the page's marks and verdict agree with korimbo --check-card ($brackets marked)"
+        return
+    fi
+    not_ok "verdict" "the page says \"$verdict\", korimbo --check-card marks $brackets: $checked"
 }
 
 main() {
