@@ -66,6 +66,8 @@ const QVector<KeyLine>& keyLines() {
         {QStringLiteral("F5"), QStringLiteral("観客用画面の表示・非表示")},
         {QStringLiteral("F11"), QStringLiteral("フルスクリーンの切り替え")},
         {QStringLiteral("F1 / ?"), QStringLiteral("この一覧")},
+        {QStringLiteral("Ctrl+K"), QStringLiteral("カードを確認")},
+        {QStringLiteral("Ctrl+Backspace"), QStringLiteral("最後の番号を取り消す")},
         {QStringLiteral("Ctrl+Q"), QStringLiteral("終了")},
     };
     return lines;
