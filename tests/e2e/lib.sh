@@ -145,10 +145,15 @@ answer_question() {
 
 running() { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }
 
+# A program that does not end within 20 s of SIGTERM is killed, so a script never waits for ever.
 stop_program() {
     if running; then
         kill "$app_pid" 2>/dev/null
-        wait_for 20 eval '! running'
+        wait_for 20 eval '! running' || {
+            echo "e2e:   the program was still running 20 s after SIGTERM; killed"
+            kill -9 "$app_pid" 2>/dev/null
+            wait_for 10 eval '! running'
+        }
     fi
     app_pid=""
 }
