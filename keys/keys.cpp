@@ -47,6 +47,8 @@ private:
         }
         const Command command = commandOf(*event);
         if (command == Command::None) return false;
+        // F11 in a window of its own, such as the audience's, is that window's full screen.
+        if (command == Command::FullScreen && window != m_game.window()) return false;
         // A held key acts once: the repeats are swallowed.
         if (event->isAutoRepeat()) return true;
         if (command == Command::KeyList) {
