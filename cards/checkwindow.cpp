@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "cards/audiencecard.h"
@@ -63,10 +64,26 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     connect(game, &game::Game::numberSettled, this, &CheckWindow::refresh);
     connect(game, &game::Game::numberTakenBack, this, &CheckWindow::refresh);
     connect(game, &game::Game::newGame, this, &CheckWindow::refresh);
-    connect(this, &CheckWindow::checked, this,
-            [this](int number, const Card& card, const Check& check) {
-                showOnAudience(m_game, number, series(), card, check);
-            });
+    addScreenButtons(layout);
+}
+
+// The card goes on the audience screen only when the host says so; Enter in the number field
+// still checks the number typed.
+void CheckWindow::addScreenButtons(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    auto* show = new QPushButton(QStringLiteral("観客用画面に出す"), this);
+    auto* takeOff = new QPushButton(QStringLiteral("画面から消す"), this);
+    for (QPushButton* button : {show, takeOff}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    connect(show, &QPushButton::clicked, this, [this] {
+        if (m_card == 0) return;
+        m_game->stage().requestScreen();
+        showOnAudience(m_game, m_card, series(), m_dealt, m_check);
+    });
+    connect(takeOff, &QPushButton::clicked, this, [this] { takeOffAudience(*m_game); });
 }
 
 CheckWindow* CheckWindow::open(game::Game* game) {

@@ -8,6 +8,7 @@
 namespace game {
 class Game;
 }
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -57,6 +58,7 @@ signals:
     void checked(int number, const cards::Card& card, const cards::Check& check);
 
 private:
+    void addScreenButtons(QBoxLayout* layout);
     void refresh();
     void refuse(const QString& why);
 
