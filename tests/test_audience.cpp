@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,9 @@
 #include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "guests/guests.h"
+#include "guests/onscreen.h"
+#include "guests/service.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
@@ -145,6 +149,10 @@ private slots:
     void settingsReachTheAudience();
     void roomCoversNoDisc_data();
     void roomCoversNoDisc();
+    void invitationOnOneLine_data();
+    void invitationOnOneLine();
+    void codeForLateGuests_data();
+    void codeForLateGuests();
     void boundedAtAnySize();
     void placement_data();
     void placement();
@@ -462,6 +470,88 @@ void TestAudience::roomCoversNoDisc() {
     for (int n = 1; n <= 75; ++n) QCOMPARE(hall.numberDisc(image, n), QColor(20, 20, 20));
     stage.hide(game::Stage::Piece::Invitation);
     QVERIFY(hall.scene->layout().room.isEmpty());
+}
+
+void TestAudience::invitationOnOneLine_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<QString>("url");
+    const QString longest = "http://192.168.123.234:65535/?c=ABCDEFGH";
+    for (const QSize size : {QSize(960, 540), QSize(1920, 1080), QSize(3840, 2160)}) {
+        const QByteArray name = QByteArray::number(size.width());
+        QTest::newRow(name + ", inviting") << size << 0.22 << longest;
+        QTest::newRow(name + ", late guests") << size << 0.12 << longest;
+    }
+    QTest::newRow("short address") << QSize(1920, 1080) << 0.22 << "http://10.0.0.2:8760/?c=K7QF";
+}
+
+void TestAudience::invitationOnOneLine() {
+    // The guests' card stays in its room, and beside the code its heading and its address each
+    // take one line, however long the address and whatever the screen's size.
+    QFETCH(QSize, size);
+    QFETCH(double, share);
+    QFETCH(QString, url);
+    const QRect room = audience::hallLayout(size, 75, share).room;
+    QImage image(size, QImage::Format_RGB32);
+    const QRgb ground = qRgb(160, 160, 160);
+    image.fill(ground);
+    QPainter painter(&image);
+    guests::paintInvitation(painter, QRectF(room), url);
+    painter.end();
+    int outside = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            outside += !room.contains(x, y) && image.pixel(x, y) != ground;
+    QCOMPARE(outside, 0);
+    // Rows of dark letters right of the code, top to bottom: two runs, one for each line (a gap
+    // within a line, such as under a voiced mark, is smaller than the one between the lines).
+    const int textLeft = room.left() + room.height() + room.height() / 10;
+    int runs = 0, lastDark = -room.height();
+    for (int y = room.top(); y <= room.bottom(); ++y) {
+        bool dark = false;
+        for (int x = textLeft; x < room.right() - 2 && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 100;
+        if (!dark) continue;
+        runs += y - lastDark > room.height() / 16;
+        lastDark = y;
+    }
+    QCOMPARE(runs, 2);
+}
+
+void TestAudience::codeForLateGuests_data() {
+    QTest::addColumn<bool>("duringGame");
+    QTest::newRow("off, as at first") << false;
+    QTest::newRow("「QRコードをゲーム中も観客用画面に出す」") << true;
+}
+
+void TestAudience::codeForLateGuests() {
+    // The guests' code and address take the room below the board until the first number; with
+    // the switch on a smaller one stays there for the whole game, else the board has the room.
+    QFETCH(bool, duringGame);
+    Fixture f;
+    Hall hall(f);
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    extras::store("guests/port", probe.serverPort());
+    probe.close();
+    extras::store("guests/codeDuringGame", duringGame);
+    extras::store("guests/on", true);
+    guests::install(gameOf(hall.w), hubOf(hall.w));
+    auto* service = hall.w->findChild<guests::GuestService*>();
+    QTRY_VERIFY(!service->localUrl().isEmpty());
+    if (service->url().isEmpty()) QSKIP("this machine is on no network that reaches phones");
+    const auto whiteInRoom = [&hall] {
+        const QImage image = hall.shown();
+        const QRect room = hall.scene->layout().room.translated(hall.scene->picture().topLeft());
+        return !room.isEmpty() &&
+               image.pixelColor(room.topLeft() + QPoint(room.height() / 2, 2)) == QColor(Qt::white);
+    };
+    QTRY_VERIFY(whiteInRoom());
+    const int inviting = hall.scene->layout().room.height();
+    drawNumber(f, hall.w, 17, 16, 0, 5);
+    QCOMPARE(whiteInRoom(), duringGame);
+    if (duringGame) QVERIFY(hall.scene->layout().room.height() < inviting * 0.6);
+    QCOMPARE(hall.scene->layout().room.isEmpty(), !duringGame);
 }
 
 void TestAudience::boundedAtAnySize() {
