@@ -1,5 +1,6 @@
 #include "audience/ballpainter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -40,6 +41,22 @@ QFont scaledFont(const QFont& font, double scale) {
     return scaled;
 }
 
+// The picture the painter paints on, when it takes the ball's pixels as they are: laying the
+// ball on a picture of its own and copying that would double the work of every spin tick.
+QImage* pixelsOf(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    const QTransform move = painter.deviceTransform();
+    const bool whole = move.dx() == std::round(move.dx()) && move.dy() == std::round(move.dy());
+    return move.type() <= QTransform::TxTranslate && whole ? image : nullptr;
+}
+
 }  // namespace
 
 void FittedPicture::draw(QPainter& painter, const QImage& picture, const QRect& box, bool top) {
@@ -59,7 +76,7 @@ void FittedPicture::draw(QPainter& painter, const QImage& picture, const QRect& 
 
 bool BallPainter::onlyDiscChanged(const game::Ball& ball) const {
     const game::Ball& last = m_last;
-    return m_laid && ball.size == last.size && ball.prizeText.text.isEmpty() &&
+    return m_painted && ball.size == last.size && ball.prizeText.text.isEmpty() &&
            last.prizeText.text.isEmpty() && !ball.banner && !last.banner &&
            ball.number.rect == last.number.rect && ball.number.font == last.number.font &&
            ball.picture == last.picture;
@@ -71,22 +88,29 @@ QRegion BallPainter::changeOf(const game::Ball& ball, const QRect& square) const
     return m_shading.disc().translated(square.topLeft());
 }
 
-void BallPainter::lay(QImage& frame, const QRect& square, const game::Ball& ball,
-                      const std::function<QRgb(int)>& ground) {
-    const bool whole = square != m_square || !onlyDiscChanged(ball);
+void BallPainter::paint(QPainter& painter, const QImage& frame, const QRect& square,
+                        const QRegion& within, const game::Ball& ball) {
     m_shading.prepare(square.width());
-    if (whole) {
-        for (int y = square.top(); y <= square.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
-            std::fill(line + square.left(), line + square.right() + 1, ground(y));
-        }
+    const QRegion parts = within & square;
+    QImage* target = pixelsOf(painter);
+    const QPoint offset = target ? painter.deviceTransform().map(QPoint()) : QPoint();
+    if (!target && m_tile.size() != square.size())
+        m_tile = QImage(square.size(), QImage::Format_RGB32);
+    const QRegion inSquare = parts.translated(-square.topLeft());
+    if (target) {
+        m_shading.lay(*target, offset + square.topLeft(), inSquare, ball.colour, frame,
+                      square.topLeft());
+    } else {
+        m_shading.lay(m_tile, QPoint(), inSquare, ball.colour, frame, square.topLeft());
+        for (const QRect& rect : parts)
+            painter.drawImage(rect.topLeft(), m_tile, rect.translated(-square.topLeft()));
     }
-    m_shading.lay(frame, square.topLeft(), ball.colour,
-                  [&](int y) { return ground(square.y() + y); });
-    QPainter painter(&frame);
+    painter.save();
+    painter.setClipRegion(parts, Qt::IntersectClip);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     drawParts(painter, square, ball);
-    m_laid = true;
+    painter.restore();
+    m_painted = true;
     m_square = square;
     m_last = ball;
 }

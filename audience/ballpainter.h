@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
-#include <functional>
 
 #include "audience/ballshading.h"
 #include "audience/numerals.h"
@@ -30,18 +29,19 @@ private:
 
 class BallPainter {
 public:
-    // What laying the ball at square would change: the disc alone when only its colour or its
-    // number differ from the ball laid last, else the whole square.
+    // What painting the ball at square would change: the disc alone when only its colour or its
+    // number differ from the ball painted last, else the whole square.
     QRegion changeOf(const game::Ball& ball, const QRect& square) const;
-    // Lays the ball into frame at square, the ground's colour of each of the frame's rows given.
-    void lay(QImage& frame, const QRect& square, const game::Ball& ball,
-             const std::function<QRgb(int)>& ground);
-    // The next lay draws the whole ball.
-    void invalidate() { m_laid = false; }
+    // Paints the part within of the ball at square. The painter's transform maps the frame's
+    // pixels to the target's; frame holds what lies under the ball.
+    void paint(QPainter& painter, const QImage& frame, const QRect& square, const QRegion& within,
+               const game::Ball& ball);
+    // The next change is the whole square's.
+    void invalidate() { m_painted = false; }
     qint64 bytes() const;
 
 private:
-    // Whether only the colour and the number differ from the ball laid last.
+    // Whether only the colour and the number differ from the ball painted last.
     bool onlyDiscChanged(const game::Ball& ball) const;
     void drawParts(QPainter& painter, const QRect& square, const game::Ball& ball);
 
@@ -52,7 +52,9 @@ private:
     Stamp m_prizeText;
     QString m_prizeTextOf;
     QRect m_prizeTextBox;
-    bool m_laid = false;
+    // Where the target is no picture of 32-bit pixels the ball is laid here, then copied.
+    QImage m_tile;
+    bool m_painted = false;
     QRect m_square;
     game::Ball m_last;
 };

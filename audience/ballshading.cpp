@@ -2,6 +2,11 @@
 
 #include <QPainter>
 #include <QRadialGradient>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <array>
+#include <cstring>
 
 namespace audience {
 
@@ -31,6 +36,15 @@ QImage coverage(int diameter, const QBrush& brush) {
     return mask;
 }
 
+// Fills count pixels with one value, two pixels a store: at a hall's sizes a tick writes millions.
+inline void fill(quint32* line, int count, quint32 value) {
+    if (count <= 0) return;
+    if (reinterpret_cast<quintptr>(line) % 8 != 0) *line++ = value, --count;
+    const quint64 two = value | (quint64(value) << 32);
+    for (int i = 0; i + 1 < count; i += 2) std::memcpy(line + i, &two, sizeof two);
+    if (count % 2 != 0) line[count - 1] = value;
+}
+
 // The colour of every pixel of the rim from the disc's cover and the highlight over it.
 quint32 rimPixel(quint32 ground, quint32 colour, uint cover, uint shine) {
     const uint under = 255 - shine;
@@ -51,7 +65,6 @@ void BallShading::prepare(int diameter) {
     gradient.setColorAt(0, QColor(255, 255, 255, 70));
     gradient.setColorAt(1, QColor(255, 255, 255, 0));
     const QImage shine = coverage(diameter, gradient);
-    m_shine.assign(size_t(diameter) * size_t(diameter), 0);
     m_rows.assign(size_t(diameter), Row());
     m_disc = QRegion();
     // Bands of rows share the widest span among them: a few rectangles to repaint.
@@ -64,10 +77,13 @@ void BallShading::prepare(int diameter) {
             if (cover[x] == 0) continue;
             if (row.right < row.left) row.left = x;
             row.right = x;
-            if (cover[x] == 255)
-                m_shine[size_t(y) * size_t(diameter) + size_t(x)] = light[x];
-            else
+            if (cover[x] != 255)
                 row.rim.push_back({x, cover[x], light[x]});
+            else if (!row.runs.empty() && row.runs.back().shine == light[x] &&
+                     row.runs.back().x + row.runs.back().length == x)
+                ++row.runs.back().length;
+            else
+                row.runs.push_back({x, 1, light[x]});
         }
     }
     for (int top = 0; top < diameter; top += band) {
@@ -81,21 +97,80 @@ void BallShading::prepare(int diameter) {
     }
 }
 
-void BallShading::lay(QImage& target, const QPoint& corner, const QColor& colour,
-                      const std::function<QRgb(int)>& ground) const {
-    const quint32 rgb = colour.rgb() & 0x00ffffff;
-    const QRect square(corner, QSize(m_diameter, m_diameter));
-    if (!target.rect().contains(square)) return;
-    for (int y = 0; y < m_diameter; ++y) {
+void BallShading::layRows(quint32* first, qsizetype stride, const quint32* under,
+                          qsizetype underStride, const QRect& part,
+                          const std::array<quint32, 256>& shade, quint32 rgb) const {
+    const int left = part.left(), right = part.right();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
         const Row& row = m_rows[size_t(y)];
-        if (row.right < row.left) continue;
-        auto* line = reinterpret_cast<quint32*>(target.scanLine(corner.y() + y)) + corner.x();
-        const uchar* shine = m_shine.data() + size_t(y) * size_t(m_diameter);
-        for (int x = row.left; x <= row.right; ++x)
-            line[x] = (weighted(rgb, 255 - shine[x]) + grey(shine[x])) | 0xff000000;
-        const quint32 under = ground(y) & 0x00ffffff;
-        for (const Rim& rim : row.rim) line[rim.x] = rimPixel(under, rgb, rim.cover, rim.shine);
+        quint32* line = first + y * stride;
+        const quint32* ground = under + y * underStride;
+        // Beside the disc the square shows what lies under the ball.
+        const int before = std::min(right, row.right < row.left ? right : row.left - 1);
+        if (before >= left) std::copy(ground + left, ground + before + 1, line + left);
+        const int after = std::max(left, row.right < row.left ? right + 1 : row.right + 1);
+        if (after <= right) std::copy(ground + after, ground + right + 1, line + after);
+        for (const Run& run : row.runs) {
+            const int from = std::max(run.x, left), to = std::min(run.x + run.length - 1, right);
+            fill(line + from, to - from + 1, shade[run.shine]);
+        }
+        for (const Rim& rim : row.rim)
+            if (rim.x >= left && rim.x <= right)
+                line[rim.x] = rimPixel(ground[rim.x] & 0x00ffffff, rgb, rim.cover, rim.shine);
     }
+}
+
+void BallShading::lay(QImage& target, const QPoint& corner, const QRegion& within,
+                      const QColor& colour, const QImage& under, const QPoint& underAt) {
+    const QRect bounds = QRect(0, 0, m_diameter, m_diameter) & target.rect().translated(-corner) &
+                         under.rect().translated(-underAt);
+    // Bands of rows, laid side by side on the pool's threads when there are millions of pixels:
+    // one thread alone cannot write them within a spin tick's share of time.
+    std::vector<QRect> bands;
+    qint64 pixels = 0;
+    for (const QRect& rect : within) {
+        const QRect part = rect & bounds;
+        for (int top = part.top(); top <= part.bottom(); top += kBandRows)
+            bands.push_back(QRect(part.left(), top, part.width(),
+                                  std::min(kBandRows, part.bottom() + 1 - top)));
+        pixels += qint64(part.width()) * std::max(part.height(), 0);
+    }
+    if (bands.empty()) return;
+    const quint32 rgb = colour.rgb() & 0x00ffffff;
+    // Inside the disc a pixel depends on the highlight's opacity alone: one shade for each.
+    std::array<quint32, 256> shade;
+    for (quint32 light = 0; light < 256; ++light)
+        shade[light] = (weighted(rgb, 255 - light) + grey(light)) | 0xff000000;
+    const qsizetype stride = target.bytesPerLine() / 4, underStride = under.bytesPerLine() / 4;
+    quint32* first = reinterpret_cast<quint32*>(target.bits()) + corner.y() * stride + corner.x();
+    const quint32* firstUnder = reinterpret_cast<const quint32*>(under.constBits()) +
+                                underAt.y() * underStride + underAt.x();
+    const int workers =
+        pixels < kPixelsForThreads ? 1 : std::clamp(QThread::idealThreadCount(), 1, kMostWorkers);
+    auto work = [&, workers](int worker) {
+        for (size_t band = size_t(worker); band < bands.size(); band += size_t(workers))
+            layRows(first, stride, firstUnder, underStride, bands[band], shade, rgb);
+    };
+    if (workers > 1 && !m_pool) {
+        // A pool of its own: the shared one may be busy with long work, and a tick cannot wait.
+        m_pool = std::make_unique<QThreadPool>();
+        m_pool->setMaxThreadCount(kMostWorkers - 1);
+    }
+    QSemaphore done;
+    for (int worker = 1; worker < workers; ++worker)
+        m_pool->start([&work, &done, worker] {
+            work(worker);
+            done.release();
+        });
+    work(0);
+    done.acquire(workers - 1);
+}
+
+qint64 BallShading::bytes() const {
+    qint64 bytes = 0;
+    for (const Row& row : m_rows)
+        bytes += qint64(row.runs.size() * sizeof(Run) + row.rim.size() * sizeof(Rim));
+    return bytes;
 }
 
 }  // namespace audience

@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
-#include <functional>
+#include <QThreadPool>
+#include <array>
+#include <memory>
 #include <vector>
 
 // The ball's coloured disc with its highlight, laid straight into the picture it shows on. The
@@ -18,13 +20,14 @@ public:
     // Prepares a ball of the given diameter in pixels.
     void prepare(int diameter);
     int diameter() const { return m_diameter; }
-    // Lays the ball in colour into target with its square's corner at corner. ground gives the
-    // colour of row y of the square's ground, which the ground is made of, row by row.
-    void lay(QImage& target, const QPoint& corner, const QColor& colour,
-             const std::function<QRgb(int)>& ground) const;
+    // Lays the part within (in the square's own pixels) of the ball in colour onto target, where
+    // the square's corner is at corner. Beside the disc and through its rim the square shows
+    // under, the picture of what lies under the ball, whose square's corner is at underAt.
+    void lay(QImage& target, const QPoint& corner, const QRegion& within, const QColor& colour,
+             const QImage& under, const QPoint& underAt);
     // The disc's pixels, as a few bands, in the square's own pixels.
     const QRegion& disc() const { return m_disc; }
-    qint64 bytes() const { return qint64(m_shine.size()); }
+    qint64 bytes() const;
 
 private:
     struct Rim {
@@ -32,15 +35,28 @@ private:
         uchar cover;  // how much of the pixel the disc covers
         uchar shine;
     };
+    // The highlight changes slowly across the disc: a row inside it is a few runs of one shade.
+    struct Run {
+        int x;
+        int length;
+        uchar shine;
+    };
     struct Row {
         int left = 0;    // the first pixel inside the disc
         int right = -1;  // the last
+        std::vector<Run> runs;
         std::vector<Rim> rim;
     };
 
+    void layRows(quint32* first, qsizetype stride, const quint32* under, qsizetype underStride,
+                 const QRect& part, const std::array<quint32, 256>& shade, quint32 rgb) const;
+
+    static constexpr int kBandRows = 64;
+    static constexpr qint64 kPixelsForThreads = 1 << 19;
+    static constexpr int kMostWorkers = 4;
     int m_diameter = 0;
-    std::vector<uchar> m_shine;  // the highlight's opacity inside the disc
     std::vector<Row> m_rows;
+    std::unique_ptr<QThreadPool> m_pool;
     QRegion m_disc;
 };
 

@@ -67,7 +67,6 @@ void Scene::rebuild() {
     m_checked = m_game.numberCheckShown();
     drawBoard();
     m_ball.invalidate();
-    m_ballStale = true;
     const QRectF room(QPointF(m_layout.room.translated(m_at).topLeft()) / m_ratio,
                       QSizeF(m_layout.room.size()) / m_ratio);
     m_game.stage().setRoom(room);
@@ -176,13 +175,7 @@ void Scene::boardChanged() {
 
 void Scene::ballChanged() {
     if (m_frame.isNull()) return;
-    m_ballStale = true;
     announce(m_ball.changeOf(m_game.ball(), m_layout.ball));
-}
-
-void Scene::layBall() {
-    m_ball.lay(m_frame, m_layout.ball, m_game.ball(), [this](int y) { return ground(y); });
-    m_ballStale = false;
 }
 
 void Scene::announce(const QRegion& pixels) {
@@ -191,19 +184,21 @@ void Scene::announce(const QRegion& pixels) {
 
 void Scene::paint(QPainter& painter, const QRegion& dirty) {
     if (m_frame.isNull()) return;
-    if (m_ballStale) layBall();
-    const QRect frame(m_at, m_frame.size());
+    const QRegion pixels = scaled(dirty, m_ratio).translated(-m_at);
+    const QRegion ball = pixels & m_layout.ball;
     painter.save();
+    // From here on the painter draws in the picture's pixels.
     painter.resetTransform();
     painter.scale(1 / m_ratio, 1 / m_ratio);
-    for (const QRect& part : scaled(dirty, m_ratio)) {
-        const QRect inside = part & frame;
-        if (!inside.isEmpty())
-            painter.drawImage(inside.topLeft(), m_frame, inside.translated(-m_at));
+    painter.translate(m_at);
+    for (const QRect& part : pixels.subtracted(ball)) {
+        const QRect inside = part & m_frame.rect();
+        if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), m_frame, inside);
         // Round a picture held smaller than a huge target, the look's middle shade.
-        for (const QRect& outside : QRegion(part).subtracted(frame))
+        for (const QRect& outside : QRegion(part).subtracted(m_frame.rect()))
             painter.fillRect(outside, QColor(ground(m_frame.height() / 2)));
     }
+    if (!ball.isEmpty()) m_ball.paint(painter, m_frame, m_layout.ball, ball, m_game.ball());
     painter.restore();
     if (!m_game.stage().empty())
         m_game.stage().paint(painter,

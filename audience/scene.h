@@ -18,9 +18,10 @@ class Game;
 namespace audience {
 
 // The game as the hall sees it, laid out for the target it is shown on: the ball and the board
-// on the window's look, and what the stage shows over them. The whole picture is kept at the
-// target's pixels; a change of the game draws only what changed into it and says where, and a
-// paint copies it.
+// on the window's look, and what the stage shows over them. The picture of the look and the
+// board is kept at the target's pixels: a change of the board draws only what changed into it
+// and says where, and a paint copies it. The ball, whose colour changes at every spin tick, is
+// laid straight onto the target.
 class Scene : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +56,6 @@ private:
     void drawBoard();
     std::optional<QRegion> drawOneCell(const std::vector<game::Drawn>& drawn);
     void redrawCell(int number, const std::optional<QColor>& fill);
-    void layBall();
     void announce(const QRegion& pixels);
 
     game::Game& m_game;
@@ -70,7 +70,6 @@ private:
     HallLayout m_layout;
     BallPainter m_ball;
     BoardPainter m_board;
-    bool m_ballStale = true;
     std::vector<game::Drawn> m_drawn;
     bool m_checked = false;
     int m_max = 0;

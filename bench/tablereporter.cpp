@@ -78,7 +78,7 @@ benchmark::internal::Benchmark* anchored(benchmark::internal::Benchmark* b) {
 }
 
 Anchored::~Anchored() {
-    if (m_anchors.empty()) return;
+    if (m_anchors.empty() || m_ratio <= 0) return;
     std::vector<double> sorted = m_anchors;
     std::sort(sorted.begin(), sorted.end());
     m_state.counters["anchor_ms"] = sorted[sorted.size() / 2] * 1e3;

@@ -34,24 +34,25 @@ benchmark::internal::Benchmark* measured(benchmark::internal::Benchmark* b);
 void setTarget(benchmark::State& state, double milliseconds);
 
 // A benchmark whose target is a ratio to an anchor timed in the same iterations: each iteration
-// times the subject, then the anchor, so both see the same load. Registered with anchored().
+// times the subject, then the anchor, so both see the same load. Registered with anchored(); a
+// ratio of 0 leaves the target to setTarget().
 class Anchored {
 public:
     Anchored(benchmark::State& state, double ratio) : m_state(state), m_ratio(ratio) {}
     ~Anchored();
 
     template <typename Work>
-    void subject(Work work) {
+    void subject(Work&& work) {
         m_state.SetIterationTime(timed(work));
     }
     template <typename Work>
-    void anchor(Work work) {
+    void anchor(Work&& work) {
         m_anchors.push_back(timed(work));
     }
 
 private:
     template <typename Work>
-    static double timed(Work work) {
+    static double timed(Work& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
