@@ -17,8 +17,11 @@ namespace voice {
 
 namespace {
 
-// A call whose end the engine never reports still gives the game back.
+// A call whose end is never reported still gives the game back: a recording whose length
+// cannot be told after this long, speech a second after it should have ended (a sound server
+// that froze under it holds the draw no longer).
 constexpr int kLongestCall = 10000;
+constexpr qint64 kGraceMs = 1000;
 
 qint64 now() {
     return services().clock->now();
@@ -100,7 +103,9 @@ bool Caller::playRecording(int number) {
 }
 
 void Caller::speak(const QString& kana) {
-    m_speaker->say(kana, settings::delivery());
+    const Delivery how = settings::delivery();
+    m_end.setPeriod(int(qMin<qint64>(m_speaker->length(kana, how) + kGraceMs, kLongestCall)));
+    m_speaker->say(kana, how);
 }
 
 void Caller::begin() {
@@ -133,7 +138,7 @@ void Caller::cutOff() {
     end();
 }
 
-// A recording has played to its end, or speech has taken longer than any call may.
+// A recording has played to its end, or speech has taken longer than it may.
 void Caller::endInTime() {
     if (!m_recording) m_speaker->stop();
     end();

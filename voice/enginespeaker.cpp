@@ -38,23 +38,35 @@ std::unique_ptr<QTextToSpeech> japaneseEngine(QString& missing, QList<QVoice>& j
     return nullptr;
 }
 
+// Made, used and destroyed on the speech thread only.
+struct Engine {
+    std::unique_ptr<QTextToSpeech> speech;
+    QList<QVoice> voices;
+};
+
+// A speech thread this long in the engine at quit is left behind, as the sound thread is: the
+// engine may wait for ever on a speech server that waits for a frozen sound server.
+constexpr int kFinishMs = 100;
+
 // Qt TextToSpeech in a thread of its own: starting speech-dispatcher and asking it for its voices
 // takes seconds on a busy machine, and the game must not wait for that or for any later call.
 class EngineSpeaker final : public Speaker {
 public:
-    EngineSpeaker() {
-        m_home = new QObject;
-        m_home->moveToThread(&m_thread);
-        connect(&m_thread, &QThread::finished, m_home, &QObject::deleteLater);
+    EngineSpeaker() : m_thread(new QThread), m_home(new QObject) {
+        m_home->moveToThread(m_thread);
+        connect(m_thread, &QThread::finished, m_home, &QObject::deleteLater);
     }
 
     ~EngineSpeaker() override {
-        if (m_thread.isRunning()) {
-            QMetaObject::invokeMethod(
-                m_home, [this] { m_engine.reset(); }, Qt::BlockingQueuedConnection);
+        if (!m_thread->isRunning()) {
+            delete m_thread;
+            return;
         }
-        m_thread.quit();
-        m_thread.wait();
+        QMetaObject::invokeMethod(m_home, [engine = m_engine, thread = m_thread] {
+            engine->speech.reset();
+            thread->quit();
+        });
+        if (m_thread->wait(kFinishMs)) delete m_thread;
     }
 
     QString missing() override {
@@ -81,22 +93,22 @@ public:
         m_awaiting = false;
         m_pending.reset();
         if (m_ready && m_missing.isEmpty())
-            QMetaObject::invokeMethod(m_home, [this] { m_engine->stop(); });
+            QMetaObject::invokeMethod(m_home, [engine = m_engine] { engine->speech->stop(); });
     }
 
 private:
     void start() {
-        if (m_thread.isRunning()) return;
+        if (m_thread->isRunning()) return;
         m_missing = QStringLiteral("音声合成エンジンを準備しています…");
-        m_thread.start();
+        m_thread->start();
         QPointer<Speaker> self(this);
-        QMetaObject::invokeMethod(m_home, [this, self] {
+        QMetaObject::invokeMethod(m_home, [this, self, engine = m_engine, home = m_home] {
             QString missing;
-            m_engine = japaneseEngine(missing, m_engineVoices);
+            engine->speech = japaneseEngine(missing, engine->voices);
             QStringList names;
-            if (m_engine) {
-                for (const QVoice& voice : m_engineVoices) names << voice.name();
-                connect(m_engine.get(), &QTextToSpeech::stateChanged, m_home,
+            if (engine->speech) {
+                for (const QVoice& voice : engine->voices) names << voice.name();
+                connect(engine->speech.get(), &QTextToSpeech::stateChanged, home,
                         [this, self](QTextToSpeech::State state) {
                             QMetaObject::invokeMethod(self, [this, state] { engineState(state); });
                         });
@@ -120,14 +132,14 @@ private:
             emit finished();
             return;
         }
-        QMetaObject::invokeMethod(m_home, [this, kana, how] {
-            QVoice chosen = m_engineVoices.first();
-            for (const QVoice& voice : m_engineVoices)
+        QMetaObject::invokeMethod(m_home, [engine = m_engine, kana, how] {
+            QVoice chosen = engine->voices.first();
+            for (const QVoice& voice : engine->voices)
                 if (voice.name() == how.voice) chosen = voice;
-            m_engine->setVoice(chosen);
-            m_engine->setRate(how.rate);
-            m_engine->setVolume(how.volume);
-            m_engine->say(kana);
+            engine->speech->setVoice(chosen);
+            engine->speech->setRate(how.rate);
+            engine->speech->setVolume(how.volume);
+            engine->speech->say(kana);
         });
     }
 
@@ -141,11 +153,10 @@ private:
         emit finished();
     }
 
-    QThread m_thread;
+    // Owned by the speaker unless it is left behind at quit.
+    QThread* m_thread;
     QObject* m_home;
-    // Made, used and destroyed in m_thread only.
-    std::unique_ptr<QTextToSpeech> m_engine;
-    QList<QVoice> m_engineVoices;
+    std::shared_ptr<Engine> m_engine = std::make_shared<Engine>();
     bool m_ready = false;
     QString m_missing;
     QStringList m_voices;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "voice/spokenlength.h"
+
 namespace voice {
 
 // How the synthetic voice speaks: a voice of the engine (empty for its own choice), the rate from
@@ -29,6 +31,10 @@ public:
     virtual void say(const QString& kana, const Delivery& how) = 0;
     // Silences what is being said; finished does not follow.
     virtual void stop() = 0;
+    // How long saying kana takes from say to its end, as far as the engine can tell beforehand.
+    virtual qint64 length(const QString& kana, const Delivery& how) {
+        return spokenLength(kana, how.rate);
+    }
 
 signals:
     // What the last say gave has been spoken to its end.
