@@ -319,8 +319,7 @@ void TestVoice::continuousDrawWaitsForTheCall_data() {
     QTest::newRow("recordings") << true << true << QString() << 700 << 1500 << 1500 << 700;
     QTest::newRow("no engine") << true << true << none << 0 << 1500 << 1500 << 0;
     QTest::newRow("no engine, recordings") << true << true << none << 700 << 1500 << 1500 << 700;
-    QTest::newRow("frozen sound server")
-        << true << true << QString() << 0 << 600000 << 800 << 1800;
+    QTest::newRow("frozen sound server") << true << true << QString() << 0 << 600000 << 800 << 1800;
     QTest::newRow("engine that never ends, long call")
         << true << true << QString() << 0 << 600000 << 60000 << 10000;
 }
@@ -369,7 +368,8 @@ void TestVoice::settingsPage_data() {
 
 void TestVoice::settingsPage() {
     // The page's switches start off and apply at once; while there is no engine one line says
-    // why and the engine's choices rest, and the page follows the engine as it starts.
+    // why and the engine's choices rest, and the page follows the engine as it starts; 試聴
+    // says にじゅうさん as the calls would be said.
     QFETCH(QString, missing);
     QFETCH(QString, later);
     Fixture f;
@@ -410,6 +410,13 @@ void TestVoice::settingsPage() {
         QCOMPARE(f.sound.log(), QStringList{"say にじゅうさん"});
     } else {
         QCOMPARE(f.sound.log(), QStringList());
+    }
+    f.sound.log().clear();
+    extras::store("voice/rate", 4);
+    page->findChild<QPushButton*>()->click();
+    if (later.isEmpty()) {
+        QCOMPARE(f.sound.log(), QStringList{"say にじゅうさん"});
+        QCOMPARE(speaker->last.rate, 0.4);
     }
 }
 

@@ -93,10 +93,10 @@ QByteArray evenCall(const QByteArray& wav, double volume) {
     auto loud = [quiet](qint16 s) { return std::abs(int(s)) > quiet; };
     const auto first = std::find_if(pcm.samples.begin(), pcm.samples.end(), loud);
     const auto last = std::find_if(pcm.samples.rbegin(), pcm.samples.rend(), loud).base();
-    const size_t begin = size_t(std::max<qint64>(0, (first - pcm.samples.begin()) -
-                                                        qint64(pcm.rate) * kLeadMs / 1000));
-    const size_t end = std::min(pcm.samples.size(), size_t(last - pcm.samples.begin()) +
-                                                        size_t(pcm.rate) * kTailMs / 1000);
+    const size_t begin = size_t(
+        std::max<qint64>(0, (first - pcm.samples.begin()) - qint64(pcm.rate) * kLeadMs / 1000));
+    const size_t end = std::min(
+        pcm.samples.size(), size_t(last - pcm.samples.begin()) + size_t(pcm.rate) * kTailMs / 1000);
     const double gain = std::clamp(volume, 0.0, 1.0) * kCallPeak * 32767 / peak;
     for (size_t i = begin; i < end; ++i)
         pcm.samples[i] = qint16(std::lround(std::clamp(pcm.samples[i] * gain, -32767.0, 32767.0)));

@@ -15,8 +15,8 @@ std::unique_ptr<Speaker> engineSpeaker() {
     std::unique_ptr<JTalkSpeaker> jtalk;
     if (install) voices = jtalk::voices(root, hostVoices);
     if (!voices.isEmpty()) {
-        const QString calls = files::child(
-            QStandardPaths::writableLocation(QStandardPaths::CacheLocation), "calls");
+        const QString calls =
+            files::child(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), "calls");
         jtalk = std::make_unique<JTalkSpeaker>(jtalkSynthesis(*install, calls));
     }
     return std::make_unique<ChoosingSpeaker>(std::move(jtalk), voices, fallbackSpeaker);

@@ -45,10 +45,13 @@ QList<Voice> voices(const QString& root, const QString& hostFolder) {
     return offered;
 }
 
-QStringList arguments(const Install& install, const QString& voice, double rate, const QString& wav) {
+QStringList arguments(const Install& install, const QString& voice, double rate,
+                      const QString& wav) {
     const double speed = std::pow(kFastest, std::clamp(rate, -1.0, 1.0));
-    return {QStringLiteral("-x"), install.dictionary, QStringLiteral("-m"),  voice,
-            QStringLiteral("-r"), QString::number(speed, 'f', 3), QStringLiteral("-ow"), wav};
+    return {QStringLiteral("-x"),  install.dictionary,
+            QStringLiteral("-m"),  voice,
+            QStringLiteral("-r"),  QString::number(speed, 'f', 3),
+            QStringLiteral("-ow"), wav};
 }
 
 }  // namespace voice::jtalk

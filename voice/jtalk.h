@@ -27,6 +27,7 @@ QList<Voice> voices(const QString& root, const QString& hostFolder);
 
 // The program's arguments to speak the text of its standard input with voice at rate (-1 slow to
 // 1 fast) into the WAV file at wav.
-QStringList arguments(const Install& install, const QString& voice, double rate, const QString& wav);
+QStringList arguments(const Install& install, const QString& voice, double rate,
+                      const QString& wav);
 
 }  // namespace voice::jtalk

@@ -159,7 +159,6 @@ public:
             QMetaObject::invokeMethod(this, [this, outcome] { arrived(outcome); });
         };
         m_worker->setObjectName(QStringLiteral("jtalk"));
-        m_worker->start(QThread::LowPriority);
     }
 
     ~JTalkSynthesis() override {
@@ -169,10 +168,11 @@ public:
             m_queue->deliver = nullptr;
         }
         m_queue->wake.notify_all();
-        if (m_worker->wait(kFinishMs)) delete m_worker;
+        if (!m_worker->isRunning() || m_worker->wait(kFinishMs)) delete m_worker;
     }
 
     void prepare(const QList<Call>& calls) override {
+        start();
         {
             std::lock_guard hold(m_queue->lock);
             m_queue->calls.assign(calls.begin(), calls.end());
@@ -181,6 +181,7 @@ public:
     }
 
     void hurry(const Call& call) override {
+        start();
         {
             std::lock_guard hold(m_queue->lock);
             std::erase(m_queue->calls, call);
@@ -190,6 +191,12 @@ public:
     }
 
 private:
+    // Only a program that calls makes its folder of calls.
+    void start() {
+        if (!m_worker->isRunning() && !m_worker->isFinished())
+            m_worker->start(QThread::LowPriority);
+    }
+
     void arrived(const Outcome& outcome) {
         if (outcome.wav.isEmpty()) {
             {

@@ -68,9 +68,8 @@ QWidget* settingsPage(Speaker& speaker) {
     auto* form = new QFormLayout;
     QComboBox* voices = voiceList();
     auto* trial = new QPushButton(QStringLiteral("試聴"));
-    QObject::connect(trial, &QPushButton::clicked, trial, [&speaker] {
-        speaker.say(kTrial, settings::delivery());
-    });
+    QObject::connect(trial, &QPushButton::clicked, trial,
+                     [&speaker] { speaker.say(kTrial, settings::delivery()); });
     auto* voiceRow = new QHBoxLayout;
     voiceRow->addWidget(voices, 1);
     voiceRow->addWidget(trial);

@@ -1,14 +1,14 @@
 #include <libspeechd.h>
 
 #include <QMetaObject>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <variant>
-#include <atomic>
-#include <optional>
 
 #include "voice/speaker.h"
 

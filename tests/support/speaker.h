@@ -12,7 +12,9 @@
 class RecordingSpeaker final : public voice::Speaker {
 public:
     explicit RecordingSpeaker(QStringList& log, int speakingMs = 1000)
-        : lengthMs(speakingMs), m_log(log), m_done(Timer::Off, speakingMs, [this] { emit finished(); }) {}
+        : lengthMs(speakingMs),
+          m_log(log),
+          m_done(Timer::Off, speakingMs, [this] { emit finished(); }) {}
 
     QString missing() override { return missingLine; }
     QStringList voices() override { return offered; }
