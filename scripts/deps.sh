@@ -7,12 +7,10 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-noto-cjk qt6-translations-l10n libqrencode-dev
-  # Speech: Debian's qt6-speech-dev needs qt6-declarative-dev for its CMake files and headers but
-  # does not pull it in; the speech-dispatcher plugin with espeak-ng gives the Japanese voice.
-  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
-  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng-data
-  # Open JTalk speaks the numbers; its voice is in Debian's contrib area, enabled below.
-  libspeechd-dev open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
+  # Speech: Open JTalk speaks the numbers (its voice is in Debian's contrib area, enabled below);
+  # without it speech-dispatcher with espeak-ng, reached through libspeechd.
+  open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng-data
 )
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
