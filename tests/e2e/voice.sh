@@ -150,3 +150,55 @@ for n in $(seq 1 75); do
 done
 # A sine of amplitude 0.5 has an RMS loudness of 0.354.
 call "the voice file's 1000 Hz tone" 3 0.5 0.32 0.39 950 1050
+
+# Quit at any moment, the voice on: 20 starts, each ended at a random moment of its first 3 s, by
+# Ctrl+Q when the window is up (every other start) or SIGTERM, must end within 0.5 s of it.
+now() { date +%s.%N; }
+
+quit_table() {
+    local start slowest=0 run late=0 how
+    RANDOM=25
+    rm -f "$folder/sound/voice/"*.wav
+    echo "e2e:   | start | quit at | by | ended after |"
+    for run in $(seq 1 20); do
+        rm -f "$folder/game.txt"
+        : >"$work/korimbo.log"
+        (cd "$folder" && exec env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 ./korimbo \
+            >>"$work/korimbo.log" 2>&1) &
+        app_pid=$!
+        start=$(now)
+        local at
+        at=$(awk -v r="$RANDOM" 'BEGIN { printf "%.2f", r / 32767 * 3 }')
+        sleep "$at"
+        window=$(korimbo_windows main | head -n 1)
+        if [ -n "$window" ] && [ $((run % 2)) -eq 0 ]; then
+            how=Ctrl+Q
+            measure window
+            press_key ctrl+q
+        else
+            how=SIGTERM
+            kill -TERM "$app_pid"
+        fi
+        local asked=$(now)
+        while kill -0 "$app_pid" 2>/dev/null && above 30 "$(minus "$(now)" "$asked")"; do
+            sleep 0.01
+        done
+        local took
+        took=$(minus "$(now)" "$asked")
+        if kill -0 "$app_pid" 2>/dev/null; then
+            kill -KILL "$app_pid"
+            took="never"
+        fi
+        wait "$app_pid" 2>/dev/null
+        app_pid=""
+        echo "e2e:   | $run | $(minus "$asked" "$start") s | $how | $took s |"
+        if [ "$took" = never ] || above "$took" 0.5; then late=$((late + 1)); fi
+        [ "$took" != never ] && above "$took" "$slowest" && slowest=$took
+    done
+    if [ "$late" -eq 0 ]; then
+        ok "20 starts with the voice on, each quit within its first 3 s, end within 0.5 s ($slowest s at the slowest)"
+    else
+        not_ok "quit" "$late of 20 starts did not end within 0.5 s of the quit"
+    fi
+}
+quit_table
