@@ -51,4 +51,14 @@ echo
 rm -f build/bench/def.txt
 "${screen[@]}" "$bench/startup_driver" 20 "$bench/bare_window" build/bench/startup_probe 2>/dev/null ||
   status=1
+
+echo
+
+# The voice: start-up with it on against off, and each call's latency against paplay.
+voice_folder=$(mktemp -d "${TMPDIR:-/tmp}/korimbo-voice.XXXXXX")
+cp -r sample/item sample/sound sample/images sample/def.txt "$voice_folder/"
+HOME=$voice_folder "${screen[@]}" "$bench/voice_startup" 20 "$voice_folder" 2>/dev/null || status=1
+rm -rf "$voice_folder"
+echo
+bench/voice_latency.sh build/bench/korimbo | grep -v '^e2e:   ' || status=1
 exit $status
