@@ -5,7 +5,10 @@
 #include <QString>
 #include <array>
 
-class MainWin;
+class ExtrasHub;
+namespace game {
+class Game;
+}
 
 // Bingo cards for the game of 75 numbers: dealt from a series code, printed, and checked against
 // the draw.
@@ -102,6 +105,6 @@ signals:
 };
 Confirmations& confirmations();
 
-void install(MainWin* window);
+void install(game::Game& game, ExtrasHub& hub);
 
 }  // namespace cards

@@ -11,7 +11,7 @@
 #include "cards/game.h"
 #include "cards/verdict.h"
 #include "extras/extrasettings.h"
-#include "mainwin/mainwin.h"
+#include "game/game.h"
 #include "platform/fonts.h"
 
 namespace cards {
@@ -38,7 +38,7 @@ void CardView::paintEvent(QPaintEvent*) {
               {m_shown->number, m_shown->series, QString()}, &m_shown->check);
 }
 
-CheckWindow::CheckWindow(MainWin* window) : QWidget(window, Qt::Window), m_window(window) {
+CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window), m_game(game) {
     setWindowTitle(QStringLiteral("カードを確認"));
     auto* layout = new QVBoxLayout(this);
     auto* entry = new QHBoxLayout;
@@ -61,21 +61,21 @@ CheckWindow::CheckWindow(MainWin* window) : QWidget(window, Qt::Window), m_windo
     resize(560, 820);
 
     connect(m_field, &QLineEdit::returnPressed, this, &CheckWindow::checkTyped);
-    connect(window, &MainWin::numberSettled, this, &CheckWindow::follow);
-    connect(window, &MainWin::numberTakenBack, this, &CheckWindow::follow);
-    connect(window, &MainWin::newGame, this, &CheckWindow::follow);
+    connect(game, &game::Game::numberSettled, this, &CheckWindow::follow);
+    connect(game, &game::Game::numberTakenBack, this, &CheckWindow::follow);
+    connect(game, &game::Game::newGame, this, &CheckWindow::follow);
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
         if (key.startsWith(QLatin1String("cards/"))) follow();
     });
     connect(this, &CheckWindow::checked, this,
             [this](int number, const Card& card, const Check& check) {
-                showOnAudience(m_window, number, series(), card, check);
+                showOnAudience(m_game, number, series(), card, check);
             });
 }
 
-CheckWindow* CheckWindow::open(MainWin* window) {
-    auto* shown = window->findChild<CheckWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!shown) shown = new CheckWindow(window);
+CheckWindow* CheckWindow::open(game::Game* game) {
+    auto* shown = game->window()->findChild<CheckWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!shown) shown = new CheckWindow(game);
     shown->show();
     shown->raise();
     shown->activateWindow();
@@ -103,7 +103,7 @@ void CheckWindow::recheckConfirmed() {
     if (!m_confirmed) return;
     const Confirmed card = *m_confirmed;
     if (card.series == series() && isIssued(card.series, card.number) &&
-        cards::check(deal(card.series, card.number), drawnNumbers(*m_window), pattern()).bingo())
+        cards::check(deal(card.series, card.number), drawnNumbers(*m_game), pattern()).bingo())
         return;
     m_confirmed.reset();
     confirmations().withdraw(card.series, card.number);
@@ -122,7 +122,7 @@ bool CheckWindow::refresh() {
         return false;
     }
     m_dealt = deal(code, m_card);
-    const QList<int> drawn = drawnNumbers(*m_window);
+    const QList<int> drawn = drawnNumbers(*m_game);
     m_check = cards::check(m_dealt, drawn, pattern());
     const Verdict verdict = verdictOf(m_check, drawn.size());
     m_headline->setText(verdict.headline);

@@ -22,6 +22,7 @@
 #include "extras/hub.h"
 #include "guests/card.h"
 #include "mainwin/mainwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/spin.h"
 
@@ -281,10 +282,10 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     // bad code is refused with a word why.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::adoptSeries("K7QF", 120);
-    ExtrasHub::of(w)->openSettings();
-    QWidget* settings = ExtrasHub::of(w)->settingsWindow();
+    hubOf(w).openSettings();
+    QWidget* settings = hubOf(w).settingsWindow();
     auto* tabs = settings->findChild<QTabWidget*>();
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
@@ -418,13 +419,13 @@ void TestCards::patternFollowedEverywhere() {
     // command line and the phones' card follow.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     drawNumbers(f, w, {8, 74, 10, 72});
     cards::CheckWindow* window = checkCard(w, "1");
     QCOMPARE(window->headline()->text(), QString());
-    ExtrasHub::of(w)->openSettings();
-    auto* choice = ExtrasHub::of(w)->settingsWindow()->findChild<QComboBox*>("pattern");
+    hubOf(w).openSettings();
+    auto* choice = hubOf(w).settingsWindow()->findChild<QComboBox*>("pattern");
     QCOMPARE(choice->currentText(), QString("1 列（たて・よこ・ななめ）"));
     QStringList names;
     for (int i = 0; i < choice->count(); ++i) names << choice->itemText(i);
@@ -512,7 +513,7 @@ void TestCards::checksAnswerOnlyForIssuedCards() {
     QCOMPARE(phone.contains("cells"), status == 0);
     if (!given.isEmpty()) return;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::CheckWindow* window = checkCard(w, QString::number(card));
     QCOMPARE(window->shownCard(), status == 0 ? card : 0);
     QCOMPARE(window->headline()->text(), status == 0 ? QString() : cards::notIssued());
@@ -524,7 +525,7 @@ void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
     // ends it.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::adoptSeries("K7QF", 0);
     drawNumbers(f, w, {41, 39, 38, 43});
     QSignalSpy confirmed(&cards::confirmations(), &cards::Confirmations::confirmed);
@@ -541,7 +542,7 @@ void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
     checkCard(w, "1");
     QCOMPARE(confirmed.size(), 1);
     QCOMPARE(confirmed[0][0].toString(), QString("No. 0001（シリーズ K7QF）"));
-    w->takeBackLast();
+    gameOf(w).takeBackLast();
     QCOMPARE(window->headline()->text(), QString("リーチ"));
     QCOMPARE(withdrawn.size(), 1);
     QCOMPARE(withdrawn[0][0].toString(), QString("No. 0001（シリーズ K7QF）"));
@@ -553,7 +554,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     // until a new game starts.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     cards::CheckWindow* window = checkCard(w, "1");
     QVERIFY(window && window->isVisible());
@@ -583,15 +584,15 @@ void TestCards::audienceSeesTheCheckedCardUntilTheNextDraw() {
     // the next draw; with it closed, a check shows nothing there later.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
-    audience::install(w);
+    cards::install(gameOf(w), hubOf(w));
+    audience::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     drawNumbers(f, w, {41, 39, 38, 43});
     checkCard(w, "1");
-    audience::toggle(w);
+    audience::toggle(gameOf(w));
     QCoreApplication::processEvents();
     const auto lit = [w] {
-        const QImage shown = audience::openWindow(w)->grab().toImage();
+        const QImage shown = audience::openWindow(gameOf(w))->grab().toImage();
         int found = 0;
         for (int y = 0; y < shown.height(); y += 2)
             for (int x = 0; x < shown.width(); x += 2) found += shown.pixelColor(x, y) == kLit;
@@ -626,7 +627,7 @@ void TestCards::checkWindowRefusesNoCards() {
     QFETCH(int, shown);
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     cards::CheckWindow* window = checkCard(w, "5");
     QCOMPARE(window->shownCard(), 5);

@@ -500,7 +500,7 @@ void TestJournal::recordSaysWhichCardWonInWhichGame() {
     prepareGame(f);
     if (!before.isEmpty()) f.write("record.csv", before);
     MainWin* w = openWithJournal(f);
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::adoptSeries("K7QF", 50);
     w->sousa[2] = 3;
     for (const int number : {41, 39, 38, 43}) {
