@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "cards/cards.h"
 #include "game/game.h"
 
 namespace guests {
@@ -54,9 +55,11 @@ QByteArray ballJson(const game::Game& game) {
 }
 
 QByteArray stateJson(const game::Game& game, const QString& series) {
-    const QJsonObject state{{"max", game.max()},        {"drawn", drawn(game)},
-                            {"prize", lastPrize(game)}, {"state", pageState(game.phase())},
-                            {"cards", series},          {"ball", ball(game)}};
+    const QJsonObject state{
+        {"max", game.max()},        {"drawn", drawn(game)},
+        {"prize", lastPrize(game)}, {"state", pageState(game.phase())},
+        {"cards", series},          {"pattern", cards::patternKey(cards::pattern())},
+        {"ball", ball(game)}};
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }
 
