@@ -60,6 +60,10 @@ void GuestServer::setCards(int highest, CardMaker make) {
     m_makeCard = std::move(make);
 }
 
+void GuestServer::limitClients(int most) {
+    m_room = std::max(1, most);
+}
+
 void GuestServer::start(AddressSource addresses, quint16 port, const QByteArray& code) {
     closeAll();
     m_addresses = std::move(addresses);
@@ -80,6 +84,7 @@ void GuestServer::closeAll() {
     m_sweeper.reset();
     const QList<QTcpSocket*> sockets = m_clients.keys();
     m_clients.clear();
+    m_livePerAddress.clear();
     for (QTcpSocket* socket : sockets) {
         socket->abort();
         delete socket;
@@ -139,7 +144,7 @@ void GuestServer::accept(QTcpServer* listener) {
             continue;
         }
         socket->setReadBufferSize(kMaxHeadBytes);
-        m_clients.insert(socket, {Phase::Reading, m_now(), {}});
+        m_clients.insert(socket, {Phase::Reading, m_now(), {}, socket->peerAddress()});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         if (socket->bytesAvailable() > 0) onReadable(socket);
@@ -148,7 +153,7 @@ void GuestServer::accept(QTcpServer* listener) {
 
 bool GuestServer::admits(QTcpSocket* socket) {
     if (!isLocalNetwork(socket->peerAddress())) return false;
-    if (m_clients.size() >= m_limits.maxClients) return false;
+    if (m_clients.size() >= std::min(m_limits.maxClients, m_room)) return false;
     return m_rate.admit(socket->peerAddress(), m_now());
 }
 
@@ -212,6 +217,9 @@ void GuestServer::reply(QTcpSocket* socket, Client& client, const QByteArray& st
 }
 
 void GuestServer::goLive(QTcpSocket* socket, Client& client) {
+    if (m_livePerAddress.value(client.from) >= m_limits.maxLivePerAddress)
+        return reply(socket, client, "429 Too Many Requests");
+    ++m_livePerAddress[client.from];
     client.phase = Phase::Live;
     client.head.clear();
     socket->write("HTTP/1.1 200 OK\r\n" + commonHeaders +
@@ -265,7 +273,11 @@ int GuestServer::liveCount() const {
 }
 
 void GuestServer::drop(QTcpSocket* socket) {
-    if (!m_clients.remove(socket)) return;
+    const auto found = m_clients.find(socket);
+    if (found == m_clients.end()) return;
+    if (found->phase == Phase::Live && --m_livePerAddress[found->from] <= 0)
+        m_livePerAddress.remove(found->from);
+    m_clients.erase(found);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

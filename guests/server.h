@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,8 @@ class QTimer;
 namespace guests {
 
 struct Limits {
-    int maxClients = 1000;
+    int maxClients = 5000;      // a hall of 3000 phones with their pages and cards besides
+    int maxLivePerAddress = 4;  // a phone needs one or two; the code is on the hall's screen
     int headTimeoutMs = 5000;   // the whole request head must arrive within this
     int closeTimeoutMs = 5000;  // a reply not taken within this is dropped
     qint64 maxBacklog =
@@ -46,6 +48,8 @@ public:
     // The highest card number and the JSON of one card of a series; no maker, no cards.
     void setCards(int highest, CardMaker make);
     void setClock(Clock now) { m_now = std::move(now); }
+    // Admits no more connections than this at once (the files the process may open).
+    void limitClients(int most);
 
     // Listens on port of every address the source gives, now and as addresses come and go.
     void start(AddressSource addresses, quint16 port, const QByteArray& code);
@@ -74,6 +78,7 @@ private:
         Phase phase = Phase::Reading;
         qint64 since = 0;
         QByteArray head;
+        QHostAddress from;
     };
 
     void rescan();
@@ -89,6 +94,7 @@ private:
     void closeAll();
 
     Limits m_limits;
+    int m_room = std::numeric_limits<int>::max();
     Clock m_now;
     RateLimit m_rate;
     AddressSource m_addresses;
@@ -102,6 +108,7 @@ private:
     CardMaker m_makeCard;
     std::vector<std::unique_ptr<QTcpServer>> m_listeners;
     QHash<QTcpSocket*, Client> m_clients;
+    QHash<QHostAddress, int> m_livePerAddress;
     std::unique_ptr<QTimer> m_sweeper;
     qint64 m_lastBeat = 0;
     qint64 m_lastScan = 0;

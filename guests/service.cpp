@@ -1,9 +1,8 @@
 #include "guests/service.h"
 
-#include <sys/resource.h>
-
 #include "extras/extrasettings.h"
 #include "guests/accesscode.h"
+#include "guests/filelimit.h"
 #include "guests/localnet.h"
 #include "mainwin/mainwin.h"
 
@@ -12,16 +11,10 @@ namespace guests {
 namespace {
 
 constexpr int kBallEveryMs = 150;
+// The files the program holds besides its guests' connections: its own, its sounds, the ports.
+constexpr int kFilesBesides = 256;
 const QString onKey = QStringLiteral("guests/on");
 const QString portKey = QStringLiteral("guests/port");
-
-// A desktop session often allows a process 1024 open files: too few for a full hall.
-void allowFiles(rlim_t wanted) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
-    limit.rlim_cur = std::min(wanted, limit.rlim_max);
-    setrlimit(RLIMIT_NOFILE, &limit);
-}
 
 template <typename F>
 void onServer(GuestServer* server, F&& call) {
@@ -100,10 +93,11 @@ void GuestService::apply() {
     m_wantedPort = port;
     m_code = code;
     if (!on) return stopServer();
-    allowFiles(rlim_t(m_maxClients) + 256);
+    const int room = raiseFileLimit(m_maxClients + kFilesBesides) - kFilesBesides;
     sendState();
     sendBall();
-    onServer(m_server, [server = m_server, port, code = code.toLatin1()] {
+    onServer(m_server, [server = m_server, port, code = code.toLatin1(), room] {
+        server->limitClients(room);
         server->start(localAddresses, port, code);
     });
 }

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,9 +41,11 @@ const QByteArray code = "abc234";
 // A guest's phone on the loopback: it sends one request and keeps everything it hears.
 class Phone {
 public:
-    Phone(quint16 port, const QByteArray& request) {
+    Phone(quint16 port, const QByteArray& request,
+          const QHostAddress& from = QHostAddress(QHostAddress::LocalHost)) {
         QObject::connect(&m_socket, &QTcpSocket::readyRead,
                          [this] { heard += m_socket.readAll(); });
+        m_socket.bind(from);
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_socket.waitForConnected(2000);
         if (!request.isEmpty()) m_socket.write(request);
@@ -65,6 +69,11 @@ public:
 private:
     QTcpSocket m_socket;
 };
+
+// The loopback address of the i-th of many phones, each a guest of its own: 127.0.1.1 onwards.
+QHostAddress phoneAddress(int i) {
+    return QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250));
+}
 
 QByteArray get(const QByteArray& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -162,6 +171,9 @@ private slots:
     void slowAndSilentClientsAreDropped();
     void clientsBeyondTheLimitAreRefused();
     void aClientThatFallsBehindIsDropped();
+    void oneAddressHoldsAFewLiveChannels();
+    void aHallOfThreeThousandPhones();
+    void switchingOnMakesRoomForTheHallsFiles();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
     void settingsPageSwitchesAndShowsTheAddress();
@@ -411,7 +423,8 @@ void TestGuests::clientsBeyondTheLimitAreRefused() {
     RunningServer running(limits);
     std::vector<std::unique_ptr<Phone>> phones;
     for (int i = 0; i < 8; ++i)
-        phones.push_back(std::make_unique<Phone>(running.port, get("/abc234/live")));
+        phones.push_back(
+            std::make_unique<Phone>(running.port, get("/abc234/live"), phoneAddress(i)));
     QTRY_COMPARE(running.live(), 5);
     QTRY_COMPARE(std::count_if(phones.begin(), phones.end(), [](auto& p) { return p->closed(); }),
                  3);
@@ -421,6 +434,7 @@ void TestGuests::clientsBeyondTheLimitAreRefused() {
     Limits burst;
     burst.burst = 4;
     burst.perSecond = 1;
+    burst.maxLivePerAddress = 10;
     RunningServer limited(burst);
     for (int i = 0; i < 6; ++i)
         phones.push_back(std::make_unique<Phone>(limited.port, get("/abc234/live")));
@@ -451,6 +465,72 @@ void TestGuests::aClientThatFallsBehindIsDropped() {
     stuck.socket().setReadBufferSize(0);
     QTRY_VERIFY(stuck.closed());
     QVERIFY(!reading.closed());
+}
+
+void TestGuests::oneAddressHoldsAFewLiveChannels() {
+    // One address holds at most a few live channels, whatever room the server has left; the next
+    // is refused with 429 and every other address still joins.
+    RunningServer running;
+    std::vector<std::unique_ptr<Phone>> greedy;
+    for (int i = 0; i < 12; ++i)
+        greedy.push_back(std::make_unique<Phone>(running.port, get("/abc234/live")));
+    const int held = Limits{}.maxLivePerAddress;
+    QTRY_COMPARE(running.live(), held);
+    QTRY_COMPARE(std::count_if(greedy.begin(), greedy.end(), [](auto& p) { return p->closed(); }),
+                 12 - held);
+    for (const auto& phone : greedy)
+        if (phone->closed())
+            QCOMPARE(phone->statusLine(), QByteArray("HTTP/1.1 429 Too Many Requests"));
+    Phone other(running.port, get("/abc234/live"), phoneAddress(0));
+    QTRY_COMPARE(running.live(), held + 1);
+    greedy.front().reset();
+    QTRY_COMPARE(running.live(), held);
+    Phone again(running.port, get("/abc234/live"));
+    QTRY_COMPARE(running.live(), held + 1);
+    QVERIFY(!again.closed());
+}
+
+// Lets this process hold both ends of every connection of a large hall.
+bool roomForFiles(rlim_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_max < wanted) return false;
+    limit.rlim_cur = std::max(limit.rlim_cur, wanted);
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+void TestGuests::aHallOfThreeThousandPhones() {
+    // 3000 phones, each from an address of its own, all follow the live channel at once.
+    constexpr int kPhones = 3000;
+    if (!roomForFiles(2 * kPhones + 512)) QSKIP("the system allows too few open files");
+    RunningServer running;
+    QObject owner;
+    int refused = 0;
+    for (int i = 0; i < kPhones; ++i) {
+        auto* socket = new QTcpSocket(&owner);
+        socket->bind(phoneAddress(i));
+        QObject::connect(socket, &QTcpSocket::connected, socket,
+                         [socket] { socket->write(get("/abc234/live")); });
+        QObject::connect(socket, &QTcpSocket::disconnected, &owner, [&refused] { ++refused; });
+        socket->connectToHost(QHostAddress::LocalHost, running.port);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(running.live(), kPhones, 60000);
+    QCOMPARE(refused, 0);
+}
+
+void TestGuests::switchingOnMakesRoomForTheHallsFiles() {
+    // A desktop session's small open-file limit is raised, as far as the system allows, to hold
+    // every connection the server admits.
+    rlimit limit{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    if (limit.rlim_max < rlim_t(Limits{}.maxClients) + 256)
+        QSKIP("the system allows too few open files");
+    limit.rlim_cur = 1024;
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    Fixture f;
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    QVERIFY(limit.rlim_cur >= rlim_t(Limits{}.maxClients) + 256);
 }
 
 void TestGuests::offOpensNoPort() {
