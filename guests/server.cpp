@@ -49,6 +49,7 @@ GuestServer::GuestServer(Limits limits)
     : m_limits(limits),
       m_now(steadyMs),
       m_rate(limits.burst, limits.perSecond),
+      m_wrongCodes(limits.wrongCodeBurst, limits.wrongCodesPerSecond),
       m_page(loadPage()) {}
 
 GuestServer::~GuestServer() {
@@ -69,6 +70,7 @@ void GuestServer::start(AddressSource addresses, quint16 port, const QByteArray&
     m_addresses = std::move(addresses);
     m_port = port;
     m_code = code;
+    m_wrongCodes = TokenBucket(m_limits.wrongCodeBurst, m_limits.wrongCodesPerSecond, m_now());
     m_sweeper = std::make_unique<QTimer>();
     connect(m_sweeper.get(), &QTimer::timeout, this, &GuestServer::sweep);
     m_sweeper->start(kSweepMs);
@@ -196,6 +198,10 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
         case Route::Forbidden:
             return reply(socket, client, "403 Forbidden");
         case Route::NotFound:
+            return reply(socket, client, "404 Not Found");
+        case Route::WrongCode:
+            // A guess beyond what the whole server answers learns nothing from an answer.
+            if (!m_wrongCodes.take(m_now())) return drop(socket);
             return reply(socket, client, "404 Not Found");
     }
 }

@@ -31,8 +31,10 @@ struct Limits {
         256 * 1024;           // a live client still this far behind at the next message is dropped
     int burst = 30;           // new connections one address may open at once
     int perSecond = 10;       // and then each second
-    int heartbeatMs = 15000;  // a live channel hears at least this often that it still lives
-    int rescanMs = 10000;     // how often the machine's addresses are looked at again
+    int wrongCodeBurst = 20;  // wrong access codes the whole server answers at once
+    int wrongCodesPerSecond = 2;  // and then each second
+    int heartbeatMs = 15000;      // a live channel hears at least this often that it still lives
+    int rescanMs = 10000;         // how often the machine's addresses are looked at again
 };
 
 class GuestServer : public QObject {
@@ -97,6 +99,7 @@ private:
     int m_room = std::numeric_limits<int>::max();
     Clock m_now;
     RateLimit m_rate;
+    TokenBucket m_wrongCodes;
     AddressSource m_addresses;
     quint16 m_port = 0;
     QByteArray m_code;

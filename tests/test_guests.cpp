@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 #include "audience/audience.h"
@@ -167,6 +168,7 @@ private slots:
     void accessCodeIsKept();
     void answers_data();
     void answers();
+    void wrongCodesAreAnsweredSlowlyForTheWholeServer();
     void liveChannelStartsWithTheWholeState();
     void slowAndSilentClientsAreDropped();
     void clientsBeyondTheLimitAreRefused();
@@ -227,10 +229,12 @@ void TestGuests::routes_data() {
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("card");
+    QTest::addColumn<QByteArray>("code");
     const auto row = [](const char* name, const QByteArray& method, const QByteArray& target,
-                        Route::Kind kind, int card = 0) {
-        QTest::newRow(name) << method << target << int(kind) << card;
+                        Route::Kind kind, int card = 0, const QByteArray& code = ::code) {
+        QTest::newRow(name) << method << target << int(kind) << card << code;
     };
+    const QByteArray eight = "k7qfmn2x";
     row("page", "GET", "/abc234/", Route::Page);
     row("page with a query", "GET", "/abc234/?from=qr", Route::Page);
     row("live", "GET", "/abc234/live", Route::Live);
@@ -241,7 +245,14 @@ void TestGuests::routes_data() {
     row("card with a leading zero", "GET", "/abc234/card/037", Route::NotFound);
     row("card that is no number", "GET", "/abc234/card/-1", Route::NotFound);
     row("root", "GET", "/", Route::NotFound);
-    row("wrong code", "GET", "/abc235/", Route::NotFound);
+    row("wrong code", "GET", "/abc235/", Route::WrongCode);
+    row("wrong code, live", "GET", "/abc235/live", Route::WrongCode);
+    row("a code of eight letters", "GET", "/k7qfmn2x/live", Route::Live, 0, eight);
+    row("its first six letters", "GET", "/k7qfmn/", Route::WrongCode, 0, eight);
+    row("its last letter wrong", "GET", "/k7qfmn2y/", Route::WrongCode, 0, eight);
+    row("eight letters for a code of six", "GET", "/abc234xy/", Route::WrongCode);
+    row("nine letters", "GET", "/k7qfmn2xy/", Route::NotFound, 0, eight);
+    row("no code at all", "GET", "/favicon.ico", Route::NotFound);
     row("code without its slash", "GET", "/abc234", Route::NotFound);
     row("code in other case", "GET", "/ABC234/", Route::NotFound);
     row("traversal", "GET", "/../def.txt", Route::NotFound);
@@ -256,11 +267,13 @@ void TestGuests::routes_data() {
 
 void TestGuests::routes() {
     // Only a GET of the page, the live channel or a card behind the code is served; the target is
-    // compared as sent, never decoded into a path.
+    // compared as sent, never decoded into a path. A target that guesses a code (letters of a
+    // code, six or eight of them) is a wrong code.
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, target);
     QFETCH(int, kind);
     QFETCH(int, card);
+    QFETCH(QByteArray, code);
     Request request{method, target, "HTTP/1.1", {}};
     const Route got = route(request, code, 9999);
     QCOMPARE(int(got.kind), kind);
@@ -322,19 +335,28 @@ void TestGuests::rateLimitRefills() {
 }
 
 void TestGuests::accessCodeIsKept() {
-    // The code is made once from the system's random source and kept; a damaged one is replaced.
+    // The code is made once from the system's random source, eight letters long, and kept; a
+    // kept code of six letters goes on working until it is renewed; a damaged one is replaced.
     Fixture f;
     const QString first = accessCode();
     QVERIFY(isAccessCode(first));
+    QCOMPARE(first.size(), 8);
     QCOMPARE(accessCode(), first);
     QCOMPARE(extras::text("guests/code"), first);
     const QString renewed = renewAccessCode();
     QVERIFY(renewed != first);
+    QCOMPARE(renewed.size(), 8);
     QCOMPARE(accessCode(), renewed);
+    extras::store("guests/code", "k7qfmn");
+    QCOMPARE(accessCode(), QString("k7qfmn"));
+    QCOMPARE(renewAccessCode().size(), 8);
     extras::store("guests/code", "../x");
     QVERIFY(isAccessCode(accessCode()));
+    QCOMPARE(accessCode().size(), 8);
     QVERIFY(!isAccessCode("ABC234"));
     QVERIFY(!isAccessCode("abc23"));
+    QVERIFY(!isAccessCode("abc2345"));
+    QVERIFY(!isAccessCode("abc234567"));
 }
 
 void TestGuests::answers_data() {
@@ -372,6 +394,55 @@ void TestGuests::answers() {
     QVERIFY(phone.heard.contains("Connection: close"));
     QVERIFY(!phone.heard.contains("guests/code"));
     QTRY_COMPARE(running.clients(), 0);
+}
+
+// The n-th of many codes of six letters that are not the code.
+QByteArray wrongCode(int n) {
+    const QByteArray letters = "23456789abcdefghjkmnpqrstuvwxyz";
+    QByteArray guess = "zz";
+    for (int i = 0; i < 4; ++i, n /= int(letters.size())) guess += letters[n % letters.size()];
+    return guess;
+}
+
+// How many of the phones heard 404, and how many were closed without a word.
+std::pair<int, int> refusals(const std::vector<std::unique_ptr<Phone>>& phones) {
+    int answered = 0, cut = 0;
+    for (const auto& phone : phones) {
+        if (phone->statusLine() == "HTTP/1.1 404 Not Found") ++answered;
+        if (phone->heard.isEmpty()) ++cut;
+    }
+    return {answered, cut};
+}
+
+void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
+    // However many addresses guess, the server answers only a few wrong codes and then a couple a
+    // second: a search of the codes takes years. The right code is answered at once all along.
+    const Limits limits;
+    const double year = 365.0 * 24 * 3600;
+    QVERIFY(std::pow(31.0, 6) / limits.wrongCodesPerSecond / year > 10);
+    QVERIFY(std::pow(31.0, 8) / limits.wrongCodesPerSecond / year > 10000);
+    RunningServer running;
+    std::vector<std::unique_ptr<Phone>> guesses;
+    const auto guess = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const int n = int(guesses.size());
+            guesses.push_back(std::make_unique<Phone>(running.port, get("/" + wrongCode(n) + "/"),
+                                                      phoneAddress(n)));
+        }
+        QTRY_VERIFY(
+            std::all_of(guesses.begin(), guesses.end(), [](auto& p) { return p->closed(); }));
+    };
+    guess(3 * limits.wrongCodeBurst);
+    QCOMPARE(refusals(guesses), std::make_pair(limits.wrongCodeBurst, 2 * limits.wrongCodeBurst));
+    Phone right(running.port, get("/abc234/"), phoneAddress(0));
+    QTRY_VERIFY(right.closed());
+    QCOMPARE(right.statusLine(), QByteArray("HTTP/1.1 200 OK"));
+    running.now += 1000;
+    guess(limits.wrongCodeBurst);
+    QCOMPARE(refusals(guesses).first, limits.wrongCodeBurst + limits.wrongCodesPerSecond);
+    Phone live(running.port, get("/abc234/live"), phoneAddress(1));
+    QTRY_VERIFY(live.heard.startsWith("HTTP/1.1 200 OK\r\n"));
+    QVERIFY(!live.closed());
 }
 
 void TestGuests::liveChannelStartsWithTheWholeState() {
