@@ -43,6 +43,23 @@ const QByteArray pagePolicy =
     "script-src 'unsafe-inline'; connect-src 'self'; base-uri 'none'; form-action 'none'; "
     "frame-ancestors 'none'\r\n";
 
+QString whyNot(const QTcpServer& listener) {
+    return listener.serverError() == QAbstractSocket::AddressInUseError
+               ? QStringLiteral("他のプログラムが使っています")
+               : listener.errorString();
+}
+
+// What the host reads when some addresses could not be listened on: each of them, and what to do.
+QString listenProblem(quint16 port, const QStringList& failures, bool none) {
+    if (failures.isEmpty()) return {};
+    const QString head = none ? QStringLiteral("ポート %1 を開けません。").arg(port)
+                              : QStringLiteral(
+                                    "ポート %1 を開けないアドレスがあります。"
+                                    "そのアドレスでは参加者がページを開けません。")
+                                    .arg(port);
+    return head + QStringLiteral("別のポート番号にしてください。\n") + failures.join('\n');
+}
+
 }  // namespace
 
 GuestServer::GuestServer(Limits limits)
@@ -104,7 +121,7 @@ void GuestServer::rescan() {
         return !wanted.contains(listener->serverAddress());
     });
     bool changed = before != m_listeners.size();
-    QString problem;
+    QStringList failures;
     for (const QHostAddress& address : wanted) {
         if (std::any_of(m_listeners.begin(), m_listeners.end(),
                         [&](const auto& listener) { return listener->serverAddress() == address; }))
@@ -112,15 +129,7 @@ void GuestServer::rescan() {
         auto listener = std::make_unique<QTcpServer>();
         listener->setListenBacklogSize(kListenBacklog);
         if (!listener->listen(address, m_port)) {
-            if (problem.isEmpty() || listener->serverError() == QAbstractSocket::AddressInUseError)
-                problem = listener->serverError() == QAbstractSocket::AddressInUseError
-                              ? QStringLiteral(
-                                    "ポート %1 は他のプログラムが使っています。"
-                                    "別の番号にしてください。")
-                                    .arg(m_port)
-                              : QStringLiteral("ポート %1 を開けません: %2")
-                                    .arg(m_port)
-                                    .arg(listener->errorString());
+            failures << address.toString() + QStringLiteral("：") + whyNot(*listener);
             continue;
         }
         QTcpServer* raw = listener.get();
@@ -128,13 +137,12 @@ void GuestServer::rescan() {
         m_listeners.push_back(std::move(listener));
         changed = true;
     }
-    if (m_listeners.empty() && !problem.isEmpty()) {
-        emit failed(problem);
-    } else if (changed) {
-        QList<QHostAddress> open;
-        for (const auto& listener : m_listeners) open << listener->serverAddress();
-        emit listening(open, m_listeners.empty() ? m_port : m_listeners.front()->serverPort());
-    }
+    const QString problem = listenProblem(m_port, failures, m_listeners.empty());
+    if (!changed && problem == m_problem) return;
+    m_problem = problem;
+    QList<QHostAddress> open;
+    for (const auto& listener : m_listeners) open << listener->serverAddress();
+    emit listening(open, m_listeners.empty() ? m_port : m_listeners.front()->serverPort(), problem);
 }
 
 void GuestServer::accept(QTcpServer* listener) {

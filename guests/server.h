@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -70,9 +71,9 @@ public:
     int liveCount() const;
 
 signals:
-    // The addresses listened on (empty when none could be), or why not.
-    void listening(const QList<QHostAddress>& addresses, quint16 port);
-    void failed(const QString& message);
+    // The addresses listened on (empty when none could be), and the host's message naming
+    // those that could not be (empty when every one is open).
+    void listening(const QList<QHostAddress>& addresses, quint16 port, const QString& problem);
 
 private:
     enum class Phase { Reading, Live, Closing };
@@ -103,6 +104,7 @@ private:
     AddressSource m_addresses;
     quint16 m_port = 0;
     QByteArray m_code;
+    QString m_problem;
     QByteArray m_page;
     QByteArray m_stateFrame;
     QByteArray m_ballFrame;

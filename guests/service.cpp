@@ -31,7 +31,6 @@ GuestService::GuestService(MainWin* window, Limits limits)
     m_thread.setObjectName(QStringLiteral("guests"));
     m_server->moveToThread(&m_thread);
     connect(m_server, &GuestServer::listening, this, &GuestService::onListening);
-    connect(m_server, &GuestServer::failed, this, &GuestService::onFailed);
     m_thread.start();
 
     // Several events of one moment (a settle redraws the board) make one message.
@@ -122,18 +121,12 @@ void GuestService::sendBall() {
              [server = m_server, json = ballJson(*m_window)] { server->publishBall(json); });
 }
 
-void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port) {
+void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port,
+                               const QString& problem) {
     if (!m_on) return;
     m_addresses = addresses;
     m_port = port;
-    m_problem.clear();
-    emit statusChanged();
-}
-
-void GuestService::onFailed(const QString& message) {
-    if (!m_on) return;
-    m_addresses.clear();
-    m_problem = message;
+    m_problem = problem;
     emit statusChanged();
 }
 

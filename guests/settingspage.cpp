@@ -16,11 +16,8 @@ namespace guests {
 
 namespace {
 
-QString statusText(const GuestService& service) {
-    if (!service.isOn()) return QStringLiteral("オフです。ポートは開いていません。");
-    if (!service.problem().isEmpty()) return service.problem();
-    if (service.localUrl().isEmpty() && service.url().isEmpty())
-        return QStringLiteral("開始しています...");
+// Where guests open the page, or why they cannot yet.
+QString whereText(const GuestService& service) {
     if (service.url().isEmpty())
         return QStringLiteral(
                    "このパソコンは会場のネットワークにつながっていません。つなぐと、ここに"
@@ -30,6 +27,14 @@ QString statusText(const GuestService& service) {
                "参加者は同じネットワークにつないだスマートフォンで、このQRコードを読むか"
                "次のアドレスを開きます:\n") +
            service.urls().join('\n');
+}
+
+QString statusText(const GuestService& service) {
+    if (!service.isOn()) return QStringLiteral("オフです。ポートは開いていません。");
+    const QString problem = service.problem();
+    if (service.localUrl().isEmpty() && service.url().isEmpty())
+        return problem.isEmpty() ? QStringLiteral("開始しています...") : problem;
+    return problem.isEmpty() ? whereText(service) : problem + "\n\n" + whereText(service);
 }
 
 void showStatus(const GuestService& service, QLabel* text, QLabel* code) {

@@ -80,10 +80,13 @@ QByteArray get(const QByteArray& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
-// The server on a thread of its own, on 127.0.0.1 only, with a clock the test moves.
+// The server on a thread of its own, on 127.0.0.1 only unless told, with a clock the test moves.
 class RunningServer {
 public:
-    explicit RunningServer(Limits limits = {}) : server(new GuestServer(limits)) {
+    explicit RunningServer(Limits limits = {},
+                           const QList<QHostAddress>& addresses = {QHostAddress::LocalHost},
+                           quint16 wantedPort = 0)
+        : server(new GuestServer(limits)) {
         server->setClock([this] { return now.load(); });
         server->setCards(9999, [](const QString& series, int number) {
             return QByteArray("{\"series\":\"") + series.toLatin1() +
@@ -92,11 +95,12 @@ public:
         server->moveToThread(&thread);
         thread.start();
         QSignalSpy listening(server, &GuestServer::listening);
-        call([this] {
-            server->start([] { return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)}; },
-                          0, code);
-        });
-        if (!listening.isEmpty() || listening.wait(5000)) port = listening[0][1].value<quint16>();
+        call([&] { server->start([addresses] { return addresses; }, wantedPort, code); });
+        if (!listening.isEmpty() || listening.wait(5000)) {
+            open = listening[0][0].value<QList<QHostAddress>>();
+            port = listening[0][1].value<quint16>();
+            problem = listening[0][2].toString();
+        }
     }
     ~RunningServer() {
         call([this] { server->stop(); });
@@ -122,12 +126,14 @@ public:
     std::atomic<qint64> now{1000};
     QThread thread;
     GuestServer* server;
+    QList<QHostAddress> open;
     quint16 port = 0;
+    QString problem;
 };
 
 quint16 freePort() {
     QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
+    probe.listen(QHostAddress::Any, 0);
     return probe.serverPort();
 }
 
@@ -176,6 +182,9 @@ private slots:
     void oneAddressHoldsAFewLiveChannels();
     void aHallOfThreeThousandPhones();
     void switchingOnMakesRoomForTheHallsFiles();
+    void aPortHalfTakenIsReported_data();
+    void aPortHalfTakenIsReported();
+    void theSettingsPageNamesTheAddressesNotOpened();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
     void settingsPageSwitchesAndShowsTheAddress();
@@ -602,6 +611,73 @@ void TestGuests::switchingOnMakesRoomForTheHallsFiles() {
     QTRY_VERIFY(connectable(port));
     QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
     QVERIFY(limit.rlim_cur >= rlim_t(Limits{}.maxClients) + 256);
+}
+
+bool hasIpv6Loopback() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHostIPv6, 0);
+}
+
+void TestGuests::aPortHalfTakenIsReported_data() {
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("another program on every IPv4 address")
+        << "0.0.0.0" << QStringList{"127.0.0.1", "::1"} << QStringList{"::1"};
+    QTest::newRow("another program on one address")
+        << "127.0.0.1" << QStringList{"127.0.0.1", "127.0.0.2"} << QStringList{"127.0.0.2"};
+    QTest::newRow("another program on every address")
+        << "any" << QStringList{"127.0.0.1", "::1"} << QStringList{};
+    QTest::newRow("nothing in the way")
+        << "" << QStringList{"127.0.0.1", "::1"} << QStringList{"127.0.0.1", "::1"};
+}
+
+void TestGuests::aPortHalfTakenIsReported() {
+    // Every address the port cannot be opened on is named, with what to do; the others are open.
+    QFETCH(QString, taken);
+    QFETCH(QStringList, addresses);
+    QFETCH(QStringList, opened);
+    if (!hasIpv6Loopback()) QSKIP("this machine has no IPv6 loopback");
+    QTcpServer other;
+    const quint16 port = freePort();
+    if (!taken.isEmpty())
+        QVERIFY(other.listen(taken == "any" ? QHostAddress::Any : QHostAddress(taken), port));
+    QList<QHostAddress> wanted;
+    for (const QString& address : addresses) wanted << QHostAddress(address);
+    RunningServer running({}, wanted, port);
+    QStringList open;
+    for (const QHostAddress& address : running.open) open << address.toString();
+    QCOMPARE(open, opened);
+    for (const QString& address : addresses)
+        QCOMPARE(running.problem.contains(address + "："), !opened.contains(address));
+    QCOMPARE(running.problem.isEmpty(), opened.size() == addresses.size());
+    if (running.problem.isEmpty()) return;
+    QVERIFY(running.problem.contains(QString::number(port)));
+    QVERIFY(running.problem.contains("他のプログラムが使っています"));
+    QVERIFY(running.problem.contains("別のポート番号にしてください。"));
+}
+
+void TestGuests::theSettingsPageNamesTheAddressesNotOpened() {
+    // With another program on every IPv4 address of the port, the settings page says which
+    // addresses failed and what to do, besides the addresses that work.
+    Fixture f;
+    QTcpServer other;
+    const quint16 port = freePort();
+    QVERIFY(other.listen(QHostAddress::AnyIPv4, port));
+    extras::store("guests/port", port);
+    extras::store("guests/on", true);
+    MainWin* w = f.open();
+    guests::install(w);
+    auto* service = w->findChild<GuestService*>();
+    QTRY_VERIFY(!service->problem().isEmpty());
+    ExtrasHub::of(w)->openSettings();
+    auto* address = ExtrasHub::of(w)->settingsWindow()->findChild<QLabel*>("address");
+    QVERIFY(address->text().contains("127.0.0.1："));
+    QVERIFY(address->text().contains("別のポート番号にしてください。"));
+    if (service->addresses().isEmpty()) QSKIP("this machine listens on IPv4 only");
+    const QString working = service->url().isEmpty() ? service->localUrl() : service->url();
+    QVERIFY(working.startsWith("http://["));
+    QVERIFY(address->text().contains(working));
 }
 
 void TestGuests::offOpensNoPort() {
