@@ -214,6 +214,11 @@ void TestGuests::requestHeads_data() {
     row("space in target", "GET /a b HTTP/1.1\r\n\r\n", Head::Malformed);
     row("header without colon", "GET / HTTP/1.1\r\nHost x\r\n\r\n", Head::Malformed);
     row("bare line feed", "GET / HTTP/1.1\nHost: x\r\n\r\n", Head::Malformed);
+    row("bare line feeds only", "GET / HTTP/1.1\nHost: x\n\n", Head::Malformed);
+    row("a first line ended by a bare line feed", "GET / HTTP/1.1\n", Head::Malformed);
+    row("a bare line feed after a header", "GET / HTTP/1.1\r\nHost: x\n", Head::Malformed);
+    row("bare carriage returns", "GET / HTTP/1.1\rHost: x\r\r", Head::Malformed);
+    row("a line end split between packets", "GET / HTTP/1.1\r", Head::Incomplete);
     row("control character in value", "GET / HTTP/1.1\r\nX: a\x01z\r\n\r\n", Head::Malformed);
     row("huge header", "GET / HTTP/1.1\r\nX: " + QByteArray(9000, 'a') + "\r\n\r\n",
         Head::TooLarge);
@@ -384,6 +389,8 @@ void TestGuests::answers_data() {
     row("post", "POST /abc234/live HTTP/1.1\r\nContent-Length: 5\r\n\r\nstart",
         "HTTP/1.1 403 Forbidden");
     row("binary garbage", QByteArray("\x00\xff\xfe\xfd\r\n\r\n", 8), "HTTP/1.1 400 Bad Request");
+    row("bare line feeds", "GET /abc234/ HTTP/1.1\nHost: 127.0.0.1\n\n",
+        "HTTP/1.1 400 Bad Request");
     row("huge headers", "GET /abc234/ HTTP/1.1\r\nCookie: " + QByteArray(100000, 'x'),
         "HTTP/1.1 431 Request Header Fields Too Large");
 }
