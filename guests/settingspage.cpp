@@ -11,6 +11,7 @@
 #include "guests/accesscode.h"
 #include "guests/qrcode.h"
 #include "guests/service.h"
+#include "platform/dialogs.h"
 
 namespace guests {
 
@@ -42,6 +43,16 @@ void showStatus(const GuestService& service, QLabel* text, QLabel* code) {
     const QImage image = service.url().isEmpty() ? QImage() : qrCode(service.url(), 4);
     code->setPixmap(QPixmap::fromImage(image));
     code->setVisible(!image.isNull());
+}
+
+void askToRenew() {
+    dialogs().ask(QStringLiteral("アクセスコードを変えると、"
+                                 "いま開いている参加者のページは動かなくなります。"
+                                 "参加者には新しいQRコードかアドレスで開き直してもらいます。"
+                                 "変えますか？"),
+                  {QStringLiteral("変える"), QStringLiteral("やめる")}, 1, [](int answer) {
+                      if (answer == 0) renewAccessCode();
+                  });
 }
 
 }  // namespace
@@ -77,7 +88,7 @@ QWidget* makeSettingsPage(GuestService* service) {
                      [](bool checked) { extras::store(QStringLiteral("guests/on"), checked); });
     QObject::connect(port, &QSpinBox::editingFinished,
                      [port] { extras::store(QStringLiteral("guests/port"), port->value()); });
-    QObject::connect(renew, &QPushButton::clicked, [] { renewAccessCode(); });
+    QObject::connect(renew, &QPushButton::clicked, askToRenew);
     QObject::connect(service, &GuestService::statusChanged, page,
                      [service, text, code] { showStatus(*service, text, code); });
     showStatus(*service, text, code);

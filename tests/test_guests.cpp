@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -188,6 +189,8 @@ private slots:
     void offOpensNoPort();
     void gameEventsReachTheGuests();
     void settingsPageSwitchesAndShowsTheAddress();
+    void renewingTheCodeAsksFirst_data();
+    void renewingTheCodeAsksFirst();
     void audienceSeesTheInvitationUntilTheFirstNumber();
     void cardsOfTheGame_data();
     void cardsOfTheGame();
@@ -757,6 +760,42 @@ void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
     QVERIFY(address->text().contains(shown));
     QCOMPARE(qr->isVisibleTo(settings), !service->url().isEmpty());
     if (!service->url().isEmpty()) QVERIFY(qr->pixmap().width() >= 100);
+}
+
+void TestGuests::renewingTheCodeAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("renewed");
+    QTest::newRow("変える") << 0 << true;
+    QTest::newRow("やめる") << 1 << false;
+}
+
+void TestGuests::renewingTheCodeAsksFirst() {
+    // 「アクセスコードを変える」 first says that the open pages will stop working; only 変える
+    // makes a new code, and then a phone on the old one is cut off.
+    QFETCH(int, answer);
+    QFETCH(bool, renewed);
+    Fixture f;
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    QTRY_VERIFY(phone.heard.startsWith("HTTP/1.1 200 OK"));
+    ExtrasHub::of(w)->openSettings();
+    QPushButton* renew = nullptr;
+    for (QPushButton* button : ExtrasHub::of(w)->settingsWindow()->findChildren<QPushButton*>())
+        if (button->text() == "アクセスコードを変える") renew = button;
+    QVERIFY(renew);
+    f.dialogs.answers = {answer};
+    renew->click();
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    QVERIFY(f.dialogs.questions[0].contains("開いている参加者のページは動かなくなります"));
+    const QByteArray now = '/' + extras::text("guests/code").toLatin1() + '/';
+    QCOMPARE(now != base, renewed);
+    if (!renewed) return;
+    QTRY_VERIFY(phone.closed());
+    QTRY_VERIFY(connectable(port));
+    Phone page(port, get(now));
+    QTRY_VERIFY(page.closed());
+    QCOMPARE(page.statusLine(), QByteArray("HTTP/1.1 200 OK"));
 }
 
 // Pure white pixels of the audience window: the invitation's card.
