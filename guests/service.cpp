@@ -1,11 +1,10 @@
 #include "guests/service.h"
 
-#include <sys/resource.h>
-
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "guests/accesscode.h"
 #include "guests/feed.h"
+#include "guests/filelimit.h"
 #include "guests/localnet.h"
 
 namespace guests {
@@ -13,16 +12,10 @@ namespace guests {
 namespace {
 
 constexpr int kBallEveryMs = 150;
+// The files the program holds besides its guests' connections: its own, its sounds, the ports.
+constexpr int kFilesBesides = 256;
 const QString onKey = QStringLiteral("guests/on");
 const QString portKey = QStringLiteral("guests/port");
-
-// A desktop session often allows a process 1024 open files: too few for a full hall.
-void allowFiles(rlim_t wanted) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
-    limit.rlim_cur = std::min(wanted, limit.rlim_max);
-    setrlimit(RLIMIT_NOFILE, &limit);
-}
 
 template <typename F>
 void onServer(GuestServer* server, F&& call) {
@@ -39,7 +32,6 @@ GuestService::GuestService(game::Game& game, Limits limits)
     m_thread.setObjectName(QStringLiteral("guests"));
     m_server->moveToThread(&m_thread);
     connect(m_server, &GuestServer::listening, this, &GuestService::onListening);
-    connect(m_server, &GuestServer::failed, this, &GuestService::onFailed);
     m_thread.start();
 
     // Several events of one moment (a settle redraws the board) make one message.
@@ -96,10 +88,11 @@ void GuestService::apply() {
     m_wantedPort = port;
     m_code = code;
     if (!on) return stopServer();
-    allowFiles(rlim_t(m_maxClients) + 256);
+    const int room = raiseFileLimit(m_maxClients + kFilesBesides) - kFilesBesides;
     sendState();
     sendBall();
-    onServer(m_server, [server = m_server, port, code = code.toLatin1()] {
+    onServer(m_server, [server = m_server, port, code = code.toLatin1(), room] {
+        server->limitClients(room);
         server->start(localAddresses, port, code);
     });
 }
@@ -123,18 +116,12 @@ void GuestService::sendBall() {
     onServer(m_server, [server = m_server, json = ballJson(m_game)] { server->publishBall(json); });
 }
 
-void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port) {
+void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port,
+                               const QString& problem) {
     if (!m_on) return;
     m_addresses = addresses;
     m_port = port;
-    m_problem.clear();
-    emit statusChanged();
-}
-
-void GuestService::onFailed(const QString& message) {
-    if (!m_on) return;
-    m_addresses.clear();
-    m_problem = message;
+    m_problem = problem;
     emit statusChanged();
 }
 
