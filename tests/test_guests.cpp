@@ -678,11 +678,11 @@ void TestGuests::theSettingsPageNamesTheAddressesNotOpened() {
     extras::store("guests/port", port);
     extras::store("guests/on", true);
     MainWin* w = f.open();
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
     QTRY_VERIFY(!service->problem().isEmpty());
-    ExtrasHub::of(w)->openSettings();
-    auto* address = ExtrasHub::of(w)->settingsWindow()->findChild<QLabel*>("address");
+    (&hubOf(w))->openSettings();
+    auto* address = (&hubOf(w))->settingsWindow()->findChild<QLabel*>("address");
     QVERIFY(address->text().contains("127.0.0.1："));
     QVERIFY(address->text().contains("別のポート番号にしてください。"));
     if (service->addresses().isEmpty()) QSKIP("this machine listens on IPv4 only");
@@ -780,9 +780,9 @@ void TestGuests::renewingTheCodeAsksFirst() {
     QTRY_VERIFY(connectable(port));
     Phone phone(port, get(base + "live"));
     QTRY_VERIFY(phone.heard.startsWith("HTTP/1.1 200 OK"));
-    ExtrasHub::of(w)->openSettings();
+    (&hubOf(w))->openSettings();
     QPushButton* renew = nullptr;
-    for (QPushButton* button : ExtrasHub::of(w)->settingsWindow()->findChildren<QPushButton*>())
+    for (QPushButton* button : (&hubOf(w))->settingsWindow()->findChildren<QPushButton*>())
         if (button->text() == "アクセスコードを変える") renew = button;
     QVERIFY(renew);
     f.dialogs.answers = {answer};
