@@ -1,11 +1,10 @@
 #include "guests/service.h"
 
-#include <sys/resource.h>
-
 #include "extras/extrasettings.h"
 #include "guests/accesscode.h"
 #include "guests/localnet.h"
 #include "mainwin/mainwin.h"
+#include "platform/files.h"
 
 namespace guests {
 
@@ -14,14 +13,6 @@ namespace {
 constexpr int kBallEveryMs = 150;
 const QString onKey = QStringLiteral("guests/on");
 const QString portKey = QStringLiteral("guests/port");
-
-// A desktop session often allows a process 1024 open files: too few for a full hall.
-void allowFiles(rlim_t wanted) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
-    limit.rlim_cur = std::min(wanted, limit.rlim_max);
-    setrlimit(RLIMIT_NOFILE, &limit);
-}
 
 template <typename F>
 void onServer(GuestServer* server, F&& call) {
@@ -100,7 +91,8 @@ void GuestService::apply() {
     m_wantedPort = port;
     m_code = code;
     if (!on) return stopServer();
-    allowFiles(rlim_t(m_maxClients) + 256);
+    // A desktop session often allows a process 1024 open files: too few for a full hall.
+    files::allowOpenFiles(qint64(m_maxClients) + 256);
     sendState();
     sendBall();
     onServer(m_server, [server = m_server, port, code = code.toLatin1()] {
