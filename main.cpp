@@ -1,4 +1,3 @@
-#include <QDir>
 #include <cstdio>
 
 #include "app/app.h"
@@ -20,11 +19,12 @@
 
 namespace {
 
-// An installed program keeps the host's files in ~/Korimbo, or in the folder named by --folder.
-// A folder that cannot be made still starts the game: its saves say that they failed.
+// An installed program keeps the host's files in ~/Korimbo (Documents\Korimbo on Windows), or in
+// the folder named by --folder. A folder that cannot be made still starts the game: its saves say
+// that they failed.
 void useFolder(const App& app) {
     const packaging::FolderChoice choice = packaging::chooseFolder(
-        app.arguments(), QCoreApplication::applicationDirPath(), QDir::homePath());
+        app.arguments(), QCoreApplication::applicationDirPath(), files::hostHome());
     packaging::layOut(choice);
     files::setAppFolder(choice.folder);
 }

@@ -46,6 +46,10 @@ bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault
 // Removes what saves of the file that were cut short left beside it.
 void removeLeftoverSaves(const QString& path);
 
+// Where an installed program keeps the host's Korimbo folder: the home folder, or on Windows the
+// Documents folder.
+QString hostHome();
+
 // Makes a file just replaced or moved into path's folder keep its name through a power cut.
 void syncFolder(const QString& path);
 // Writes what the system holds of the open file through to the disk.

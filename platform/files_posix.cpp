@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +15,10 @@
 #include "platform/filesystem.h"
 
 namespace files {
+
+QString hostHome() {
+    return QDir::homePath();
+}
 
 void syncFolder(const QString& path) {
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),

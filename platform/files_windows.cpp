@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include "platform/files.h"
 #include "platform/filesystem.h"
@@ -18,6 +19,10 @@ std::wstring nativePath(const QString& path) {
 }
 
 }  // namespace
+
+QString hostHome() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 // NTFS journals a folder's names itself, and a folder cannot be flushed like a file.
 void syncFolder(const QString&) {}
