@@ -8,6 +8,8 @@
 # A stamp written last marks a finished build, which a second run reuses at once. The progress goes
 # to standard error; the folder alone is printed on standard output:  winqt=$(scripts/windows-qt.sh)
 # KORIMBO_WINQT_JOBS (6 unless set) is how many compilers run at once, at a low priority.
+#
+#   scripts/windows-qt.sh --where    prints the folder; true only when it is built, building nothing
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$here/packaging/windows/mingw-w64.cmake
@@ -17,6 +19,12 @@ jobs=${KORIMBO_WINQT_JOBS:-6}
 stamp=$prefix/korimbo-winqt.stamp
 mingw=/usr/x86_64-w64-mingw32
 say() { echo "windows-qt: $*" >&2; }
+
+if [ "${1:-}" = --where ]; then
+  echo "$prefix"
+  [ -f "$stamp" ]
+  exit
+fi
 
 mkdir -p "$(dirname "$prefix")"
 # Two runs at once (a build and CI) share one build rather than both writing the same folder.
@@ -46,6 +54,7 @@ remove_source_list() {
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq >&2 || true
 }
 trap remove_source_list EXIT
+trap 'exit 1' INT TERM
 
 # The source packages come from the archive the machine already installs from.
 archive_uri() {
@@ -110,14 +119,15 @@ build_qtbase() {
     -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF
 }
 
-# Media Foundation's libraries are spelled in lower case in mingw, and its headers are included
-# in mixed case: a folder of mixed-case headers leads each to mingw's own.
+# Media Foundation's libraries are spelled in lower case in mingw, and its headers (and one of
+# Qt's) are included in mixed case: a folder of mixed-case headers leads each to the real one.
 build_qtmultimedia() {
   local headers=$work/mixed-case-headers wmf=()
   mkdir -p "$headers"
-  for header in Dbt Functiondiscoverykeys_devpkey InitGuid Mferror Mfreadwrite Wmcodecdsp; do
+  for header in Dbt Functiondiscoverykeys_devpkey InitGuid Mferror Mfidl Mfreadwrite Wmcodecdsp; do
     echo "#include <${header,,}.h>" >"$headers/$header.h"
   done
+  echo "#include <QtCore/qurl.h>" >"$headers/QUrl.h"
   for library in STRMIIDS AMSTRMID DMOGUIDS UUID MSDMO OLE32 OLEAUT32 MF MFUUID MFPLAT MFCORE PROPSYS; do
     wmf+=("-DWMF_${library}_LIBRARY=$mingw/lib/lib${library,,}.a")
   done

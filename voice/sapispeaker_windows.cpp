@@ -1,5 +1,6 @@
-#include <sapi.h>
 #include <windows.h>
+// windows.h first: sapi.h relies on it.
+#include <sapi.h>
 #include <wrl/client.h>
 
 #include <QWinEventNotifier>
