@@ -8,9 +8,9 @@
 
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "game/game.h"
 #include "keys/keylist.h"
 #include "keys/keymap.h"
-#include "mainwin/mainwin.h"
 
 namespace keys {
 
@@ -28,7 +28,7 @@ KeyList* keyListOf(QWidget* window) {
 // Watches every key press of the application and acts on those meant for a game window.
 class KeyFilter : public QObject {
 public:
-    explicit KeyFilter(MainWin* window) : QObject(window), m_window(window) {}
+    explicit KeyFilter(game::Game& game) : QObject(&game), m_game(game) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -53,11 +53,11 @@ private:
             list->showOver();
             return true;
         }
-        run(m_window, command);
+        run(m_game, command);
         return true;
     }
 
-    MainWin* m_window;
+    game::Game& m_game;
 };
 
 QWidget* settingsPage() {
@@ -79,10 +79,10 @@ QWidget* settingsPage() {
 
 }  // namespace
 
-void install(MainWin* window) {
-    acceptIn(window);
-    qApp->installEventFilter(new KeyFilter(window));
-    ExtrasHub::of(window)->addSettingsPage(QStringLiteral("キー操作"), settingsPage);
+void install(game::Game& game, ExtrasHub& hub) {
+    acceptIn(game.window());
+    qApp->installEventFilter(new KeyFilter(game));
+    hub.addSettingsPage(QStringLiteral("キー操作"), settingsPage);
 }
 
 void acceptIn(QWidget* window) {

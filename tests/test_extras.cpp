@@ -11,6 +11,7 @@
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "settings/defwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
 #include "tests/support/spin.h"
@@ -140,8 +141,8 @@ void TestExtras::gameMenuComesAfterEdit() {
     // ゲーム follows 編集, and an extra's entry lands above 拡張設定..., which stays last.
     Fixture f;
     MainWin* w = f.open();
-    ExtrasHub* hub = ExtrasHub::of(w);
-    QCOMPARE(ExtrasHub::of(w), hub);
+    ExtrasHub* hub = (&hubOf(w));
+    QCOMPARE((&hubOf(w)), hub);
     hub->addAction("抽選履歴");
     QStringList menus;
     for (QAction* action : menuBar1()->actions()) menus << action->text();

@@ -30,6 +30,7 @@
 #include "mainwin/mainwin.h"
 #include "platform/shapes.h"
 #include "settings/defwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
 #include "tests/support/spin.h"
@@ -156,7 +157,7 @@ Hall openWithGuests(Fixture& f) {
     extras::store("guests/port", port);
     extras::store("guests/on", true);
     MainWin* w = f.open();
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     return {w, port, '/' + extras::text("guests/code").toLatin1() + '/'};
 }
 
@@ -677,11 +678,11 @@ void TestGuests::theSettingsPageNamesTheAddressesNotOpened() {
     extras::store("guests/port", port);
     extras::store("guests/on", true);
     MainWin* w = f.open();
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
     QTRY_VERIFY(!service->problem().isEmpty());
-    ExtrasHub::of(w)->openSettings();
-    auto* address = ExtrasHub::of(w)->settingsWindow()->findChild<QLabel*>("address");
+    hubOf(w).openSettings();
+    auto* address = hubOf(w).settingsWindow()->findChild<QLabel*>("address");
     QVERIFY(address->text().contains("127.0.0.1："));
     QVERIFY(address->text().contains("別のポート番号にしてください。"));
     if (service->addresses().isEmpty()) QSKIP("this machine listens on IPv4 only");
@@ -696,7 +697,7 @@ void TestGuests::offOpensNoPort() {
     const quint16 port = freePort();
     extras::store("guests/port", port);
     MainWin* w = f.open();
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     QVERIFY(!connectable(port));
     extras::store("guests/on", true);
     QTRY_VERIFY(connectable(port));
@@ -743,10 +744,10 @@ void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
     const quint16 port = freePort();
     extras::store("guests/port", port);
     MainWin* w = f.open();
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
-    ExtrasHub::of(w)->openSettings();
-    QWidget* settings = ExtrasHub::of(w)->settingsWindow();
+    hubOf(w).openSettings();
+    QWidget* settings = hubOf(w).settingsWindow();
     auto* address = settings->findChild<QLabel*>("address");
     auto* qr = settings->findChild<QLabel*>("qr");
     QCOMPARE(address->text(), QString("オフです。ポートは開いていません。"));
@@ -779,9 +780,9 @@ void TestGuests::renewingTheCodeAsksFirst() {
     QTRY_VERIFY(connectable(port));
     Phone phone(port, get(base + "live"));
     QTRY_VERIFY(phone.heard.startsWith("HTTP/1.1 200 OK"));
-    ExtrasHub::of(w)->openSettings();
+    hubOf(w).openSettings();
     QPushButton* renew = nullptr;
-    for (QPushButton* button : ExtrasHub::of(w)->settingsWindow()->findChildren<QPushButton*>())
+    for (QPushButton* button : hubOf(w).settingsWindow()->findChildren<QPushButton*>())
         if (button->text() == "アクセスコードを変える") renew = button;
     QVERIFY(renew);
     f.dialogs.answers = {answer};
@@ -801,7 +802,7 @@ void TestGuests::renewingTheCodeAsksFirst() {
 // Pure white pixels of the audience window: the invitation's card.
 int whitePixels(MainWin* w) {
     const QImage shot =
-        audience::openWindow(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        audience::openWindow(gameOf(w))->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int white = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) white += shot.pixel(x, y) == qRgb(255, 255, 255);
@@ -813,13 +814,13 @@ void TestGuests::audienceSeesTheInvitationUntilTheFirstNumber() {
     // code; the first number takes it away.
     Fixture f;
     MainWin* w = f.open();
-    audience::install(w);
-    audience::toggle(w);
-    QVERIFY(audience::openWindow(w));
+    audience::install(gameOf(w), hubOf(w));
+    audience::toggle(gameOf(w));
+    QVERIFY(audience::openWindow(gameOf(w)));
     const int before = whitePixels(w);
     extras::store("guests/port", freePort());
     extras::store("guests/on", true);
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
     QTRY_VERIFY(!service->localUrl().isEmpty());
     if (service->url().isEmpty()) QSKIP("this machine is on no network that reaches phones");
