@@ -28,10 +28,6 @@ QByteArray loadPage() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray frame(const QByteArray& event, const QByteArray& json) {
-    return "event: " + event + "\ndata: " + json + "\n\n";
-}
-
 const QByteArray commonHeaders =
     "Cache-Control: no-store\r\n"
     "X-Content-Type-Options: nosniff\r\n"
@@ -199,9 +195,9 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
         case Route::Live:
             return goLive(socket, client);
         case Route::Card:
-            if (!m_series.isEmpty())
+            if (const QString& series = m_updates.view().cards; !series.isEmpty())
                 return reply(socket, client, "200 OK", "application/json",
-                             m_makeCard(m_series, wanted.card));
+                             m_makeCard(series, wanted.card));
             return reply(socket, client, "404 Not Found");
         case Route::Forbidden:
             return reply(socket, client, "403 Forbidden");
@@ -238,18 +234,16 @@ void GuestServer::goLive(QTcpSocket* socket, Client& client) {
     client.head.clear();
     socket->write("HTTP/1.1 200 OK\r\n" + commonHeaders +
                   "Content-Type: text/event-stream; charset=utf-8\r\n\r\nretry: 3000\n\n" +
-                  m_stateFrame + m_ballFrame);
+                  m_updates.joining());
 }
 
-void GuestServer::publishState(const QByteArray& json, const QString& series) {
-    m_stateFrame = frame("state", json);
-    m_series = series;
-    broadcast(m_stateFrame);
+void GuestServer::publishState(View view) {
+    if (const QByteArray frames = m_updates.update(std::move(view)); !frames.isEmpty())
+        broadcast(frames);
 }
 
-void GuestServer::publishBall(const QByteArray& json) {
-    m_ballFrame = frame("ball", json);
-    broadcast(m_ballFrame);
+void GuestServer::publishBall(const BallView& ball) {
+    if (const QByteArray frames = m_updates.update(ball); !frames.isEmpty()) broadcast(frames);
 }
 
 void GuestServer::broadcast(const QByteArray& bytes) {

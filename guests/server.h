@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "guests/ratelimit.h"
+#include "guests/updates.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -59,11 +60,10 @@ public:
     // Closes every connection and every port.
     void stop();
 
-    // The whole state of the game (sent to every live client, and first to each new one) and
-    // its cards' series.
-    void publishState(const QByteArray& json, const QString& series);
-    // What the ball shows while it spins.
-    void publishBall(const QByteArray& json);
+    // The game as guests see it now: each live client hears what changed, each new one all of it.
+    void publishState(View view);
+    // What the ball shows, while it spins too.
+    void publishBall(const BallView& ball);
 
     // Drops the clients that overstayed their time; runs by itself twice a second.
     void sweep();
@@ -106,9 +106,7 @@ private:
     QByteArray m_code;
     QString m_problem;
     QByteArray m_page;
-    QByteArray m_stateFrame;
-    QByteArray m_ballFrame;
-    QString m_series;
+    Updates m_updates;
     int m_highestCard = 0;
     CardMaker m_makeCard;
     std::vector<std::unique_ptr<QTcpServer>> m_listeners;

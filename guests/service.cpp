@@ -109,13 +109,14 @@ void GuestService::stopServer() {
 void GuestService::sendState() {
     if (!m_on) return;
     const QString series = m_series ? m_series() : QString();
-    const QByteArray json = stateJson(m_game, series);
-    onServer(m_server, [server = m_server, json, series] { server->publishState(json, series); });
+    onServer(m_server, [server = m_server, view = viewOf(m_game, series)]() mutable {
+        server->publishState(std::move(view));
+    });
 }
 
 void GuestService::sendBall() {
     if (!m_on) return;
-    onServer(m_server, [server = m_server, json = ballJson(m_game)] { server->publishBall(json); });
+    onServer(m_server, [server = m_server, ball = ballOf(m_game)] { server->publishBall(ball); });
 }
 
 void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port,

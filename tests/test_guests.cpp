@@ -19,6 +19,7 @@
 #include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "game/game.h"
 #include "guests/accesscode.h"
 #include "guests/guests.h"
 #include "guests/localnet.h"
@@ -67,11 +68,35 @@ public:
         }
         return found;
     }
+    // The game as a page that heard all of it shows it: the whole state with each change after it.
+    QJsonObject game(qsizetype from = 0) const { return replay(heard.mid(from)); }
     QByteArray heard;
 
 private:
+    static QJsonObject replay(const QByteArray& heard);
     QTcpSocket m_socket;
 };
+
+QJsonObject Phone::replay(const QByteArray& heard) {
+    QJsonObject game;
+    QByteArray event;
+    for (const QByteArray& line : heard.split('\n')) {
+        if (line.startsWith("event: ")) event = line.mid(7);
+        if (!line.startsWith("data: ")) continue;
+        const QJsonObject data = QJsonDocument::fromJson(line.mid(6)).object();
+        if (event == "state") game = data;
+        if (event == "change")
+            for (auto it = data.begin(); it != data.end(); ++it) game[it.key()] = it.value();
+        QJsonArray drawn = game["drawn"].toArray();
+        if (event == "undo")
+            while (drawn.size() > data["count"].toInt()) drawn.removeLast();
+        if (event == "drawn" && data["at"].toInt() != drawn.size()) return {};
+        if (event == "drawn")
+            for (const QJsonValue& number : data["numbers"].toArray()) drawn.append(number);
+        game["drawn"] = drawn;
+    }
+    return game;
+}
 
 // The loopback address of the i-th of many phones, each a guest of its own: 127.0.1.1 onwards.
 QHostAddress phoneAddress(int i) {
@@ -189,6 +214,8 @@ private slots:
     void theSettingsPageNamesTheAddressesNotOpened();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void aSettleSendsOnlyWhatChanged_data();
+    void aSettleSendsOnlyWhatChanged();
     void settingsPageSwitchesAndShowsTheAddress();
     void renewingTheCodeAsksFirst_data();
     void renewingTheCodeAsksFirst();
@@ -406,7 +433,7 @@ void TestGuests::answers() {
     QFETCH(QByteArray, body);
     RunningServer running;
     QVERIFY(running.port != 0);
-    running.call([&] { running.server->publishState("{}", "K7QF"); });
+    running.call([&] { running.server->publishState({75, {}, {}, "playing", "K7QF", "line"}); });
     Phone phone(running.port, request);
     QTRY_VERIFY_WITH_TIMEOUT(phone.closed(), 5000);
     QCOMPARE(phone.statusLine(), status);
@@ -466,12 +493,12 @@ void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
 }
 
 void TestGuests::liveChannelStartsWithTheWholeState() {
-    // A phone that joins, or comes back, first hears the whole state and the ball, then each
-    // change.
+    // A phone that joins, or comes back, first hears the whole state and the ball, then only what
+    // changed.
     RunningServer running;
     running.call([&] {
-        running.server->publishState("{\"drawn\":[[7,\"#ff0000\"]]}", "");
-        running.server->publishBall("{\"text\":\"7\"}");
+        running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
+        running.server->publishBall({"7", Qt::red, "playing"});
     });
     Phone phone(running.port, get("/abc234/live"));
     QTRY_COMPARE(phone.events("ball").size(), 1);
@@ -479,9 +506,22 @@ void TestGuests::liveChannelStartsWithTheWholeState() {
     QVERIFY(phone.heard.contains("Content-Type: text/event-stream"));
     QCOMPARE(phone.events().size(), 1);
     QCOMPARE(phone.events()[0]["drawn"].toArray()[0].toArray()[0].toInt(), 7);
+    QCOMPARE(phone.events()[0]["drawn"].toArray()[0].toArray()[1].toString(), QString("#ff0000"));
     QCOMPARE(running.live(), 1);
-    running.call([&] { running.server->publishState("{\"drawn\":[]}", ""); });
-    QTRY_COMPARE(phone.events().size(), 2);
+    running.call([&] {
+        running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
+        running.server->publishBall({"7", Qt::red, "playing"});
+    });
+    running.call([&] { running.server->publishState({75, {}, {}, "waiting", "", "line"}); });
+    QTRY_COMPARE(phone.events("undo").size(), 1);
+    QCOMPARE(phone.events("change").size(), 1);
+    QCOMPARE(phone.events("ball").size(), 1);
+    QCOMPARE(phone.events().size(), 1);
+    QCOMPARE(phone.game()["drawn"].toArray().size(), 0);
+    QCOMPARE(phone.game()["state"].toString(), QString("waiting"));
+    Phone again(running.port, get("/abc234/live"));
+    QTRY_COMPARE(again.events().size(), 1);
+    QCOMPARE(again.game(), phone.game());
     phone.socket().write("GET /abc234/card/1 HTTP/1.1\r\n\r\n");
     running.now += 20000;
     running.call([&] { running.server->sweep(); });
@@ -546,11 +586,13 @@ void TestGuests::aClientThatFallsBehindIsDropped() {
     Phone stuck(running.port, get("/abc234/live"));
     stuck.socket().setReadBufferSize(1);
     QTRY_COMPARE(running.live(), 2);
-    const QByteArray big = "{\"pad\":\"" + QByteArray(100000, 'x') + "\"}";
+    // Each round draws 6000 other numbers: every live client hears about 100 kB.
     for (int round = 0; round < 400 && running.live() == 2; ++round) {
+        View view{9999, {}, {}, "playing", "", "line"};
+        for (int i = 0; i < 6000; ++i) view.drawn.push_back({1 + (i + round) % 9999, Qt::blue});
         reading.heard.clear();
-        running.call([&] { running.server->publishState(big, ""); });
-        QTRY_VERIFY(reading.heard.size() > big.size());
+        running.call([&] { running.server->publishState(view); });
+        QTRY_VERIFY(reading.heard.size() > 90000 && reading.heard.endsWith("\n\n"));
     }
     QTRY_COMPARE(running.live(), 1);
     stuck.socket().setReadBufferSize(0);
@@ -681,8 +723,8 @@ void TestGuests::theSettingsPageNamesTheAddressesNotOpened() {
     guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
     QTRY_VERIFY(!service->problem().isEmpty());
-    (&hubOf(w))->openSettings();
-    auto* address = (&hubOf(w))->settingsWindow()->findChild<QLabel*>("address");
+    hubOf(w).openSettings();
+    auto* address = hubOf(w).settingsWindow()->findChild<QLabel*>("address");
     QVERIFY(address->text().contains("127.0.0.1："));
     QVERIFY(address->text().contains("別のポート番号にしてください。"));
     if (service->addresses().isEmpty()) QSKIP("this machine listens on IPv4 only");
@@ -705,36 +747,90 @@ void TestGuests::offOpensNoPort() {
     QVERIFY(!connectable(port));
 }
 
+// What a phone that joins now hears of the game, replayed.
+QJsonObject joinedNow(quint16 port, const QByteArray& base) {
+    Phone late(port, get(base + "live"));
+    const bool whole = QTest::qWaitFor(
+        [&] { return late.events().size() == 1 && late.heard.contains("event: ball"); }, 5000);
+    return whole ? late.game() : QJsonObject();
+}
+
 void TestGuests::gameEventsReachTheGuests() {
-    // A settle, a prize and a reset each reach a live guest as the whole new state.
+    // After the whole state on joining, a settle, a take-back, a prize and a reset each reach a
+    // live guest as what changed; replayed, they are the state a phone joining then hears whole.
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     const auto [w, port, base] = openWithGuests(f);
     QTRY_VERIFY(connectable(port));
     Phone phone(port, get(base + "live"));
     QTRY_COMPARE(phone.events().size(), 1);
-    QCOMPARE(phone.events().last()["state"].toString(), QString("waiting"));
-    QCOMPARE(phone.events().last()["max"].toInt(), w->max);
+    QCOMPARE(phone.game()["state"].toString(), QString("waiting"));
+    QCOMPARE(phone.game()["max"].toInt(), w->max);
 
     pressStart(f, w);
-    QTRY_VERIFY(!phone.events().last()["drawn"].toArray().isEmpty());
-    const QJsonArray first = phone.events().last()["drawn"].toArray()[0].toArray();
-    QCOMPARE(first[0].toInt(), drawnNumbers(w)[0].toInt());
-    QCOMPARE(first[1].toString(), w->back->fillColor().name());
-    QCOMPARE(phone.events().last()["state"].toString(), QString("playing"));
+    pressStart(f, w);
+    QTRY_COMPARE(phone.game()["drawn"].toArray().size(), 2);
+    const QJsonArray second = phone.game()["drawn"].toArray()[1].toArray();
+    QCOMPARE(second[0].toInt(), drawnNumbers(w)[1].toInt());
+    QCOMPARE(second[1].toString(), w->back->fillColor().name());
+    QCOMPARE(phone.game()["state"].toString(), QString("playing"));
     QVERIFY(!phone.events("ball").isEmpty());
+    QCOMPARE(joinedNow(port, base), phone.game());
+
+    gameOf(w).takeBackLast();
+    QTRY_COMPARE(phone.game()["drawn"].toArray().size(), 1);
+    QCOMPARE(joinedNow(port, base), phone.game());
 
     scriptPrizeDraw(f, 0);
     w->sentakuBtn->click();
     f.advance(4000);
-    QTRY_COMPARE(phone.events().last()["prize"].toObject()["name"].toString(), QString("ワイン"));
-    QCOMPARE(phone.events().last()["prize"].toObject()["left"].toInt(), 1);
+    QTRY_COMPARE(phone.game()["prize"].toObject()["name"].toString(), QString("ワイン"));
+    QCOMPARE(phone.game()["prize"].toObject()["left"].toInt(), 1);
+    QCOMPARE(joinedNow(port, base), phone.game());
 
     defWin()->PushButton1_Action();
-    QTRY_VERIFY(phone.events().last()["drawn"].toArray().isEmpty());
-    QVERIFY(phone.events().last()["prize"].isNull());
-    QCOMPARE(phone.events().last()["state"].toString(), QString("waiting"));
+    QTRY_VERIFY(phone.game()["drawn"].toArray().isEmpty());
+    QVERIFY(phone.game()["prize"].isNull());
+    QCOMPARE(phone.game()["state"].toString(), QString("waiting"));
+    QCOMPARE(joinedNow(port, base), phone.game());
+    QCOMPARE(phone.events().size(), 1);
     QVERIFY(!phone.closed());
+}
+
+void TestGuests::aSettleSendsOnlyWhatChanged_data() {
+    QTest::addColumn<int>("max");
+    QTest::newRow("the 75th of 75") << 75;
+    QTest::newRow("the 9999th of 9999") << 9999;
+}
+
+void TestGuests::aSettleSendsOnlyWhatChanged() {
+    // However many numbers are out, a phone following the game hears at most 300 bytes of a
+    // settle (the spinning ball's frames aside), never the whole state again.
+    QFETCH(int, max);
+    Fixture f;
+    f.writeDef(defFile({{1, QString::number(max)}}));
+    const auto [w, port, base] = openWithGuests(f);
+    game::Saved saved{max, {}, {}, {}};
+    for (int n = 2; n <= max; ++n) saved.draws.push_back({n, QColor(14 * (n % 17), 0, 28)});
+    gameOf(w).restore(saved);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    QTRY_COMPARE(phone.game()["drawn"].toArray().size(), max - 1);
+    QTRY_VERIFY(phone.heard.contains("event: ball"));
+    const qsizetype joined = phone.heard.size();
+    QVERIFY(joined > 10 * (max - 1));
+
+    pressStart(f, w);
+    QTRY_COMPARE(phone.game()["drawn"].toArray().size(), max);
+    QTRY_COMPARE(phone.game()["state"].toString(), QString("finished"));
+    QCOMPARE(phone.events().size(), 1);
+    qsizetype settle = 0;
+    for (const QByteArray& message : phone.heard.mid(joined).split('\n'))
+        if (!message.contains("\"state\":\"spinning\"}") || !message.contains("colour"))
+            settle += message.size() + 1;
+    QVERIFY2(settle <= 300, qPrintable(QString::number(settle)));
+    QCOMPARE(phone.game()["drawn"].toArray().last().toArray()[0].toInt(), 1);
+    QCOMPARE(joinedNow(port, base), phone.game());
 }
 
 void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
@@ -746,8 +842,8 @@ void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
     MainWin* w = f.open();
     guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
-    (&hubOf(w))->openSettings();
-    QWidget* settings = (&hubOf(w))->settingsWindow();
+    hubOf(w).openSettings();
+    QWidget* settings = hubOf(w).settingsWindow();
     auto* address = settings->findChild<QLabel*>("address");
     auto* qr = settings->findChild<QLabel*>("qr");
     QCOMPARE(address->text(), QString("オフです。ポートは開いていません。"));
@@ -780,9 +876,9 @@ void TestGuests::renewingTheCodeAsksFirst() {
     QTRY_VERIFY(connectable(port));
     Phone phone(port, get(base + "live"));
     QTRY_VERIFY(phone.heard.startsWith("HTTP/1.1 200 OK"));
-    (&hubOf(w))->openSettings();
+    hubOf(w).openSettings();
     QPushButton* renew = nullptr;
-    for (QPushButton* button : (&hubOf(w))->settingsWindow()->findChildren<QPushButton*>())
+    for (QPushButton* button : hubOf(w).settingsWindow()->findChildren<QPushButton*>())
         if (button->text() == "アクセスコードを変える") renew = button;
     QVERIFY(renew);
     f.dialogs.answers = {answer};
@@ -850,7 +946,7 @@ void TestGuests::cardsOfTheGame() {
     QTRY_VERIFY(connectable(port));
     Phone live(port, get(base + "live"));
     QTRY_VERIFY(!live.events().isEmpty());
-    QTRY_COMPARE(live.events().last()["cards"].toString(), cards);
+    QTRY_COMPARE(live.game()["cards"].toString(), cards);
     Phone card(port, get(base + "card/37"));
     QTRY_VERIFY(card.closed());
     QCOMPARE(card.statusLine(),
