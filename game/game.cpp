@@ -75,7 +75,8 @@ void Game::follow() {
     connect(w, &MainWin::newGame, this, [this] {
         m_lastPrize.reset();
         emit newGame();
-        recheck();
+        // The first start spins at once, and its click tells of that; a reset waits for one.
+        if (!started()) recheck();
     });
     connect(w, &MainWin::gameFinished, this, &Game::gameFinished);
     connect(w, &MainWin::ballChanged, this, [this] {
@@ -135,7 +136,8 @@ Phase Game::phase() const {
     const MainWin& w = *m_window;
     if (w.no->isHidden()) return Phase::Introduction;
     if (w.findtimer.mode() != Timer::Off) return Phase::PrizeDraw;
-    if (w.sTimer.mode() != Timer::Off)
+    // The start button reads ストップ a moment before a spin's first tick is due.
+    if (w.sTimer.mode() != Timer::Off || w.startBtn->text() == caption::stop)
         return w.startBtn->text() == caption::selecting ? Phase::Stopping : Phase::Spinning;
     if (!started()) return Phase::Opening;
     if (w.max > 0 && w.clist->rowCount() >= w.max) return Phase::Finished;

@@ -35,6 +35,8 @@ public:
 
     // The switch 「ゲームを自動保存する」 in korimbo.ini.
     static const QString autosaveKey;
+    // The number given to the folder's latest new game, in korimbo.ini.
+    static const QString gamesKey;
     bool autosave() const { return m_autosave; }
 
 signals:
@@ -49,6 +51,8 @@ private:
     void onNewGame();
     void onFinished();
     void onSetting(const QString& key);
+    // The game's number, given at its first number or prize: the next of the folder's games.
+    int numbered();
     void takeStock();
     void save();
 
@@ -59,6 +63,8 @@ private:
     QStringList m_startFiles;
     int m_previousDraws = 0;
     bool m_saveFailed = false;
+    // The card last confirmed since the last prize draw, which the next prize is recorded with.
+    QString m_confirmed;
     bool m_autosave;
 };
 
