@@ -797,6 +797,18 @@ void TestGuests::gameEventsReachTheGuests() {
     QVERIFY(!phone.closed());
 }
 
+// The messages of a live channel, each with the blank line that ends it.
+QList<QByteArray> messages(const QByteArray& heard) {
+    QList<QByteArray> all;
+    for (qsizetype at = 0; at < heard.size();) {
+        const qsizetype end = heard.indexOf("\n\n", at);
+        const qsizetype next = end < 0 ? heard.size() : end + 2;
+        all << heard.mid(at, next - at);
+        at = next;
+    }
+    return all;
+}
+
 void TestGuests::aSettleSendsOnlyWhatChanged_data() {
     QTest::addColumn<int>("max");
     QTest::newRow("the 75th of 75") << 75;
@@ -825,9 +837,9 @@ void TestGuests::aSettleSendsOnlyWhatChanged() {
     QTRY_COMPARE(phone.game()["state"].toString(), QString("finished"));
     QCOMPARE(phone.events().size(), 1);
     qsizetype settle = 0;
-    for (const QByteArray& message : phone.heard.mid(joined).split('\n'))
-        if (!message.contains("\"state\":\"spinning\"}") || !message.contains("colour"))
-            settle += message.size() + 1;
+    for (const QByteArray& message : messages(phone.heard.mid(joined)))
+        if (!message.startsWith("event: ball\n") || !message.contains("\"state\":\"spinning\""))
+            settle += message.size();
     QVERIFY2(settle <= 300, qPrintable(QString::number(settle)));
     QCOMPARE(phone.game()["drawn"].toArray().last().toArray()[0].toInt(), 1);
     QCOMPARE(joinedNow(port, base), phone.game());
