@@ -214,6 +214,7 @@ private slots:
     void theSettingsPageNamesTheAddressesNotOpened();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void afterAPrizeDrawTheBallShowsThePrize();
     void aSettleSendsOnlyWhatChanged_data();
     void aSettleSendsOnlyWhatChanged();
     void settingsPageSwitchesAndShowsTheAddress();
@@ -498,7 +499,7 @@ void TestGuests::liveChannelStartsWithTheWholeState() {
     RunningServer running;
     running.call([&] {
         running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
-        running.server->publishBall({"7", Qt::red, "playing"});
+        running.server->publishBall({"7", Qt::red, "playing", ""});
     });
     Phone phone(running.port, get("/abc234/live"));
     QTRY_COMPARE(phone.events("ball").size(), 1);
@@ -510,7 +511,7 @@ void TestGuests::liveChannelStartsWithTheWholeState() {
     QCOMPARE(running.live(), 1);
     running.call([&] {
         running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
-        running.server->publishBall({"7", Qt::red, "playing"});
+        running.server->publishBall({"7", Qt::red, "playing", ""});
     });
     running.call([&] { running.server->publishState({75, {}, {}, "waiting", "", "line"}); });
     QTRY_COMPARE(phone.events("undo").size(), 1);
@@ -807,6 +808,28 @@ QList<QByteArray> messages(const QByteArray& heard) {
         at = next;
     }
     return all;
+}
+
+void TestGuests::afterAPrizeDrawTheBallShowsThePrize() {
+    // While a prize is drawn and after it, the phones' ball shows what the hall's ball shows: the
+    // prize and what is left of it, with no number; the next spin shows numbers again.
+    Fixture f;
+    f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    pressStart(f, w);
+    QTRY_VERIFY(!phone.events("ball").isEmpty() &&
+                !phone.events("ball").last()["text"].toString().isEmpty());
+    QVERIFY(!phone.events("ball").last().contains("prize"));
+    scriptPrizeDraw(f, 0);
+    w->sentakuBtn->click();
+    f.advance(4000);
+    QTRY_COMPARE(phone.events("ball").last()["prize"].toString(), QString("ワイン\nあと 1 個"));
+    QCOMPARE(phone.events("ball").last()["text"].toString(), QString());
+    pressStart(f, w);
+    QTRY_VERIFY(!phone.events("ball").last().contains("prize"));
+    QCOMPARE(phone.events("ball").last()["text"].toString(), drawnNumbers(w).last());
 }
 
 void TestGuests::aSettleSendsOnlyWhatChanged_data() {
