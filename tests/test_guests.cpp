@@ -299,6 +299,7 @@ void TestGuests::routes_data() {
     row("eight letters for a code of six", "GET", "/abc234xy/", Route::WrongCode);
     row("nine letters", "GET", "/k7qfmn2xy/", Route::NotFound, 0, eight);
     row("no code at all", "GET", "/favicon.ico", Route::NotFound);
+    row("the code it replaced", "GET", "/hjkm23/live", Route::Retired);
     row("code without its slash", "GET", "/abc234", Route::NotFound);
     row("code in other case", "GET", "/ABC234/", Route::NotFound);
     row("traversal", "GET", "/../def.txt", Route::NotFound);
@@ -314,14 +315,14 @@ void TestGuests::routes_data() {
 void TestGuests::routes() {
     // Only a GET of the page, the live channel or a card behind the code is served; the target is
     // compared as sent, never decoded into a path. A target that guesses a code (letters of a
-    // code, six or eight of them) is a wrong code.
+    // code, six or eight of them) is a wrong code; the code the current one replaced is gone.
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, target);
     QFETCH(int, kind);
     QFETCH(int, card);
     QFETCH(QByteArray, code);
     Request request{method, target, "HTTP/1.1", {}};
-    const Route got = route(request, code, 9999);
+    const Route got = route(request, code, 9999, "hjkm23");
     QCOMPARE(int(got.kind), kind);
     QCOMPARE(got.card, card);
 }
@@ -903,7 +904,7 @@ void TestGuests::renewingTheCodeAsksFirst_data() {
 
 void TestGuests::renewingTheCodeAsksFirst() {
     // 「アクセスコードを変える」 first says that the open pages will stop working; only 変える
-    // makes a new code, and then a phone on the old one is cut off.
+    // makes a new code, and then a phone on the old one is cut off and told the code is gone.
     QFETCH(int, answer);
     QFETCH(bool, renewed);
     Fixture f;
@@ -928,6 +929,9 @@ void TestGuests::renewingTheCodeAsksFirst() {
     Phone page(port, get(now));
     QTRY_VERIFY(page.closed());
     QCOMPARE(page.statusLine(), QByteArray("HTTP/1.1 200 OK"));
+    Phone old(port, get(base + "live"));
+    QTRY_VERIFY(old.closed());
+    QCOMPARE(old.statusLine(), QByteArray("HTTP/1.1 410 Gone"));
 }
 
 // Pure white pixels of the audience window: the invitation's card.
