@@ -27,6 +27,7 @@ const QString kCheck = QStringLiteral("--check-card");
 const QString kSeries = QStringLiteral("--series");
 const QString kDrawn = QStringLiteral("--drawn");
 const QString kFolder = QStringLiteral("--folder");
+const QString kPattern = QStringLiteral("--pattern");
 
 struct BadArguments {
     QString why;
@@ -141,6 +142,18 @@ QString cellText(const Card& card, const Check& check, int row, int column) {
     return check.marked[row][column] ? QLatin1Char('[') + shown + QLatin1Char(']') : shown;
 }
 
+// The pattern a check follows: the one given by its key, or the one in use.
+Pattern checkedPattern(const QMap<QString, QString>& found) {
+    if (!found.contains(kPattern)) return pattern();
+    QStringList keys;
+    for (const Pattern each : patterns()) {
+        if (found[kPattern] == patternKey(each)) return each;
+        keys << patternKey(each);
+    }
+    throw BadArguments{QStringLiteral("ビンゴの形は %1 のどれかです: %2")
+                           .arg(keys.join(QStringLiteral(", ")), found[kPattern].left(40))};
+}
+
 // The series a check is for: the one given, or the one in use.
 QString checkedSeries(const QMap<QString, QString>& found) {
     if (found.contains(kSeries)) return codeOf(found[kSeries]);
@@ -163,13 +176,14 @@ void printCard(const Card& card, const Check& check, QTextStream& out) {
 
 int checkJob(const QStringList& arguments, QTextStream& out) {
     if (arguments.size() < 2)
-        throw BadArguments{
-            QStringLiteral("使い方: korimbo --check-card 番号 [--series コード] --drawn 12,5,33")};
+        throw BadArguments{QStringLiteral(
+            "使い方: korimbo --check-card 番号 [--series コード] --drawn 12,5,33 [--pattern 形]")};
     const int number = typedCardNumber(arguments[1]);
     if (number == 0) throw BadArguments{badCardNumber()};
-    const QMap<QString, QString> found = options(arguments.mid(2), {kSeries, kDrawn});
+    const QMap<QString, QString> found = options(arguments.mid(2), {kSeries, kDrawn, kPattern});
     if (!found.contains(kDrawn)) throw BadArguments{QStringLiteral("--drawn がありません")};
     const QString code = checkedSeries(found);
+    const Pattern played = checkedPattern(found);
     const QList<int> drawn = drawnList(found[kDrawn]);
     out << cardLabel(number) << QStringLiteral("  シリーズ ") << code
         << (found.contains(kSeries) ? QString() : QStringLiteral("（使っているシリーズ）"))
@@ -183,7 +197,7 @@ int checkJob(const QStringList& arguments, QTextStream& out) {
         return 1;
     }
     const Card card = deal(code, number);
-    const Check check = cards::check(card, drawn, pattern());
+    const Check check = cards::check(card, drawn, played);
     printCard(card, check, out);
     const Verdict verdict = verdictOf(check, drawn.size());
     out << (verdict.headline.isEmpty() ? verdict.detail
@@ -212,9 +226,9 @@ int cardJob(const QStringList& given, QTextStream& out, QTextStream& err) {
     try {
         if (arguments.value(0) == kPrint) return printJob(arguments, out, err);
         if (arguments.value(0) == kCheck) return checkJob(arguments, out);
-        throw BadArguments{
-            QStringLiteral("使い方: korimbo --print-cards 枚数 ファイル.pdf [--series コード] | "
-                           "korimbo --check-card 番号 [--series コード] --drawn 12,5,33")};
+        throw BadArguments{QStringLiteral(
+            "使い方: korimbo --print-cards 枚数 ファイル.pdf [--series コード] | "
+            "korimbo --check-card 番号 [--series コード] --drawn 12,5,33 [--pattern 形]")};
     } catch (const BadArguments& bad) {
         err << QStringLiteral("korimbo: ") << bad.why << Qt::endl;
         return 2;

@@ -7,7 +7,8 @@ class QTextStream;
 namespace cards {
 
 // True when the arguments (the program's name first) ask for a card job instead of the game:
-// --print-cards N FILE.pdf [--series CODE], or --check-card NUMBER [--series CODE] --drawn LIST,
+// --print-cards N FILE.pdf [--series CODE], or --check-card NUMBER [--series CODE] --drawn LIST
+// [--pattern KEY] (the pattern's key: line, two-lines, corners, x, whole),
 // each with the game's own --folder DIR where it keeps korimbo.ini and def.txt.
 bool wantsCardJob(int argc, char** argv);
 // Runs it without a window and gives the exit status.

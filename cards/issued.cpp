@@ -43,14 +43,14 @@ PrintRecord recordPrint(const QString& series, int count) {
     PrintRecord print;
     print.series = series;
     print.before = keptCount(series);
-    const bool inUse = series == cards::series();
+    const QString inUse = cards::series();
     // A series in use from before counts were kept may have had any number printed.
-    const bool uncounted = inUse && !print.before;
+    const bool uncounted = series == inUse && !print.before;
     if (!uncounted && print.before.value_or(0) < count) {
         if (!storeCount(series, count)) return print;
         print.counted = true;
     }
-    if (cards::series().isEmpty()) {
+    if (inUse.isEmpty()) {
         if (!setSeries(series)) {
             forgetPrint(print);
             return print;

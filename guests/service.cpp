@@ -4,8 +4,8 @@
 #include "game/game.h"
 #include "guests/accesscode.h"
 #include "guests/feed.h"
-#include "guests/filelimit.h"
 #include "guests/localnet.h"
+#include "platform/files.h"
 
 namespace guests {
 
@@ -88,7 +88,9 @@ void GuestService::apply() {
     m_wantedPort = port;
     m_code = code;
     if (!on) return stopServer();
-    const int room = raiseFileLimit(m_maxClients + kFilesBesides) - kFilesBesides;
+    // A desktop session often allows a process 1024 open files: too few for a full hall.
+    const int room =
+        int(files::allowOpenFiles(qint64(m_maxClients) + kFilesBesides)) - kFilesBesides;
     sendState();
     sendBall();
     onServer(m_server, [server = m_server, port, code = code.toLatin1(), room] {

@@ -1,9 +1,9 @@
 #include "journal/winners.h"
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/files.h"
 
 namespace journal {
 
@@ -47,7 +47,7 @@ bool append(const QString& path, const QByteArray& bytes) {
         out = "\r\n";
     out += bytes;
     file.seek(file.size());
-    return file.write(out) == out.size() && file.flush() && ::fsync(file.handle()) == 0;
+    return file.write(out) == out.size() && file.flush() && files::syncToDisk(file);
 }
 
 }  // namespace

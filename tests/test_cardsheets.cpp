@@ -322,6 +322,15 @@ void TestCardSheets::commandLine_data() {
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", ""} << 0
         << "まだビンゴもリーチもありません"
         << "";
+    QTest::newRow("check a pattern given")
+        << QStringList{"--check-card", "1",          "--series",  "K7QF",
+                       "--drawn",      "8,74,10,72", "--pattern", "corners"}
+        << 0 << "ビンゴ！ 四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）"
+        << "";
+    QTest::newRow("check a pattern unknown")
+        << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", "8", "--pattern", "L"}
+        << 2 << ""
+        << "ビンゴの形は line, two-lines, corners, x, whole のどれかです: L";
     QTest::newRow("no arguments") << QStringList{"--print-cards"} << 2 << "" << usage;
     QTest::newRow("count 0") << QStringList{"--print-cards", "0", "@/c.pdf"} << 2 << ""
                              << "枚数";

@@ -306,6 +306,43 @@ step_series_in_use() {
     fi
 }
 
+# A port nothing on the loopback answers on.
+free_port() {
+    local tries
+    for tries in $(seq 1 50); do
+        port=$((20000 + RANDOM % 30000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || return 0
+    done
+    return 1
+}
+
+# The guests' phone: a card not printed is refused, a printed one shows its corners bingo.
+step_phone() {
+    command -v chromium >/dev/null || { not_ok "phone" "chromium is not installed"; return; }
+    free_port || { not_ok "phone" "no free port on the loopback"; return; }
+    cards_ini corners
+    printf '[guests]\non=true\nport=%s\ncode=k7qfmn\n' "$port" >>"$folder/korimbo.ini"
+    saved_game 8 74 10 72 5
+    resume_and_check "phone" || return
+    local page="http://127.0.0.1:$port/k7qfmn/" note verdict
+    wait_for 20 curl -sf -o /dev/null --max-time 5 "$page" || { not_ok "phone" "no page"; return; }
+    note=$(timeout 120 python3 "$root/tests/e2e/phone.py" "$page#9" \
+        'wait:document.getElementById("cardnote").textContent !== ""' \
+        "shot:$work/phone-unprinted.png" 'print:document.getElementById("cardnote").textContent')
+    verdict=$(timeout 120 python3 "$root/tests/e2e/phone.py" "$page#1" \
+        'wait:document.getElementById("verdict").textContent !== ""' \
+        "shot:$work/phone-corners.png" \
+        'print:document.getElementById("verdict").textContent + "|" + document.querySelectorAll("#card span.line").length')
+    keep "$work/phone-unprinted.png" phone-unprinted.png
+    keep "$work/phone-corners.png" phone-corners.png
+    if [ "$note" = "このカードは印刷されていません" ] && [ "$verdict" = "ビンゴ！|4" ]; then
+        ok "the phone refuses card 9 of eight printed and shows card 1's four corners as ビンゴ！"
+    else
+        not_ok "phone" "card 9: \"$note\", card 1: \"$verdict\""
+    fi
+    stop_program
+}
+
 main() {
     e2e_setup || return
     for tool in pdftotext pdfinfo pdftoppm; do
@@ -321,6 +358,7 @@ main() {
     step_read_only_print
     step_refuse_unprinted
     step_patterns
+    step_phone
     step_record
 }
 
