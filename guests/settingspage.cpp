@@ -46,9 +46,10 @@ void showStatus(const GuestService& service, QLabel* text, QLabel* code) {
 }
 
 void askToRenew() {
+    // A sentence a line, so that no line breaks inside a word.
     dialogs().ask(QStringLiteral("アクセスコードを変えると、"
-                                 "いま開いている参加者のページは動かなくなります。"
-                                 "参加者には新しいQRコードかアドレスで開き直してもらいます。"
+                                 "いま開いている参加者のページは動かなくなります。\n"
+                                 "参加者には新しいQRコードかアドレスで開き直してもらいます。\n"
                                  "変えますか？"),
                   {QStringLiteral("変える"), QStringLiteral("やめる")}, 1, [](int answer) {
                       if (answer == 0) renewAccessCode();
