@@ -211,6 +211,14 @@ bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault
     return true;
 }
 
+bool isOwnFileOrNew(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat found {};
+    if (::lstat(QFile::encodeName(path).constData(), &found) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return S_ISREG(found.st_mode) && found.st_nlink == 1;
+}
+
 void removeLeftoverSaves(const QString& path) {
     const QFileInfo target(path);
     const QString prefix = target.fileName() + '.';
