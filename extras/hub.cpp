@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/app.h"
+#include "extras/qtwording.h"
 #include "mainwin/mainwin.h"
 
 ExtrasHub* ExtrasHub::of(MainWin* window) {
@@ -17,6 +18,7 @@ ExtrasHub* ExtrasHub::of(MainWin* window) {
 }
 
 ExtrasHub::ExtrasHub(MainWin* window) : QObject(window), m_window(window) {
+    extras::correctQtWording();
     m_menu = menuBar1()->addMenu(QStringLiteral("ゲーム"));
     m_menu->addSeparator();
     m_settingsEntry = m_menu->addAction(QStringLiteral("拡張設定..."));
