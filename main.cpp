@@ -12,6 +12,7 @@
 #include "cards/cards.h"
 #include "cards/commandline.h"
 #include "extras/hub.h"
+#include "game/game.h"
 #include "guests/guests.h"
 #include "journal/journal.h"
 #include "keys/keys.h"
@@ -65,15 +66,17 @@ bool firstOnFolder(const FolderClaim& claim) {
     return false;
 }
 
-// Every extra joins the window here, and only here: the game never knows them.
+// Every extra joins the game here, and only here: the game never knows them. Each hears the game
+// through its face, so the order below does not matter.
 void installExtras(MainWin* window) {
-    ExtrasHub::of(window);
-    audience::install(window);
-    cards::install(window);
-    keys::install(window);
-    journal::install(window);
-    voice::install(window);
-    guests::install(window);
+    auto* game = new game::Game(window);
+    auto* hub = new ExtrasHub(*game);
+    audience::install(*game, *hub);
+    cards::install(*game, *hub);
+    keys::install(*game, *hub);
+    journal::install(*game, *hub);
+    voice::install(*game, *hub);
+    guests::install(*game, *hub);
 }
 
 }  // namespace

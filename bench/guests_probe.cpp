@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "platform/realservices.h"
 #include "recordingclock.h"
+#include "tests/support/extras.h"
 
 namespace {
 
@@ -431,7 +432,7 @@ int main(int argc, char** argv) {
     MainWin* window = mainWin();
     window->sousa[1] = 0;
     window->sousa[2] = kStopCount;
-    guests::install(window);
+    guests::install(gameOf(window), hubOf(window));
     window->show();
     int status = 1;
     {

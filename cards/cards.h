@@ -4,7 +4,10 @@
 #include <QString>
 #include <array>
 
-class MainWin;
+class ExtrasHub;
+namespace game {
+class Game;
+}
 
 // Bingo cards for the game of 75 numbers: dealt from a series code, printed, and checked against
 // the draw.
@@ -50,6 +53,6 @@ struct Check {
 };
 Check check(const Card& card, const QList<int>& drawnInOrder);
 
-void install(MainWin* window);
+void install(game::Game& game, ExtrasHub& hub);
 
 }  // namespace cards

@@ -10,7 +10,7 @@
 #include "cards/face.h"
 #include "cards/game.h"
 #include "cards/verdict.h"
-#include "mainwin/mainwin.h"
+#include "game/game.h"
 #include "platform/fonts.h"
 
 namespace cards {
@@ -37,7 +37,7 @@ void CardView::paintEvent(QPaintEvent*) {
               {m_shown->number, m_shown->series, QString()}, &m_shown->check);
 }
 
-CheckWindow::CheckWindow(MainWin* window) : QWidget(window, Qt::Window), m_window(window) {
+CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window), m_game(game) {
     setWindowTitle(QStringLiteral("カードを確認"));
     auto* layout = new QVBoxLayout(this);
     auto* entry = new QHBoxLayout;
@@ -60,18 +60,18 @@ CheckWindow::CheckWindow(MainWin* window) : QWidget(window, Qt::Window), m_windo
     resize(560, 820);
 
     connect(m_field, &QLineEdit::returnPressed, this, &CheckWindow::checkTyped);
-    connect(window, &MainWin::numberSettled, this, &CheckWindow::refresh);
-    connect(window, &MainWin::numberTakenBack, this, &CheckWindow::refresh);
-    connect(window, &MainWin::newGame, this, &CheckWindow::refresh);
+    connect(game, &game::Game::numberSettled, this, &CheckWindow::refresh);
+    connect(game, &game::Game::numberTakenBack, this, &CheckWindow::refresh);
+    connect(game, &game::Game::newGame, this, &CheckWindow::refresh);
     connect(this, &CheckWindow::checked, this,
             [this](int number, const Card& card, const Check& check) {
-                showOnAudience(m_window, number, series(), card, check);
+                showOnAudience(m_game, number, series(), card, check);
             });
 }
 
-CheckWindow* CheckWindow::open(MainWin* window) {
-    auto* shown = window->findChild<CheckWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!shown) shown = new CheckWindow(window);
+CheckWindow* CheckWindow::open(game::Game* game) {
+    auto* shown = game->window()->findChild<CheckWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!shown) shown = new CheckWindow(game);
     shown->show();
     shown->raise();
     shown->activateWindow();
@@ -94,7 +94,7 @@ void CheckWindow::refresh() {
     if (m_card == 0) return;
     const QString code = series();
     m_dealt = deal(code, m_card);
-    const QList<int> drawn = drawnNumbers(*m_window);
+    const QList<int> drawn = drawnNumbers(*m_game);
     m_check = cards::check(m_dealt, drawn);
     const Verdict verdict = verdictOf(m_check, drawn.size());
     m_headline->setText(verdict.headline);

@@ -5,7 +5,9 @@
 
 #include "cards/cards.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 class QLabel;
 class QLineEdit;
 
@@ -38,9 +40,9 @@ private:
 class CheckWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CheckWindow(MainWin* window);
+    explicit CheckWindow(game::Game* game);
     // The window's check window, opened with the number field ready.
-    static CheckWindow* open(MainWin* window);
+    static CheckWindow* open(game::Game* game);
 
     QLineEdit* field() const { return m_field; }
     QLabel* headline() const { return m_headline; }
@@ -58,7 +60,7 @@ private:
     void refresh();
     void refuse(const QString& why);
 
-    MainWin* m_window;
+    game::Game* m_game;
     QLineEdit* m_field;
     QLabel* m_headline;
     QLabel* m_detail;

@@ -9,7 +9,7 @@
 #include "cards/game.h"
 #include "cards/seriesstore.h"
 #include "cards/sheet.h"
-#include "mainwin/mainwin.h"
+#include "game/game.h"
 #include "platform/dialogs.h"
 
 namespace cards {
@@ -44,12 +44,12 @@ int askCount() {
 
 }  // namespace
 
-void printCards(MainWin* window) {
-    if (const QString why = unfitGame(*window); !why.isEmpty()) {
+void printCards(game::Game* game) {
+    if (const QString why = unfitGame(*game); !why.isEmpty()) {
         dialogs().message(why + QStringLiteral("。"), {});
         return;
     }
-    if (PrintJob::running(window)) {
+    if (PrintJob::running(game)) {
         dialogs().message(QStringLiteral("カードを印刷しているところです。"), {});
         return;
     }
@@ -58,22 +58,22 @@ void printCards(MainWin* window) {
     const QString path = dialogs().saveFile(suggestedPath(), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     auto writer = std::make_unique<SheetWriter>(withPdfSuffix(path), seriesForPrinting(),
-                                                window->terop, count);
+                                                game->openingText(), count);
     if (!writer->open()) {
         dialogs().message(writer->error(), {});
         return;
     }
-    new PrintJob(window, std::move(writer));
+    new PrintJob(game, std::move(writer));
 }
 
-PrintJob::PrintJob(MainWin* window, std::unique_ptr<SheetWriter> writer)
-    : QObject(window),
-      m_window(window),
+PrintJob::PrintJob(game::Game* game, std::unique_ptr<SheetWriter> writer)
+    : QObject(game),
       m_writer(std::move(writer)),
       m_slices(Timer::Multiple, 1, [this] { writeSlice(); }) {
     if (m_writer->count() <= kQuietCards) return;
-    m_progress = new QProgressDialog(QStringLiteral("カードを印刷しています..."),
-                                     QStringLiteral("取り消し"), 0, m_writer->count(), window);
+    m_progress =
+        new QProgressDialog(QStringLiteral("カードを印刷しています..."), QStringLiteral("取り消し"),
+                            0, m_writer->count(), game->window());
     m_progress->setWindowTitle(QStringLiteral("カードを印刷"));
     m_progress->setWindowModality(Qt::NonModal);
     m_progress->setAutoClose(false);
@@ -87,8 +87,8 @@ PrintJob::~PrintJob() {
     if (m_progress) m_progress->deleteLater();
 }
 
-PrintJob* PrintJob::running(MainWin* window) {
-    for (PrintJob* job : window->findChildren<PrintJob*>(QString(), Qt::FindDirectChildrenOnly))
+PrintJob* PrintJob::running(game::Game* game) {
+    for (PrintJob* job : game->findChildren<PrintJob*>(QString(), Qt::FindDirectChildrenOnly))
         if (job->m_writer) return job;
     return nullptr;
 }

@@ -3,9 +3,10 @@
 #include <sys/resource.h>
 
 #include "extras/extrasettings.h"
+#include "game/game.h"
 #include "guests/accesscode.h"
+#include "guests/feed.h"
 #include "guests/localnet.h"
-#include "mainwin/mainwin.h"
 
 namespace guests {
 
@@ -30,9 +31,9 @@ void onServer(GuestServer* server, F&& call) {
 
 }  // namespace
 
-GuestService::GuestService(MainWin* window, Limits limits)
-    : QObject(window),
-      m_window(window),
+GuestService::GuestService(game::Game& game, Limits limits)
+    : QObject(&game),
+      m_game(game),
       m_server(new GuestServer(limits)),
       m_maxClients(limits.maxClients) {
     m_thread.setObjectName(QStringLiteral("guests"));
@@ -50,19 +51,14 @@ GuestService::GuestService(MainWin* window, Limits limits)
     connect(&m_ballSoon, &QTimer::timeout, this, &GuestService::sendBall);
 
     const auto stateChanged = [this] { m_stateSoon.start(); };
-    connect(window, &MainWin::numberSettled, this, stateChanged);
-    connect(window, &MainWin::numberTakenBack, this, stateChanged);
-    connect(window, &MainWin::gameFinished, this, stateChanged);
-    connect(window, &MainWin::boardChanged, this, stateChanged);
-    connect(window, &MainWin::prizeWon, this, [this](const QString& name, int left) {
-        m_prize = LastPrize{name, left};
-        m_stateSoon.start();
-    });
-    connect(window, &MainWin::newGame, this, [this] {
-        m_prize.reset();
-        m_stateSoon.start();
-    });
-    connect(window, &MainWin::ballChanged, this, [this] {
+    connect(&game, &game::Game::numberSettled, this, stateChanged);
+    connect(&game, &game::Game::numberTakenBack, this, stateChanged);
+    connect(&game, &game::Game::gameFinished, this, stateChanged);
+    connect(&game, &game::Game::boardChanged, this, stateChanged);
+    connect(&game, &game::Game::prizeWon, this, stateChanged);
+    connect(&game, &game::Game::newGame, this, stateChanged);
+    connect(&game, &game::Game::restored, this, stateChanged);
+    connect(&game, &game::Game::ballChanged, this, [this] {
         if (!m_ballSoon.isActive()) m_ballSoon.start();
     });
     // Another extra's setting (the cards' series) may change what guests see.
@@ -118,14 +114,13 @@ void GuestService::stopServer() {
 void GuestService::sendState() {
     if (!m_on) return;
     const QString series = m_series ? m_series() : QString();
-    const QByteArray json = stateJson(*m_window, m_prize ? &*m_prize : nullptr, series);
+    const QByteArray json = stateJson(m_game, series);
     onServer(m_server, [server = m_server, json, series] { server->publishState(json, series); });
 }
 
 void GuestService::sendBall() {
     if (!m_on) return;
-    onServer(m_server,
-             [server = m_server, json = ballJson(*m_window)] { server->publishBall(json); });
+    onServer(m_server, [server = m_server, json = ballJson(m_game)] { server->publishBall(json); });
 }
 
 void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port) {

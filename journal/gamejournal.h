@@ -5,7 +5,9 @@
 
 #include "journal/gamerecord.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 namespace journal {
 
@@ -14,10 +16,11 @@ namespace journal {
 class GameJournal : public QObject {
     Q_OBJECT
 public:
-    explicit GameJournal(MainWin* window);
+    explicit GameJournal(game::Game& face);
 
-    static GameJournal* of(MainWin* window);
-    MainWin* window() const { return m_window; }
+    game::Game& face() const { return m_face; }
+    // The parent of the journal's windows and questions.
+    QWidget* window() const;
     const GameRecord& game() const { return m_game; }
 
     // Puts a saved game on the window and into the journal; what had to be left out is added to
@@ -47,10 +50,9 @@ private:
     void onFinished();
     void onSetting(const QString& key);
     void takeStock();
-    void applyStock(const std::vector<Stock>& stock, QStringList& dropped);
     void save();
 
-    MainWin* m_window;
+    game::Game& m_face;
     GameRecord m_game;
     NumberLines m_numberLines;
     // The catalogue's files as the game began, so a prize given away to its last piece is known.

@@ -9,9 +9,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "game/game.h"
 #include "journal/gamejournal.h"
 #include "journal/historymodel.h"
-#include "mainwin/mainwin.h"
 
 namespace journal {
 
@@ -80,10 +80,10 @@ void HistoryWindow::find() {
             sorted->mapFromSource(sorted->sourceModel()->index(position - 1, 0));
         table->selectRow(row.row());
         table->scrollTo(row);
-    } else if (number > m_journal->window()->max) {
+    } else if (number > m_journal->face().max()) {
         answer->setText(QStringLiteral("%1 はこのゲームにありません（1〜%2）")
                             .arg(number)
-                            .arg(m_journal->window()->max));
+                            .arg(m_journal->face().max()));
     } else {
         answer->setText(QStringLiteral("%1 はまだ").arg(number));
     }

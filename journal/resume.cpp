@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
+#include "game/game.h"
 #include "journal/gamefile.h"
 #include "journal/gamejournal.h"
-#include "mainwin/mainwin.h"
 #include "platform/dialogs.h"
 
 namespace journal {
@@ -31,7 +31,7 @@ void setAside(GameJournal* journal, int draws) {
 }  // namespace
 
 void offerResume(GameJournal* journal) {
-    const ReadGame read = loadGame(gamePath(), journal->window()->max);
+    const ReadGame read = loadGame(gamePath(), journal->face().max());
     const int draws = int(read.game.draws.size());
     if (draws == 0) return;
     if (read.game.finished || draws >= read.game.max) {
@@ -56,7 +56,7 @@ bool canGoBack(const GameJournal& journal) {
 
 void offerPrevious(GameJournal* journal) {
     if (!canGoBack(*journal)) return;
-    const ReadGame read = loadGame(previousPath(), journal->window()->max);
+    const ReadGame read = loadGame(previousPath(), journal->face().max());
     const int draws = int(read.game.draws.size());
     if (draws == 0) {
         journal->setPreviousDraws(0);

@@ -8,9 +8,9 @@
 
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "game/game.h"
 #include "keys/keylist.h"
 #include "keys/keymap.h"
-#include "mainwin/mainwin.h"
 
 namespace keys {
 
@@ -28,7 +28,7 @@ KeyList* keyListOf(QWidget* window) {
 // Watches every key press of the application and acts on those meant for a game window.
 class KeyFilter : public QObject {
 public:
-    explicit KeyFilter(MainWin* window) : QObject(window), m_window(window) {}
+    explicit KeyFilter(game::Game& game) : QObject(&game), m_game(game) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -71,11 +71,11 @@ private:
             list->showOver();
             return true;
         }
-        run(m_window, command);
+        run(m_game, command);
         return true;
     }
 
-    MainWin* m_window;
+    game::Game& m_game;
     int m_releasedKey = 0;
     quint64 m_releasedAt = 0;
 };
@@ -99,10 +99,10 @@ QWidget* settingsPage() {
 
 }  // namespace
 
-void install(MainWin* window) {
-    acceptIn(window);
-    qApp->installEventFilter(new KeyFilter(window));
-    ExtrasHub::of(window)->addSettingsPage(QStringLiteral("キー操作"), settingsPage);
+void install(game::Game& game, ExtrasHub& hub) {
+    acceptIn(game.window());
+    qApp->installEventFilter(new KeyFilter(game));
+    hub.addSettingsPage(QStringLiteral("キー操作"), settingsPage);
 }
 
 void acceptIn(QWidget* window) {

@@ -10,6 +10,7 @@
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "mainwin/mainwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/spin.h"
 
@@ -261,10 +262,10 @@ void TestCards::seriesPageChangesTheCode() {
     // word why.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
-    ExtrasHub::of(w)->openSettings();
-    QWidget* settings = ExtrasHub::of(w)->settingsWindow();
+    (&hubOf(w))->openSettings();
+    QWidget* settings = (&hubOf(w))->settingsWindow();
     auto* tabs = settings->findChild<QTabWidget*>();
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
@@ -289,7 +290,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     // until a new game starts.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     cards::CheckWindow* window = checkCard(w, "1");
     QVERIFY(window && window->isVisible());
@@ -319,15 +320,15 @@ void TestCards::audienceSeesTheCheckedCardUntilTheNextDraw() {
     // the next draw; with it closed, a check shows nothing there later.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
-    audience::install(w);
+    cards::install(gameOf(w), hubOf(w));
+    audience::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     drawNumbers(f, w, {41, 39, 38, 43});
     checkCard(w, "1");
-    audience::toggle(w);
+    audience::toggle(gameOf(w));
     QCoreApplication::processEvents();
     const auto lit = [w] {
-        const QImage shown = audience::openWindow(w)->grab().toImage();
+        const QImage shown = audience::openWindow(gameOf(w))->grab().toImage();
         int found = 0;
         for (int y = 0; y < shown.height(); y += 2)
             for (int x = 0; x < shown.width(); x += 2) found += shown.pixelColor(x, y) == kLit;
@@ -362,7 +363,7 @@ void TestCards::checkWindowRefusesNoCards() {
     QFETCH(int, shown);
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     cards::CheckWindow* window = checkCard(w, "5");
     QCOMPARE(window->shownCard(), 5);

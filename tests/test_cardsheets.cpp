@@ -18,6 +18,7 @@
 #include "cards/sheet.h"
 #include "extras/hub.h"
 #include "mainwin/mainwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/spin.h"
 
@@ -68,7 +69,7 @@ QStringList namesIn(const QString& folder) {
 }
 
 QAction* entry(MainWin* w, const QString& start) {
-    for (QAction* action : ExtrasHub::of(w)->menu()->actions())
+    for (QAction* action : (&hubOf(w))->menu()->actions())
         if (action->text().startsWith(start)) return action;
     return nullptr;
 }
@@ -185,7 +186,7 @@ void TestCardSheets::printingFromTheMenu() {
     // writes the PDF on the clock with the opening message, and says where it went.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     w->terop = kMessage;
     QCOMPARE(cards::series(), QString());
     askToPrint(f, w, 6, f.path("cards"));
@@ -213,10 +214,10 @@ void TestCardSheets::longPrintShowsProgressAndTheGameGoesOn() {
     // game draws its numbers; a second print waits for the first.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     askToPrint(f, w, 800, f.path("many.pdf"));
-    cards::PrintJob* job = cards::PrintJob::running(w);
+    cards::PrintJob* job = cards::PrintJob::running(&gameOf(w));
     QVERIFY(job);
     QVERIFY(job->progress()->isVisible());
     w->sousa[2] = 3;
@@ -229,7 +230,7 @@ void TestCardSheets::longPrintShowsProgressAndTheGameGoesOn() {
     askToPrint(f, w, 5, f.path("meanwhile.pdf"));
     QCOMPARE(f.dialogs.messages, QStringList{"カードを印刷しているところです。"});
     f.advance(1000);
-    QVERIFY(!cards::PrintJob::running(w));
+    QVERIFY(!cards::PrintJob::running(&gameOf(w)));
     QCOMPARE(pdfPages(f.path("many.pdf")), 200);
     QCOMPARE(namesIn(f.path("")), (QStringList{"korimbo.ini", "many.pdf"}));
 }
@@ -238,12 +239,12 @@ void TestCardSheets::cancelledPrintLeavesNothing() {
     // Cancelling a print halfway, or closing the window under it, leaves no file behind.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     askToPrint(f, w, 800, f.path("many.pdf"));
     f.advance(30);
-    cards::PrintJob::running(w)->progress()->findChild<QPushButton*>()->click();
-    QVERIFY(!cards::PrintJob::running(w));
+    cards::PrintJob::running(&gameOf(w))->progress()->findChild<QPushButton*>()->click();
+    QVERIFY(!cards::PrintJob::running(&gameOf(w)));
     f.advance(1000);
     QCOMPARE(namesIn(f.path("")), QStringList{"korimbo.ini"});
     QVERIFY(f.dialogs.messages.last().contains("取り消しました"));
@@ -280,7 +281,7 @@ void TestCardSheets::refusedPrints() {
     Fixture f;
     f.writeDef(defFile());
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     askToPrint(f, w, count, path.isEmpty() ? QString() : f.path(path));
     f.advance(100);
@@ -290,7 +291,7 @@ void TestCardSheets::refusedPrints() {
         QVERIFY2(f.dialogs.messages.value(0).contains(message),
                  qPrintable(f.dialogs.messages.join('|')));
     QCOMPARE(namesIn(f.path("")), (QStringList{"def.txt", "korimbo.ini"}));
-    QVERIFY(!cards::PrintJob::running(w));
+    QVERIFY(!cards::PrintJob::running(&gameOf(w)));
 }
 
 void TestCardSheets::otherHighestNumberSaysWhy() {
@@ -298,9 +299,9 @@ void TestCardSheets::otherHighestNumberSaysWhy() {
     // nor opens a check.
     Fixture f;
     MainWin* w = f.open();
-    cards::install(w);
+    cards::install(gameOf(w), hubOf(w));
     w->max = 90;
-    emit ExtrasHub::of(w)->menu()->aboutToShow();
+    emit(&hubOf(w))->menu()->aboutToShow();
     QAction* print = entry(w, "カードを印刷");
     QCOMPARE(print->text(),
              QString("カードを印刷...（カードは最大番号 75 のゲーム用です（いまは 90））"));
@@ -309,7 +310,7 @@ void TestCardSheets::otherHighestNumberSaysWhy() {
     QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(f.dialogs.messages, QStringList{"カードは最大番号 75 のゲーム用です（いまは 90）。"});
     w->max = 75;
-    emit ExtrasHub::of(w)->menu()->aboutToShow();
+    emit(&hubOf(w))->menu()->aboutToShow();
     QCOMPARE(print->text(), QString("カードを印刷..."));
     QVERIFY(print->isEnabled());
 }
@@ -446,11 +447,11 @@ void TestCardSheets::printsOnlyToAFileOfItsOwn() {
     QString said;
     if (fromTheMenu) {
         MainWin* w = f.open();
-        cards::install(w);
+        cards::install(gameOf(w), hubOf(w));
         cards::setSeries("K7QF");
         askToPrint(f, w, 2, f.path("target.pdf"));
         f.advance(100);
-        QVERIFY(!cards::PrintJob::running(w));
+        QVERIFY(!cards::PrintJob::running(&gameOf(w)));
         said = f.dialogs.messages.join('|');
     } else {
         QString outText;

@@ -12,6 +12,7 @@
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "settings/defwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
 #include "tests/support/spin.h"
@@ -142,8 +143,8 @@ void TestExtras::gameMenuComesAfterEdit() {
     // ゲーム follows 編集, and an extra's entry lands above 拡張設定..., which stays last.
     Fixture f;
     MainWin* w = f.open();
-    ExtrasHub* hub = ExtrasHub::of(w);
-    QCOMPARE(ExtrasHub::of(w), hub);
+    ExtrasHub* hub = (&hubOf(w));
+    QCOMPARE((&hubOf(w)), hub);
     hub->addAction("抽選履歴");
     QStringList menus;
     for (QAction* action : menuBar1()->actions()) menus << action->text();
@@ -163,8 +164,7 @@ void TestExtras::menuKeysAreSpelledRight() {
     Fixture f;
     speakJapanese(*qApp);
     MainWin* w = f.open();
-    QAction* takeBack =
-        ExtrasHub::of(w)->addAction("取り消し", QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    QAction* takeBack = hubOf(w).addAction("取り消し", QKeySequence(Qt::CTRL | Qt::Key_Backspace));
     QCOMPARE(takeBack->shortcut().toString(QKeySequence::NativeText), QString("Ctrl+Backspace"));
     QCOMPARE(QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText), QString("PgDown"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));

@@ -26,6 +26,7 @@
 #include "mainwin/mainwin.h"
 #include "platform/shapes.h"
 #include "settings/defwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
 #include "tests/support/spin.h"
@@ -139,7 +140,7 @@ Hall openWithGuests(Fixture& f) {
     extras::store("guests/port", port);
     extras::store("guests/on", true);
     MainWin* w = f.open();
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     return {w, port, '/' + extras::text("guests/code").toLatin1() + '/'};
 }
 
@@ -459,7 +460,7 @@ void TestGuests::offOpensNoPort() {
     const quint16 port = freePort();
     extras::store("guests/port", port);
     MainWin* w = f.open();
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     QVERIFY(!connectable(port));
     extras::store("guests/on", true);
     QTRY_VERIFY(connectable(port));
@@ -506,10 +507,10 @@ void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
     const quint16 port = freePort();
     extras::store("guests/port", port);
     MainWin* w = f.open();
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
-    ExtrasHub::of(w)->openSettings();
-    QWidget* settings = ExtrasHub::of(w)->settingsWindow();
+    (&hubOf(w))->openSettings();
+    QWidget* settings = (&hubOf(w))->settingsWindow();
     auto* address = settings->findChild<QLabel*>("address");
     auto* qr = settings->findChild<QLabel*>("qr");
     QCOMPARE(address->text(), QString("オフです。ポートは開いていません。"));
@@ -528,7 +529,7 @@ void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
 // Pure white pixels of the audience window: the invitation's card.
 int whitePixels(MainWin* w) {
     const QImage shot =
-        audience::openWindow(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        audience::openWindow(gameOf(w))->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int white = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) white += shot.pixel(x, y) == qRgb(255, 255, 255);
@@ -540,13 +541,13 @@ void TestGuests::audienceSeesTheInvitationUntilTheFirstNumber() {
     // code; the first number takes it away.
     Fixture f;
     MainWin* w = f.open();
-    audience::install(w);
-    audience::toggle(w);
-    QVERIFY(audience::openWindow(w));
+    audience::install(gameOf(w), hubOf(w));
+    audience::toggle(gameOf(w));
+    QVERIFY(audience::openWindow(gameOf(w)));
     const int before = whitePixels(w);
     extras::store("guests/port", freePort());
     extras::store("guests/on", true);
-    guests::install(w);
+    guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
     QTRY_VERIFY(!service->localUrl().isEmpty());
     if (service->url().isEmpty()) QSKIP("this machine is on no network that reaches phones");

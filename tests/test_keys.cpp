@@ -11,6 +11,7 @@
 #include "platform/listbox.h"
 #include "platform/statictext.h"
 #include "settings/defwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
 
@@ -38,7 +39,7 @@ MainWin* enter(Fixture& f, State state) {
     f.makePicture("item/ワイン_3.jpg", 280, 200, Qt::red);
     f.makePicture("item/ケーキ_2.jpg", 280, 200, Qt::blue);
     MainWin* w = f.open();
-    keys::install(w);
+    keys::install(gameOf(w), hubOf(w));
     if (state == State::BeforeGame) return w;
     if (state == State::Spin || state == State::StopMode) {
         w->startBtn->click();

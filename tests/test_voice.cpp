@@ -9,6 +9,7 @@
 #include "extras/hub.h"
 #include "mainwin/mainwin.h"
 #include "settings/defwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
 #include "tests/support/speaker.h"
@@ -30,7 +31,7 @@ MainWin* openCalling(Fixture& f, RecordingSpeaker** speaker = nullptr,
     MainWin* w = f.open();
     auto made = std::make_unique<RecordingSpeaker>(f.sound.log(), speakingMs);
     if (speaker) *speaker = made.get();
-    voice::install(w, std::move(made));
+    voice::install(gameOf(w), hubOf(w), std::move(made));
     return w;
 }
 
@@ -315,7 +316,7 @@ void TestVoice::continuousDrawWaitsForTheCall() {
     if (installed) {
         auto speaker = std::make_unique<RecordingSpeaker>(f.sound.log(), speakingMs);
         speaker->missingLine = missing;
-        voice::install(w, std::move(speaker));
+        voice::install(gameOf(w), hubOf(w), std::move(speaker));
     }
     extras::store("voice/on", on);
     QList<qint64> expected;
@@ -342,8 +343,8 @@ void TestVoice::settingsPage() {
     RecordingSpeaker* speaker = nullptr;
     MainWin* w = openCalling(f, &speaker);
     speaker->missingLine = missing;
-    ExtrasHub::of(w)->openSettings();
-    auto* tabs = ExtrasHub::of(w)->settingsWindow()->findChild<QTabWidget*>();
+    (&hubOf(w))->openSettings();
+    auto* tabs = (&hubOf(w))->settingsWindow()->findChild<QTabWidget*>();
     QWidget* page = nullptr;
     for (int i = 0; i < tabs->count(); ++i)
         if (tabs->tabText(i) == "読み上げ") page = tabs->widget(i);

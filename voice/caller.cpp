@@ -4,11 +4,10 @@
 #include <QTimer>
 
 #include "extras/extrasettings.h"
-#include "mainwin/mainwin.h"
+#include "game/game.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/services.h"
-#include "platform/statictext.h"
 #include "voice/reading.h"
 #include "voice/recordinglength.h"
 #include "voice/settings.h"
@@ -37,16 +36,16 @@ std::unique_ptr<Sound> openRecording(int number, QString& path) {
 
 }  // namespace
 
-Caller::Caller(MainWin* window, std::unique_ptr<Speaker> speaker)
-    : QObject(window),
-      m_window(window),
+Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
+    : QObject(&game),
+      m_game(game),
       m_speaker(std::move(speaker)),
       m_end(Timer::Off, kLongestCall, [this] { endInTime(); }) {
-    connect(window, &MainWin::numberSettled, this, [this](int number) { numberSettled(number); });
-    connect(window, &MainWin::prizeWon, this, &Caller::prizeWon);
-    connect(window, &MainWin::ballChanged, this, &Caller::ballChanged);
-    connect(window, &MainWin::newGame, this, &Caller::cutOff);
-    connect(window, &MainWin::numberTakenBack, this, &Caller::cutOff);
+    connect(&game, &game::Game::numberSettled, this, [this](int number) { numberSettled(number); });
+    connect(&game, &game::Game::prizeWon, this, &Caller::prizeWon);
+    connect(&game, &game::Game::ballChanged, this, &Caller::ballChanged);
+    connect(&game, &game::Game::newGame, this, &Caller::cutOff);
+    connect(&game, &game::Game::numberTakenBack, this, &Caller::cutOff);
     connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
     if (settings::on()) warmUp();
@@ -55,7 +54,7 @@ Caller::Caller(MainWin* window, std::unique_ptr<Speaker> speaker)
 void Caller::numberSettled(int number) {
     if (!settings::on()) return;
     begin();
-    if (!playRecording(number)) speak(numberCall(number, m_window->max, settings::letter()));
+    if (!playRecording(number)) speak(numberCall(number, m_game.max(), settings::letter()));
 }
 
 void Caller::prizeWon(const QString& name, int left) {
@@ -67,10 +66,8 @@ void Caller::prizeWon(const QString& name, int left) {
 // Anything that takes the ball over (a spin, a prize draw or introduction) ends the call.
 void Caller::ballChanged() {
     if (!m_calling) return;
-    const MainWin& w = *m_window;
-    const bool taken = w.sTimer.mode() != Timer::Off || w.findtimer.mode() != Timer::Off ||
-                       w.ktime.mode() != Timer::Off || w.no->text() != m_ballText ||
-                       w.no->isHidden() != m_ballHidden;
+    const bool taken = game::busy(m_game.phase()) || m_game.ballText() != m_ballText ||
+                       m_game.numberShown() == m_ballHidden;
     if (taken) cutOff();
 }
 
@@ -109,9 +106,9 @@ void Caller::begin() {
     m_calling = true;
     ++m_serial;
     m_began = now();
-    m_ballText = m_window->no->text();
-    m_ballHidden = m_window->no->isHidden();
-    m_window->holdContinuousDraw();
+    m_ballText = m_game.ballText();
+    m_ballHidden = !m_game.numberShown();
+    m_game.holdContinuous();
     m_end.setMode(Timer::Single);
     m_end.setPeriod(kLongestCall);
 }
@@ -143,7 +140,7 @@ void Caller::end() {
     if (!m_calling) return;
     m_calling = false;
     m_end.setMode(Timer::Off);
-    m_window->releaseContinuousDraw();
+    m_game.releaseContinuous();
 }
 
 }  // namespace voice

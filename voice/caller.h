@@ -8,7 +8,9 @@
 #include "platform/timer.h"
 #include "voice/speaker.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 namespace voice {
 
@@ -17,7 +19,7 @@ namespace voice {
 // when anything else takes the ball; meanwhile it holds the continuous draw.
 class Caller : public QObject {
 public:
-    Caller(MainWin* window, std::unique_ptr<Speaker> speaker);
+    Caller(game::Game& game, std::unique_ptr<Speaker> speaker);
 
     Speaker& speaker() { return *m_speaker; }
     bool calling() const { return m_calling; }
@@ -37,7 +39,7 @@ private:
     void endInTime();
     void end();
 
-    MainWin* m_window;
+    game::Game& m_game;
     std::unique_ptr<Speaker> m_speaker;
     std::unique_ptr<Sound> m_recording;
     Timer m_end;

@@ -2,15 +2,18 @@
 
 #include <memory>
 
-class MainWin;
+class ExtrasHub;
+namespace game {
+class Game;
+}
 
 namespace voice {
 
 class Speaker;
 
 // Calls the settled numbers (and, when asked, the prizes won) aloud, with Qt TextToSpeech.
-void install(MainWin* window);
+void install(game::Game& game, ExtrasHub& hub);
 // The same with another speech engine.
-void install(MainWin* window, std::unique_ptr<Speaker> speaker);
+void install(game::Game& game, ExtrasHub& hub, std::unique_ptr<Speaker> speaker);
 
 }  // namespace voice
