@@ -117,6 +117,8 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
     put.max = saved.max;
     for (const Stock& prize : saved.stock) put.stock.push_back({prize.file, prize.left});
     for (const DrawnNumber& drawn : saved.draws) put.draws.push_back({drawn.number, drawn.colour});
+    if (!saved.wins.empty())
+        put.lastPrize = game::Won{saved.wins.back().name, saved.wins.back().left};
     const game::Game::Restored restored = m_face.restore(put);
     m_startFiles = restored.catalogue;
     if (!restored.missing.isEmpty())

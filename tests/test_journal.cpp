@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "extras/extrasettings.h"
+#include "game/game.h"
 #include "journal/gamefile.h"
 #include "journal/historywindow.h"
 #include "mainwin/mainwin.h"
@@ -161,8 +162,8 @@ void TestJournal::resumeGivesBackTheGame_data() {
 }
 
 void TestJournal::resumeGivesBackTheGame() {
-    // After a crash or a quit, 続ける gives back the discs, the marks, the stock and the ball, and
-    // the next press draws a number not among them.
+    // After a crash or a quit, 続ける gives back the discs, the marks, the stock, the ball and the
+    // last prize won, and the next press draws a number not among them.
     QFETCH(bool, crash);
     Fixture f;
     prepareGame(f);
@@ -171,6 +172,8 @@ void TestJournal::resumeGivesBackTheGame() {
     QCOMPARE(w->klist->rowCount(), 1);
     pressStart(f, w);
     const Seen before(w);
+    const std::optional<game::Won> prize = gameOf(w).lastPrize();
+    QVERIFY(prize);
     if (crash) {
         w = crashAndRestart(f, w);
     } else {
@@ -179,6 +182,10 @@ void TestJournal::resumeGivesBackTheGame() {
     }
     QCOMPARE(f.dialogs.questions, QStringList{"前回のゲーム（6個抽選済み）を続けますか？"});
     QCOMPARE(Seen(w), before);
+    const std::optional<game::Won> back = gameOf(w).lastPrize();
+    QVERIFY(back);
+    QCOMPARE(back->name, prize->name);
+    QCOMPARE(back->left, prize->left);
     QCOMPARE(w->startBtn->text(), QString("スタート"));
     QVERIFY(w->sentakuBtn->isEnabled());
     const QStringList five = drawnNumbers(w);
