@@ -6,6 +6,7 @@
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "journal/gamefile.h"
+#include "journal/previous.h"
 #include "journal/winners.h"
 #include "platform/dialogs.h"
 
@@ -98,11 +99,19 @@ void GameJournal::onSetting(const QString& key) {
 }
 
 void GameJournal::keepAsPrevious(const GameRecord& game) {
-    if (writeGame(previousPath(), game))
-        m_previousDraws = int(game.draws.size());
-    else
+    const QString kept = keepPrevious(game.text());
+    if (kept.isEmpty()) {
         dialogs().message(QStringLiteral("終わったゲームを game-previous.txt に残せませんでした。"),
                           {});
+        return;
+    }
+    setPrevious(kept, int(game.draws.size()));
+    if (const QString told = keptElsewhere(kept); !told.isEmpty()) dialogs().message(told, {});
+}
+
+void GameJournal::setPrevious(const QString& path, int draws) {
+    m_previousPath = path;
+    m_previousDraws = draws;
 }
 
 void GameJournal::takeStock() {

@@ -14,6 +14,7 @@
 #include "journal/gamefile.h"
 #include "journal/gamejournal.h"
 #include "journal/historywindow.h"
+#include "journal/previous.h"
 #include "journal/resume.h"
 #include "journal/takeback.h"
 #include "journal/winners.h"
@@ -130,7 +131,9 @@ void install(game::Game& game, ExtrasHub& hub) {
     // A kill in the middle of a save leaves its temporary beside the file.
     files::removeLeftoverSaves(gamePath());
     files::removeLeftoverSaves(previousPath());
-    journal->setPreviousDraws(int(loadGame(previousPath(), game.max()).game.draws.size()));
+    const QString kept = latestPrevious();
+    if (!kept.isEmpty()) files::removeLeftoverSaves(kept);
+    journal->setPrevious(kept, int(loadGame(kept, game.max()).game.draws.size()));
     QPointer<GameJournal> alive(journal);
     whenShown(game.window(), [alive, refresh] {
         if (!alive) return;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -153,6 +155,9 @@ private slots:
     void autosaveSwitch();
     void historyAt9999();
     void recordReadsBackInACsvParser();
+    void oldGameIsNeverLost_data();
+    void oldGameIsNeverLost();
+    void recordIsNeverWrittenThroughAHardLink();
 };
 
 void TestJournal::resumeGivesBackTheGame_data() {
@@ -474,6 +479,76 @@ void TestJournal::recordReadsBackInACsvParser() {
     gameEntry(w, "当選記録を開く")->trigger();
     journal::setOpener({});
     QCOMPARE(opened, QUrl::fromLocalFile(f.path("record.csv")));
+}
+
+void TestJournal::oldGameIsNeverLost_data() {
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("secondTaken");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("設定(初期化)") << false << false << "game-previous-2.txt";
+    QTest::newRow("設定(初期化), the second name taken") << false << true << "game-previous-3.txt";
+    QTest::newRow("新しいゲーム at start") << true << false << "game-previous-2.txt";
+}
+
+void TestJournal::oldGameIsNeverLost() {
+    // With a folder where game-previous.txt goes, the game a new one replaces goes to the first
+    // free game-previous-N.txt, the host is told, nothing kept before is written over, and
+    // 直前のゲームに戻す brings it back, after a restart too.
+    QFETCH(bool, atStart);
+    QFETCH(bool, secondTaken);
+    QFETCH(QString, kept);
+    Fixture f;
+    prepareGame(f);
+    f.makeFolder("game-previous.txt");
+    if (secondTaken) f.write("game-previous-2.txt", "the host's own");
+    MainWin* w = openWithJournal(f);
+    for (int draw = 0; draw < 5; ++draw) pressStart(f, w);
+    const Seen game(w);
+    if (atStart) {
+        f.dialogs.answers = {1};
+        w = crashAndRestart(f, w);
+    } else {
+        resetGame(w);
+    }
+    QCOMPARE(journal::loadGame(f.path(kept), 75).game.draws.size(), size_t(5));
+    QVERIFY2(f.dialogs.messages.join('|').contains(kept), qPrintable(f.dialogs.messages.join('|')));
+    QVERIFY(QFileInfo(f.path("game-previous.txt")).isDir());
+    if (secondTaken) {
+        QFile own(f.path("game-previous-2.txt"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("the host's own"));
+    }
+    w = crashAndRestart(f, w);
+    openGameMenu(w);
+    QAction* goBack = gameEntry(w, kGoBack);
+    QVERIFY(goBack->isEnabled());
+    goBack->trigger();
+    QCOMPARE(f.dialogs.questions.last(), QString("直前のゲーム（5個抽選済み）に戻しますか？"));
+    QCOMPARE(Seen(w), game);
+}
+
+void TestJournal::recordIsNeverWrittenThroughAHardLink() {
+    // A record.csv with a second name is neither appended to nor opened: the win is told as not
+    // written, and the other name's file stays as it was.
+    Fixture f;
+    prepareGame(f);
+    f.write("elsewhere.csv", "the host's own\r\n");
+    QVERIFY(::link(QFile::encodeName(f.path("elsewhere.csv")).constData(),
+                   QFile::encodeName(f.path("record.csv")).constData()) == 0);
+    MainWin* w = openWithJournal(f);
+    pressStart(f, w);
+    drawPrize(f, w, 0);
+    QVERIFY2(f.dialogs.messages.join('|').contains("当選を record.csv に書き込めませんでした"),
+             qPrintable(f.dialogs.messages.join('|')));
+    bool opened = false;
+    journal::setOpener([&opened](const QUrl&) { return opened = true; });
+    gameEntry(w, "当選記録を開く")->trigger();
+    journal::setOpener({});
+    QVERIFY(!opened);
+    QVERIFY(f.dialogs.messages.last().contains("開けませんでした"));
+    QFile other(f.path("elsewhere.csv"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("the host's own\r\n"));
 }
 
 QTEST_MAIN(TestJournal)
