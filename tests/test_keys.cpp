@@ -130,6 +130,8 @@ private slots:
     void settingsWindowKeepsItsTyping();
     void keyListShowsUntilAnyKey();
     void heldKeyListKeyKeepsTheList();
+    void shiftWithALetterIsNoKey_data();
+    void shiftWithALetterIsNoKey();
     void switchedOffKeysDoNothing();
 };
 
@@ -275,6 +277,27 @@ void TestKeys::heldKeyListKeyKeepsTheList() {
         auto* list = w->findChild<KeyList*>();
         QVERIFY(list && list->isVisible());
     }
+}
+
+void TestKeys::shiftWithALetterIsNoKey_data() {
+    QTest::addColumn<State>("state");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Shift+B") << State::Introduction << int(Qt::Key_B);
+    QTest::newRow("Shift+C") << State::BeforeGame << int(Qt::Key_C);
+}
+
+void TestKeys::shiftWithALetterIsNoKey() {
+    // A letter with Shift does nothing of the key map; ? typed with Shift still shows the list.
+    QFETCH(State, state);
+    QFETCH(int, key);
+    const QStringList shifted =
+        play(state, [key](MainWin* w) { QTest::keyClick(w, Qt::Key(key), Qt::ShiftModifier); });
+    QCOMPARE(shifted, play(state, [](MainWin*) {}));
+    Fixture f;
+    MainWin* w = enter(f, State::BeforeGame);
+    QTest::keyClick(w, Qt::Key_Question, Qt::ShiftModifier);
+    auto* list = w->findChild<KeyList*>();
+    QVERIFY(list && list->isVisible());
 }
 
 void TestKeys::switchedOffKeysDoNothing() {
