@@ -72,9 +72,9 @@ void GameJournal::onPrizeWon(const QString& name, int left) {
     takeStock();
     save();
     if (!appendWinner(recordPath(), win))
-        dialogs().message(QStringLiteral("当選を record.csv に書き込めませんでした。\n"
-                                         "フォルダの書き込み権限と空き容量を確かめてください。"),
-                          {});
+        dialogs().notice(
+            QStringLiteral("当選を record.csv に書き込めませんでした。\n"
+                           "フォルダの書き込み権限と空き容量を確かめてください。"));
 }
 
 void GameJournal::onNewGame() {
@@ -101,12 +101,11 @@ void GameJournal::onSetting(const QString& key) {
 void GameJournal::keepAsPrevious(const GameRecord& game) {
     const QString kept = keepPrevious(game.text());
     if (kept.isEmpty()) {
-        dialogs().message(QStringLiteral("終わったゲームを game-previous.txt に残せませんでした。"),
-                          {});
+        dialogs().notice(QStringLiteral("終わったゲームを game-previous.txt に残せませんでした。"));
         return;
     }
     setPrevious(kept, int(game.draws.size()));
-    if (const QString told = keptElsewhere(kept); !told.isEmpty()) dialogs().message(told, {});
+    if (const QString told = keptElsewhere(kept); !told.isEmpty()) dialogs().notice(told);
 }
 
 void GameJournal::setPrevious(const QString& path, int draws) {
@@ -156,9 +155,9 @@ void GameJournal::save() {
     // One message for a run of failures, or a continuous draw would stack them up.
     if (m_saveFailed) return;
     m_saveFailed = true;
-    dialogs().message(QStringLiteral("ゲームを game.txt に保存できませんでした。\n"
-                                     "フォルダの書き込み権限と空き容量を確かめてください。"),
-                      {});
+    dialogs().notice(
+        QStringLiteral("ゲームを game.txt に保存できませんでした。\n"
+                       "フォルダの書き込み権限と空き容量を確かめてください。"));
 }
 
 }  // namespace journal

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
@@ -80,8 +81,9 @@ void openHistory(GameJournal* journal) {
 void openRecord() {
     const QString path = recordPath();
     if (!ensureRecord(path) || !opener()(QUrl::fromLocalFile(path)))
-        dialogs().message(QStringLiteral("当選記録（record.csv）を開けませんでした。\n") + path,
-                          {});
+        dialogs().notice(
+            QStringLiteral("当選記録（record.csv）を開けませんでした。ファイルの場所：\n") +
+            QDir::toNativeSeparators(path));
 }
 
 QWidget* settingsPage() {

@@ -29,7 +29,7 @@ void setAside(GameJournal* journal, int draws) {
     const QString kept = movePrevious(gamePath());
     if (kept.isEmpty()) return;
     journal->setPrevious(kept, draws);
-    if (const QString told = keptElsewhere(kept); !told.isEmpty()) dialogs().message(told, {});
+    if (const QString told = keptElsewhere(kept); !told.isEmpty()) dialogs().notice(told);
 }
 
 }  // namespace

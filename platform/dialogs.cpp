@@ -51,6 +51,15 @@ void QtDialogs::message(const QString& text, std::function<void()> afterwards) {
     showOverActive(box);
 }
 
+void QtDialogs::notice(const QString& text) {
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Korimbo"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    showOverActive(box);
+}
+
 void QtDialogs::ask(const QString& text, const QStringList& answers, int defaultAnswer,
                     std::function<void(int)> answered) {
     auto* box = modalBox(text, QMessageBox::NoButton);

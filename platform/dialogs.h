@@ -12,6 +12,9 @@ public:
     virtual ~Dialogs() = default;
     // A modal message; afterwards runs once the operator has dismissed it. Never blocks.
     virtual void message(const QString& text, std::function<void()> afterwards) = 0;
+    // A message that leaves every window working: keys and buttons go on acting on the game
+    // while it shows, and it takes the keyboard from no window.
+    virtual void notice(const QString& text) = 0;
     // A modal question with named answers; answered runs once with the index of the answer
     // chosen: Enter chooses defaultAnswer, Escape or closing the box the last one. Never blocks.
     virtual void ask(const QString& text, const QStringList& answers, int defaultAnswer,
@@ -30,6 +33,7 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     void message(const QString& text, std::function<void()> afterwards) override;
+    void notice(const QString& text) override;
     void ask(const QString& text, const QStringList& answers, int defaultAnswer,
              std::function<void(int)> answered) override;
     bool chooseColor(const QString& prompt, QColor& colour) override;

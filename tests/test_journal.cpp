@@ -1,9 +1,11 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -17,6 +19,7 @@
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
+#include "platform/services.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
 #include "settings/defwin.h"
@@ -158,6 +161,8 @@ private slots:
     void oldGameIsNeverLost_data();
     void oldGameIsNeverLost();
     void recordIsNeverWrittenThroughAHardLink();
+    void failureMessagesLeaveTheGameWorking_data();
+    void failureMessagesLeaveTheGameWorking();
 };
 
 void TestJournal::resumeGivesBackTheGame_data() {
@@ -549,6 +554,57 @@ void TestJournal::recordIsNeverWrittenThroughAHardLink() {
     QFile other(f.path("elsewhere.csv"));
     QVERIFY(other.open(QIODevice::ReadOnly));
     QCOMPARE(other.readAll(), QByteArray("the host's own\r\n"));
+}
+
+void TestJournal::failureMessagesLeaveTheGameWorking_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("game.txt") << "game.txt"
+                              << "game.txt に保存できませんでした";
+    QTest::newRow("record.csv") << "record.csv"
+                                << "record.csv に書き込めませんでした";
+    QTest::newRow("当選記録を開く") << "opener"
+                                    << "ファイルの場所：\n";
+    QTest::newRow("def.txt") << "def.txt"
+                             << "設定を保存できませんでした";
+}
+
+void TestJournal::failureMessagesLeaveTheGameWorking() {
+    // A save that fails, or a record.csv that does not open, is told in a box that blocks no
+    // window and takes the keyboard from none: the game goes on under it.
+    QFETCH(QString, failing);
+    QFETCH(QString, said);
+    Fixture f;
+    prepareGame(f);
+    QtDialogs real;
+    services().dialogs = &real;
+    MainWin* w = openWithJournal(f);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (failing == "opener") {
+        journal::setOpener([](const QUrl&) { return false; });
+        gameEntry(w, "当選記録を開く")->trigger();
+        journal::setOpener({});
+    } else {
+        QFile::remove(f.path(failing));
+        f.makeFolder(failing);
+        pressStart(f, w);
+        drawPrize(f, w, 0);
+        if (failing == "def.txt") resetGame(w);
+    }
+    QMessageBox* box = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (auto* message = qobject_cast<QMessageBox*>(shown); message && message->isVisible())
+            box = message;
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(said), qPrintable(box->text()));
+    QVERIFY(!box->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QApplication::activeWindow(), w);
+    const int drawn = w->clist->rowCount();
+    pressStart(f, w);
+    QCOMPARE(w->clist->rowCount(), drawn + 1);
+    box->close();
 }
 
 QTEST_MAIN(TestJournal)
