@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 
-class QWidget;
+class QMessageBox;
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
+    // The window the messages and questions belong to: they are centred over the window in front
+    // when that is this one or one it owns, and over this one when no window is in front.
+    virtual void setHome(QWidget* window) { Q_UNUSED(window); }
     // A modal message; afterwards runs once the operator has dismissed it. Never blocks.
     virtual void message(const QString& text, std::function<void()> afterwards) = 0;
     // A message that leaves every window working: keys and buttons go on acting on the game
@@ -32,6 +37,7 @@ public:
 
 class QtDialogs final : public Dialogs {
 public:
+    void setHome(QWidget* window) override { m_home = window; }
     void message(const QString& text, std::function<void()> afterwards) override;
     void notice(const QString& text) override;
     void ask(const QString& text, const QStringList& answers, int defaultAnswer,
@@ -41,6 +47,11 @@ public:
     QStringList fontNames() override;
     bool askNumber(const QString& prompt, int low, int high, int& value) override;
     QString saveFile(const QString& suggested, const QString& filter) override;
+
+private:
+    void showOver(QMessageBox* box) const;
+
+    QPointer<QWidget> m_home;
 };
 
 Dialogs& dialogs();
