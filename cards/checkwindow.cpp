@@ -10,6 +10,7 @@
 #include "cards/face.h"
 #include "cards/game.h"
 #include "cards/verdict.h"
+#include "extras/closing.h"
 #include "game/game.h"
 #include "platform/fonts.h"
 
@@ -57,6 +58,7 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     layout->addWidget(m_detail);
     m_view = new CardView(this);
     layout->addWidget(m_view, 1);
+    extras::closesLikeADialog(this, layout);
     resize(560, 820);
 
     connect(m_field, &QLineEdit::returnPressed, this, &CheckWindow::checkTyped);

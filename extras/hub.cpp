@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "extras/closing.h"
 #include "extras/qtwording.h"
 #include "game/game.h"
 
@@ -46,6 +47,7 @@ void ExtrasHub::openSettings() {
         layout->addWidget(tabs);
         auto* note = new QLabel(QStringLiteral("変更はすぐに反映されます。"), dialog);
         layout->addWidget(note);
+        extras::closesLikeADialog(dialog, layout);
         dialog->resize(520, 420);
         m_settings = dialog;
     }

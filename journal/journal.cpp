@@ -71,7 +71,8 @@ void whenShown(QWidget* window, std::function<void()> action) {
 }
 
 void openHistory(GameJournal* journal) {
-    auto* shown = journal->findChild<HistoryWindow*>();
+    auto* shown =
+        journal->window()->findChild<HistoryWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!shown) shown = new HistoryWindow(journal, journal->window());
     shown->show();
     shown->raise();
