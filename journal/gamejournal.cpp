@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <climits>
+#include <utility>
 
+#include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "journal/gamefile.h"
@@ -38,6 +41,12 @@ GameJournal::GameJournal(game::Game& face)
     connect(&face, &game::Game::newGame, this, &GameJournal::onNewGame);
     connect(&face, &game::Game::gameFinished, this, &GameJournal::onFinished);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &GameJournal::onSetting);
+    connect(&cards::confirmations(), &cards::Confirmations::confirmed, this,
+            [this](const QString& card) { m_confirmed = card; });
+    connect(&cards::confirmations(), &cards::Confirmations::withdrawn, this,
+            [this](const QString& card) {
+                if (m_confirmed == card) m_confirmed.clear();
+            });
 }
 
 QWidget* GameJournal::window() const {
@@ -45,12 +54,22 @@ QWidget* GameJournal::window() const {
 }
 
 const QString GameJournal::autosaveKey = QStringLiteral("journal/autosave");
+const QString GameJournal::gamesKey = QStringLiteral("journal/games");
+
+int GameJournal::numbered() {
+    if (m_game.number == 0) {
+        m_game.number = extras::number(gamesKey, 0, INT_MAX - 1, 0) + 1;
+        extras::store(gamesKey, m_game.number);
+    }
+    return m_game.number;
+}
 
 bool GameJournal::idle() const {
     return m_face.idle();
 }
 
 void GameJournal::onSettled(int number, QColor colour) {
+    numbered();
     m_game.draws.push_back({number, colour, localTimeNow()});
     m_numberLines.add(m_game.draws.back());
     emit drawAdded();
@@ -67,7 +86,9 @@ void GameJournal::onTakenBack(int number) {
 }
 
 void GameJournal::onPrizeWon(const QString& name, int left) {
-    const PrizeWin win{QDateTime::currentDateTime(), name, left, int(m_game.draws.size())};
+    const PrizeWin win{
+        QDateTime::currentDateTime(),          name,      left, int(m_game.draws.size()),
+        std::exchange(m_confirmed, QString()), numbered()};
     m_game.wins.push_back(win);
     takeStock();
     save();
@@ -80,6 +101,7 @@ void GameJournal::onPrizeWon(const QString& name, int left) {
 void GameJournal::onNewGame() {
     if (!m_game.draws.empty()) keepAsPrevious(m_game);
     m_game = GameRecord{};
+    m_confirmed.clear();
     m_numberLines.rebuild(m_game.draws);
     m_startFiles = catalogueFiles(m_face);
     emit gameReplaced();
@@ -135,6 +157,10 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
                        .arg(someNames(restored.missing));
     m_game = saved;
     m_game.finished = false;
+    m_confirmed.clear();
+    // A folder whose korimbo.ini was lost must not give this game's number to a new one.
+    if (saved.number > extras::number(gamesKey, 0, INT_MAX - 1, 0))
+        extras::store(gamesKey, saved.number);
     m_numberLines.rebuild(m_game.draws);
     takeStock();
     emit gameReplaced();

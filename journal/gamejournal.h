@@ -38,6 +38,8 @@ public:
 
     // The switch 「ゲームを自動保存する」 in korimbo.ini.
     static const QString autosaveKey;
+    // The number given to the folder's latest new game, in korimbo.ini.
+    static const QString gamesKey;
     bool autosave() const { return m_autosave; }
 
 signals:
@@ -52,6 +54,8 @@ private:
     void onNewGame();
     void onFinished();
     void onSetting(const QString& key);
+    // The game's number, given at its first number or prize: the next of the folder's games.
+    int numbered();
     void takeStock();
     void save();
 
@@ -63,6 +67,8 @@ private:
     QString m_previousPath;
     int m_previousDraws = 0;
     bool m_saveFailed = false;
+    // The card last confirmed since the last prize draw, which the next prize is recorded with.
+    QString m_confirmed;
     bool m_autosave;
 };
 

@@ -1,8 +1,8 @@
 #include "journal/winners.h"
 
-#include <unistd.h>
-
 #include <QFile>
+
+#include "platform/files.h"
 
 #include "platform/files.h"
 
@@ -10,12 +10,18 @@ namespace journal {
 
 namespace {
 
-const QByteArray kHeader =
-    QByteArray("\xEF\xBB\xBF") + QStringLiteral("時刻,景品,残り,抽選済み\r\n").toUtf8();
+// A file begun with the first four columns keeps its header: the rows after it carry two more,
+// which spreadsheets read all the same.
+const QByteArray kHeader = QByteArray("\xEF\xBB\xBF") +
+                           QStringLiteral("時刻,景品,残り,抽選済み,カード,ゲーム\r\n").toUtf8();
 
 QByteArray row(const PrizeWin& win) {
-    const QStringList fields{win.time.toString(Qt::ISODate), csvQuoted(win.name),
-                             QString::number(win.left), QString::number(win.drawn)};
+    const QStringList fields{win.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                             csvQuoted(win.name),
+                             QString::number(win.left),
+                             QString::number(win.drawn),
+                             win.card.isEmpty() ? QString() : csvQuoted(win.card),
+                             QString::number(win.game)};
     return (fields.join(',') + QStringLiteral("\r\n")).toUtf8();
 }
 
@@ -43,7 +49,7 @@ bool append(const QString& path, const QByteArray& bytes) {
         out = "\r\n";
     out += bytes;
     file.seek(file.size());
-    return file.write(out) == out.size() && file.flush() && ::fsync(file.handle()) == 0;
+    return file.write(out) == out.size() && file.flush() && files::syncToDisk(file);
 }
 
 }  // namespace

@@ -80,6 +80,9 @@ void layOutSettings(const QString& folder) {
 }  // namespace
 
 QString installedSamples(const QString& programFolder) {
+    if (QFileInfo(programFolder + QStringLiteral("/installed.txt")).isFile())
+        return QFileInfo(programFolder + QStringLiteral("/item")).isDir() ? programFolder
+                                                                          : QString();
     const QDir program(programFolder);
     if (program.dirName() != QLatin1String("bin")) return {};
     const QString samples = QDir::cleanPath(programFolder + QStringLiteral("/../share/korimbo"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -48,5 +49,19 @@ bool isOwnFileOrNew(const QString& path);
 
 // Removes what saves of the file that were cut short left beside it.
 void removeLeftoverSaves(const QString& path);
+
+// Where an installed program keeps the host's Korimbo folder: the home folder, or on Windows the
+// Documents folder.
+QString hostHome();
+
+// Makes a file just replaced or moved into path's folder keep its name through a power cut.
+void syncFolder(const QString& path);
+// Writes what the system holds of the open file through to the disk.
+bool syncToDisk(QFileDevice& file);
+// Moves the file from onto to in one step, replacing the file there.
+bool replace(const QString& from, const QString& to);
+// Lets the program hold count files and connections open at once, as far as the system allows,
+// and returns how many it may hold now.
+qint64 allowOpenFiles(qint64 count);
 
 }  // namespace files

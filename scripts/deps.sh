@@ -18,6 +18,11 @@ case "${1:-}" in
   bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
+  # Windows: the cross compiler, the host tools the Windows Qt is built with, Wine to run and test
+  # the program, NSIS for its installer, and what its end-to-end script uses.
+  windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev xz-utils patch
+           qt6-shadertools-dev wine wine64 nsis zip unzip
+           xvfb xauth xdotool imagemagick poppler-utils curl) ;;
 esac
 
 missing=()

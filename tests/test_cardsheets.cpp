@@ -15,6 +15,7 @@
 #include "cards/cards.h"
 #include "cards/commandline.h"
 #include "cards/printing.h"
+#include "cards/seriesstore.h"
 #include "cards/sheet.h"
 #include "extras/hub.h"
 #include "mainwin/mainwin.h"
@@ -131,6 +132,8 @@ private slots:
     void commandLine();
     void printsOnlyToAFileOfItsOwn_data();
     void printsOnlyToAFileOfItsOwn();
+    void printsAreRecorded_data();
+    void printsAreRecorded();
 };
 
 void TestCardSheets::pdfHoldsTheDealtCards_data() {
@@ -183,7 +186,8 @@ void TestCardSheets::pageLooksLikeFourCards() {
 
 void TestCardSheets::printingFromTheMenu() {
     // ゲーム → カードを印刷... asks how many and where, makes the series code at the first print,
-    // writes the PDF on the clock with the opening message, and says where it went.
+    // writes the PDF on the clock with the opening message, records how many, and says where it
+    // went.
     Fixture f;
     MainWin* w = f.open();
     cards::install(gameOf(w), hubOf(w));
@@ -203,10 +207,18 @@ void TestCardSheets::printingFromTheMenu() {
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY(f.dialogs.messages[0].contains("カード 6 枚"));
     QVERIFY(f.dialogs.messages[0].contains(series));
+    QCOMPARE(cards::printedCount(series), 6);
     askToPrint(f, w, 1, f.path("again.pdf"));
     f.advance(10);
     QCOMPARE(cards::series(), series);
+    QCOMPARE(cards::printedCount(series), 6);
     QCOMPARE(pdfWords(f.path("again.pdf")), expectedWords(series, 1));
+    // With nowhere to record it, a print is not made.
+    QVERIFY(QFile::remove(f.path("korimbo.ini")) && QDir(f.path("")).mkdir("korimbo.ini"));
+    askToPrint(f, w, 2, f.path("unrecorded.pdf"));
+    f.advance(10);
+    QVERIFY(f.dialogs.messages.last().contains("記録できないため、印刷を取り消しました"));
+    QVERIFY(!QFile::exists(f.path("unrecorded.pdf")));
 }
 
 void TestCardSheets::longPrintShowsProgressAndTheGameGoesOn() {
@@ -348,6 +360,15 @@ void TestCardSheets::commandLine_data() {
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", ""} << 0
         << "まだビンゴもリーチもありません"
         << "";
+    QTest::newRow("check a pattern given")
+        << QStringList{"--check-card", "1",          "--series",  "K7QF",
+                       "--drawn",      "8,74,10,72", "--pattern", "corners"}
+        << 0 << "ビンゴ！ 四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）"
+        << "";
+    QTest::newRow("check a pattern unknown")
+        << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", "8", "--pattern", "L"}
+        << 2 << ""
+        << "ビンゴの形は line, two-lines, corners, x, whole のどれかです: L";
     QTest::newRow("no arguments") << QStringList{"--print-cards"} << 2 << "" << usage;
     QTest::newRow("count 0") << QStringList{"--print-cards", "0", "@/c.pdf"} << 2 << ""
                              << "枚数";
@@ -466,6 +487,101 @@ void TestCardSheets::printsOnlyToAFileOfItsOwn() {
     QCOMPARE(whatIsAt(f.path("target.pdf")), before);
     QCOMPARE(whatIsAt(f.path("outside.pdf")), outside);
     QCOMPARE(namesIn(f.path("")).filter(QRegularExpression("^target\\.pdf\\.")), QStringList());
+}
+
+void TestCardSheets::printsAreRecorded_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QByteArray counted = "[cards]\nseries=K7QF\nprinted\\K7QF=20\n";
+    const QByteArray old = "[cards]\nseries=K7QF\n";
+    const QStringList print{"--print-cards", "8", "@/c.pdf"};
+    const QStringList printAB12 = print + QStringList{"--series", "ab12"};
+    const QStringList unwritable{"--print-cards", "30", "@/def.txt/c.pdf"};
+    const QString written = "カード 8 枚";
+    QTest::newRow("the first print makes the series in use") << QByteArray() << print << 0 << "made"
+                                                             << "made=8" << written << "";
+    QTest::newRow("a smaller print keeps the larger count") << counted << print << 0 << "K7QF"
+                                                            << "K7QF=20" << written << "";
+    QTest::newRow("a larger print raises it")
+        << counted << QStringList{"--print-cards", "30", "@/c.pdf"} << 0 << "K7QF"
+        << "K7QF=30"
+        << "カード 30 枚"
+        << "";
+    QTest::newRow("a series printed before counts stays whole") << old << print << 0 << "K7QF"
+                                                                << "K7QF=none" << written << "";
+    QTest::newRow("the first series named becomes the series in use")
+        << QByteArray() << printAB12 << 0 << "AB12"
+        << "AB12=8" << written << "";
+    QTest::newRow("another series is recorded and the one in use stays")
+        << counted << printAB12 << 0 << "K7QF"
+        << "K7QF=20 AB12=8"
+        << "シリーズ AB12 の印刷を記録しました。使っているシリーズは K7QF のままです。"
+        << "";
+    QTest::newRow("a print that fails is not recorded") << counted << unwritable << 1 << "K7QF"
+                                                        << "K7QF=20"
+                                                        << ""
+                                                        << "書き込めません";
+    QTest::newRow("a first print that fails makes no series")
+        << QByteArray() << unwritable << 1 << ""
+        << ""
+        << ""
+        << "書き込めません";
+    QTest::newRow("a print that cannot be recorded is not made")
+        << QByteArray("unwritable") << print << 1 << ""
+        << ""
+        << ""
+        << "記録できないため";
+    QTest::newRow("unless its series is named") << QByteArray("unwritable") << printAB12 << 0 << ""
+                                                << "" << written << "記録できませんでした";
+}
+
+void TestCardSheets::printsAreRecorded() {
+    // Every print records its series and count in korimbo.ini (the largest print of a series is
+    // kept), and the first series printed becomes the series in use; a print of another series
+    // says that the one in use stays. A print that fails is not recorded, and one that cannot be
+    // recorded is not made unless its series was named.
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, inUse);
+    QFETCH(QString, counts);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    Fixture f;
+    f.writeDef(defFile());
+    // A folder in the place of the file makes it as unwritable as a read-only folder would.
+    if (ini == "unwritable")
+        QVERIFY(QDir(f.path("")).mkdir("korimbo.ini"));
+    else if (!ini.isEmpty())
+        f.write("korimbo.ini", ini);
+    for (QString& argument : arguments) argument.replace("@", f.dir.path());
+    QString outText;
+    QString errText;
+    QTextStream outStream(&outText);
+    QTextStream errStream(&errText);
+    QCOMPARE(cards::cardJob(arguments, outStream, errStream), status);
+    QVERIFY2(outText.contains(out), qPrintable(outText));
+    QCOMPARE(outText.count('\n'), outText.isEmpty() ? 0 : 1 + int(out.startsWith("シリーズ")));
+    QVERIFY2(errText.contains(err), qPrintable(errText));
+    QCOMPARE(errText.count('\n'), err.isEmpty() ? 0 : 1);
+    QCOMPARE(QFile::exists(f.path("c.pdf")), status == 0);
+    const QString series = cards::series();
+    if (inUse == "made")
+        QCOMPARE(series.size(), 4);
+    else
+        QCOMPARE(series, inUse);
+    for (QString count : counts.split(' ', Qt::SkipEmptyParts)) {
+        count.replace("made", series);
+        const QString code = count.section('=', 0, 0);
+        const QString found =
+            cards::printCounted(code) ? QString::number(cards::printedCount(code)) : "none";
+        QCOMPARE(code + "=" + found, count);
+    }
 }
 
 QTEST_MAIN(TestCardSheets)

@@ -23,6 +23,21 @@ QString installed(const QTemporaryDir& root) {
     return root.filePath("usr/bin");
 }
 
+// The Windows installer's folder: korimbo.exe with the samples and installed.txt beside it.
+QString marked(const QTemporaryDir& root) {
+    for (const char* sample : {"item/ケーキ_3.jpg", "sound/ドラムロール.wav", "images/桜.jpg"})
+        touch(root.filePath("Korimbo/") + sample);
+    touch(root.filePath("Korimbo/installed.txt"));
+    return root.filePath("Korimbo");
+}
+
+// The program's folder for each kind of install: a build folder, the system's, Windows' installer.
+QString programFolder(const QString& install, const QTemporaryDir& root) {
+    if (install == "system") return installed(root);
+    if (install == "marked") return marked(root);
+    return root.filePath("build/release");
+}
+
 QStringList tree(const QString& folder) {
     QStringList names;
     for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
@@ -45,34 +60,37 @@ private slots:
 };
 
 void TestHomeFolder::folderChoice_data() {
-    QTest::addColumn<bool>("systemInstall");
+    QTest::addColumn<QString>("install");  // "build", "system" or "marked"
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("folder");  // relative to the home folder; "program" for its own
-    QTest::newRow("build folder") << false << QStringList{"korimbo"} << "program";
-    QTest::newRow("installed") << true << QStringList{"korimbo"} << "Korimbo";
-    QTest::newRow("--folder") << true << QStringList{"korimbo", "--folder", "/tmp/event"}
+    QTest::newRow("build folder") << "build" << QStringList{"korimbo"} << "program";
+    QTest::newRow("installed") << "system" << QStringList{"korimbo"} << "Korimbo";
+    QTest::newRow("installed on Windows") << "marked" << QStringList{"korimbo"} << "Korimbo";
+    QTest::newRow("--folder") << "system" << QStringList{"korimbo", "--folder", "/tmp/event"}
                               << "/tmp/event";
-    QTest::newRow("--folder=") << false << QStringList{"korimbo", "--folder=/tmp/event"}
+    QTest::newRow("--folder=") << "build" << QStringList{"korimbo", "--folder=/tmp/event"}
                                << "/tmp/event";
+    QTest::newRow("--folder on Windows")
+        << "marked" << QStringList{"korimbo", "--folder", "/tmp/event"} << "/tmp/event";
     QTest::newRow("--folder without a value")
-        << true << QStringList{"korimbo", "--folder"} << "Korimbo";
+        << "system" << QStringList{"korimbo", "--folder"} << "Korimbo";
 }
 
 void TestHomeFolder::folderChoice() {
-    // An installed program keeps the host's files in ~/Korimbo; --folder names another; a program
-    // anywhere else keeps them beside itself.
-    QFETCH(bool, systemInstall);
+    // An installed program keeps the host's files in ~/Korimbo (Documents on Windows); --folder
+    // names another; a program anywhere else keeps them beside itself.
+    QFETCH(QString, install);
     QFETCH(QStringList, arguments);
     QFETCH(QString, folder);
     QTemporaryDir root;
     QTemporaryDir home;
-    const QString program = systemInstall ? installed(root) : root.filePath("build/release");
+    const QString program = programFolder(install, root);
     const packaging::FolderChoice choice = packaging::chooseFolder(arguments, program, home.path());
     const QString expected = folder == "program"      ? program
-                             : folder.startsWith('/') ? folder
+                             : folder.startsWith('/') ? QDir(folder).absolutePath()
                                                       : home.filePath(folder);
     QCOMPARE(choice.folder, expected);
-    QCOMPARE(choice.samples.isEmpty(), !systemInstall);
+    QCOMPARE(choice.samples.isEmpty(), install == "build");
 }
 
 void TestHomeFolder::firstStartLaysOutTheSamples() {

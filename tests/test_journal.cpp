@@ -12,6 +12,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include "cards/cards.h"
+#include "cards/checkwindow.h"
+#include "cards/seriesstore.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "journal/gamefile.h"
@@ -163,6 +166,8 @@ private slots:
     void recordIsNeverWrittenThroughAHardLink();
     void failureMessagesLeaveTheGameWorking_data();
     void failureMessagesLeaveTheGameWorking();
+    void recordSaysWhichCardWonInWhichGame_data();
+    void recordSaysWhichCardWonInWhichGame();
 };
 
 void TestJournal::resumeGivesBackTheGame_data() {
@@ -444,8 +449,9 @@ void TestJournal::historyAt9999() {
 }
 
 void TestJournal::recordReadsBackInACsvParser() {
-    // record.csv starts with a BOM and its header, ends rows with CRLF, and every prize name,
-    // with its commas, quotes and line breaks, comes back as one field; a new game adds to it.
+    // record.csv starts with a BOM and its header, ends rows with CRLF, writes the time as
+    // spreadsheets read a date, and every prize name, with its commas, quotes and line breaks,
+    // comes back as one field; a new game adds to it under its own number.
     Fixture f;
     f.writeDef(defFile({{11, "3"}}));
     const QStringList names{"赤ワイン,白ワイン", "\"特賞\" ペア券", "二行の\n景品"};
@@ -464,11 +470,13 @@ void TestJournal::recordReadsBackInACsvParser() {
     QVERIFY(bytes.endsWith("\r\n"));
     const std::vector<QStringList> rows = parseCsv(QString::fromUtf8(bytes.mid(3)));
     QCOMPARE(rows.size(), size_t(5));
-    QCOMPARE(rows[0], (QStringList{"時刻", "景品", "残り", "抽選済み"}));
+    QCOMPARE(rows[0], (QStringList{"時刻", "景品", "残り", "抽選済み", "カード", "ゲーム"}));
     QStringList won;
     for (size_t i = 1; i < rows.size(); ++i) {
-        QCOMPARE(rows[i].size(), 4);
-        QVERIFY(QDateTime::fromString(rows[i][0], Qt::ISODate).isValid());
+        QCOMPARE(rows[i].size(), 6);
+        QVERIFY(QDateTime::fromString(rows[i][0], "yyyy-MM-dd HH:mm:ss").isValid());
+        QCOMPARE(rows[i][4], QString());
+        QCOMPARE(rows[i][5], QString(i < 4 ? "1" : "2"));
         won << rows[i][1];
     }
     QStringList expected = names;
@@ -605,6 +613,73 @@ void TestJournal::failureMessagesLeaveTheGameWorking() {
     pressStart(f, w);
     QCOMPARE(w->clist->rowCount(), drawn + 1);
     box->close();
+}
+
+void TestJournal::recordSaysWhichCardWonInWhichGame_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("header");
+    const QStringList six{"時刻", "景品", "残り", "抽選済み", "カード", "ゲーム"};
+    QTest::newRow("a new record") << QByteArray() << six;
+    QTest::newRow("a record of four columns")
+        << QByteArray(
+               "\xEF\xBB\xBF"
+               "時刻,景品,残り,抽選済み\r\n2026-12-18T19:40:05,\"ビール\",2,14\r\n")
+        << QStringList{"時刻", "景品", "残り", "抽選済み"};
+}
+
+void TestJournal::recordSaysWhichCardWonInWhichGame() {
+    // A prize is recorded with the card last confirmed (a check that showed ビンゴ！) since the
+    // prize before it, which it uses up, and with its game's number: a reset starts the next
+    // game, 直前のゲームに戻す goes back to that game's number. A record of four columns is
+    // appended to as it is, its rows and header kept.
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, header);
+    Fixture f;
+    prepareGame(f);
+    if (!before.isEmpty()) f.write("record.csv", before);
+    MainWin* w = openWithJournal(f);
+    cards::install(gameOf(w), hubOf(w));
+    cards::adoptSeries("K7QF", 50);
+    w->sousa[2] = 3;
+    for (const int number : {41, 39, 38, 43}) {
+        scriptDraw(f, number, 0, 0, 0);
+        pressStart(f, w);
+    }
+    QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
+    auto* check = w->findChild<cards::CheckWindow*>();
+    check->field()->setText("1");
+    QTest::keyClick(check->field(), Qt::Key_Return);
+    QCOMPARE(check->headline()->text(), QString("ビンゴ！"));
+    drawPrize(f, w, 0);
+    drawPrize(f, w, 0);
+    check->field()->setText("2");
+    QTest::keyClick(check->field(), Qt::Key_Return);
+    QVERIFY(check->headline()->text() != "ビンゴ！");
+    drawPrize(f, w, 0);
+    resetGame(w);
+    pressStart(f, w);
+    drawPrize(f, w, 0);
+    gameEntry(w, kGoBack)->trigger();
+    drawPrize(f, w, 0);
+    resetGame(w);
+    pressStart(f, w);
+    drawPrize(f, w, 0);
+
+    QFile file(f.path("record.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith(before.isEmpty() ? QByteArray("\xEF\xBB\xBF") : before));
+    std::vector<QStringList> rows = parseCsv(QString::fromUtf8(bytes.mid(3)));
+    QCOMPARE(rows[0], header);
+    rows.erase(rows.begin(), rows.begin() + (before.isEmpty() ? 1 : 2));
+    QStringList cardsAndGames;
+    for (const QStringList& row : rows) {
+        QCOMPARE(row.size(), 6);
+        cardsAndGames << row[4] + "|" + row[5];
+    }
+    const QString one = "No. 0001（シリーズ K7QF）";
+    QCOMPARE(cardsAndGames, (QStringList{one + "|1", "|1", "|1", "|2", "|1", "|3"}));
+    QCOMPARE(extras::number("journal/games", 0, 100, 0), 3);
 }
 
 QTEST_MAIN(TestJournal)

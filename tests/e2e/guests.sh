@@ -50,12 +50,24 @@ step_page() {
     fi
 }
 
-# The numbers of the last state the live channel told, comma-separated.
+# The numbers the live channel told, comma-separated: its whole state and the changes after it.
 drawn_on_channel() {
-    curl -s -N --max-time 2 "${page}live" | sed -n 's/^data: //p' | python3 -c '
+    curl -s -N --max-time 2 "${page}live" | python3 -c '
 import json, sys
-states = [json.loads(line) for line in sys.stdin if "\"drawn\"" in line]
-print(",".join(str(n) for n, _ in states[-1]["drawn"]) if states else "")'
+event, drawn = None, []
+for line in sys.stdin:
+    line = line.rstrip("\n")
+    if line.startswith("event: "):
+        event = line[7:]
+    elif line.startswith("data: "):
+        data = json.loads(line[6:])
+        if event == "state":
+            drawn = data["drawn"]
+        elif event == "undo":
+            drawn = drawn[:data["count"]]
+        elif event == "drawn":
+            drawn = drawn[:data["at"]] + data["numbers"]
+print(",".join(str(n) for n, _ in drawn))'
 }
 
 step_draws_reach_the_phone() {
