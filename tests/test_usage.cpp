@@ -74,12 +74,20 @@ void TestUsage::answersWithoutAScreenOrAFile() {
 }
 
 void TestUsage::usageNamesEveryOption() {
-    // The usage, the manual page and the README's "Command line" name the same options, every
-    // one the program takes, and the usage says what the program does without any.
+    // The usage, the manual page and the README's "Command line" name every option the program
+    // takes, those its readers know included, and the usage says what the program does without
+    // any.
     const QString usage = QString::fromUtf8(packaging::usage());
     QVERIFY(usage.contains("korimbo [--folder フォルダ]\n      BINGO"));
     QStringList options{"--folder", "--print-cards", "--check-card", "--series",
                         "--drawn",  "--help",        "-h",           "--version"};
+    // Every option the command line's readers know, as they spell it.
+    for (const QString reader : {"cards/commandline.cpp", "packaging/homefolder.cpp"}) {
+        QRegularExpressionMatchIterator known =
+            QRegularExpression("\"(--[a-z]+(-[a-z]+)*)[=\"]").globalMatch(sourceFile(reader));
+        QVERIFY(known.hasNext());
+        while (known.hasNext()) options << known.next().captured(1);
+    }
     const QString manual = sourceFile("packaging/korimbo.1");
     QRegularExpressionMatchIterator named =
         QRegularExpression(R"(\\-(\\-[a-z]+(\\-[a-z]+)*|[a-z]\b))").globalMatch(manual);
