@@ -130,7 +130,7 @@ bool CheckWindow::refresh() {
     m_headline->setText(verdict.headline);
     m_headline->setStyleSheet(m_check.bingo() ? QStringLiteral("color: #c81428;") : QString());
     m_detail->setText(
-        QStringLiteral("%1（シリーズ %2）: %3").arg(cardLabel(m_card), code, verdict.detail));
+        QStringLiteral("%1（シリーズ %2）：%3").arg(cardLabel(m_card), code, verdict.detail));
     m_view->show(m_card, code, m_dealt, m_check);
     return true;
 }
@@ -139,7 +139,7 @@ bool CheckWindow::refresh() {
 void CheckWindow::refuseUnprinted(const QString& code) {
     m_headline->setText(notIssued());
     m_headline->setStyleSheet(QStringLiteral("color: #c81428; font-size: 26px;"));
-    m_detail->setText(QStringLiteral("%1（シリーズ %2）: シリーズ %2 で印刷したのは %3 枚です。")
+    m_detail->setText(QStringLiteral("%1（シリーズ %2）：シリーズ %2 で印刷したのは %3 枚です。")
                           .arg(cardLabel(m_card), code)
                           .arg(printedCount(code)));
     m_view->clear();

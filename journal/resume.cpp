@@ -67,10 +67,10 @@ void offerPrevious(GameJournal* journal) {
         dialogs().message(QStringLiteral("戻せる直前のゲームがありません。"), {});
         return;
     }
-    QString question = QStringLiteral("直前のゲーム（%1個抽選済み）に戻しますか？").arg(draws);
+    QString question = QStringLiteral("直前のゲーム（%1 個抽選済み）に戻しますか？").arg(draws);
     const int playing = int(journal->game().draws.size());
     if (playing > 0)
-        question += QStringLiteral("\nいまのゲーム（%1個抽選済み）は直前のゲームとして残ります。")
+        question += QStringLiteral("\nいまのゲーム（%1 個抽選済み）は直前のゲームとして残ります。")
                         .arg(playing);
     QPointer<GameJournal> alive(journal);
     dialogs().ask(question, {QStringLiteral("戻す"), QStringLiteral("やめる")}, 0,

@@ -4,8 +4,6 @@
 
 #include "platform/files.h"
 
-#include "platform/files.h"
-
 namespace journal {
 
 namespace {

@@ -316,11 +316,12 @@ void TestCardSheets::otherHighestNumberSaysWhy() {
     emit(&hubOf(w))->menu()->aboutToShow();
     QAction* print = entry(w, "カードを印刷");
     QCOMPARE(print->text(),
-             QString("カードを印刷...（カードは最大番号 75 のゲーム用です（いまは 90））"));
+             QString("カードを印刷...（カードは出現最大数 75 のゲーム用です。いまは 90 です）"));
     QVERIFY(!print->isEnabled());
     QCOMPARE(entry(w, "カードを確認")->shortcut(), QKeySequence("Ctrl+K"));
     QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
-    QCOMPARE(f.dialogs.messages, QStringList{"カードは最大番号 75 のゲーム用です（いまは 90）。"});
+    QCOMPARE(f.dialogs.messages,
+             QStringList{"カードは出現最大数 75 のゲーム用です。いまは 90 です。"});
     w->max = 75;
     emit(&hubOf(w))->menu()->aboutToShow();
     QCOMPARE(print->text(), QString("カードを印刷..."));
@@ -368,7 +369,7 @@ void TestCardSheets::commandLine_data() {
     QTest::newRow("check a pattern unknown")
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", "8", "--pattern", "L"}
         << 2 << ""
-        << "ビンゴの形は line, two-lines, corners, x, whole のどれかです: L";
+        << "ビンゴの形は line, two-lines, corners, x, whole のどれかです：L";
     QTest::newRow("no arguments") << QStringList{"--print-cards"} << 2 << "" << usage;
     QTest::newRow("count 0") << QStringList{"--print-cards", "0", "@/c.pdf"} << 2 << ""
                              << "枚数";

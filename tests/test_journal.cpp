@@ -241,14 +241,14 @@ void TestJournal::hostileGameFile_data() {
     QTest::newRow("whole") << gameFile(75, {3, 1, 4}) << 3 << "";
     QTest::newRow("truncated") << gameFile(75, {3, 1, 4, 15}).chopped(28) << 3 << "読めない行 1 行";
     QTest::newRow("above max") << gameFile(75, {3, 80, 4, 9999}) << 2
-                               << "最大数（75）を超える番号 2 個";
+                               << "出現最大数（75）を超える番号 2 個";
     QTest::newRow("repeated") << gameFile(75, {3, 3, 4, 3}) << 2 << "重複した番号 2 個";
     QTest::newRow("20,000 lines") << manyLines << 5000 << "重複した番号 15000 個";
     QTest::newRow("prize not in item/")
         << gameFile(75, {3}, "残り 0 ないもの_1.jpg\n残り 1 ワイン_2.jpg\n") << 1
         << "item フォルダにない景品 1 件（ないもの_1.jpg）";
     QTest::newRow("no max") << QByteArray("番号 5 0 0 0\n番号 6 0 0 0\n") << 2
-                            << "最大数が読めないため、いまの設定（75）を使いました";
+                            << "出現最大数が読めないため、いまの設定（75）を使いました";
     QTest::newRow("finished") << gameFile(75, {3, 1}, "終了\n") << 0 << "";
     QTest::newRow("all drawn") << gameFile(2, {2, 1}) << 0 << "";
 }
@@ -382,13 +382,13 @@ void TestJournal::previousGameComesBack() {
     QAction* goBack = gameEntry(w, kGoBack);
     QVERIFY(goBack->isEnabled());
     goBack->trigger();
-    QCOMPARE(f.dialogs.questions, QStringList{"直前のゲーム（21個抽選済み）に戻しますか？"});
+    QCOMPARE(f.dialogs.questions, QStringList{"直前のゲーム（21 個抽選済み）に戻しますか？"});
     QCOMPARE(Seen(w), game);
     pressStart(f, w);
     QCOMPARE(w->clist->rowCount(), 22);
     // The game it replaced becomes the previous one in its turn.
     goBack->trigger();
-    QVERIFY(f.dialogs.questions.last().contains("いまのゲーム（22個抽選済み）"));
+    QVERIFY(f.dialogs.questions.last().contains("いまのゲーム（22 個抽選済み）"));
     QCOMPARE(Seen(w), game);
 }
 
@@ -536,7 +536,7 @@ void TestJournal::oldGameIsNeverLost() {
     QAction* goBack = gameEntry(w, kGoBack);
     QVERIFY(goBack->isEnabled());
     goBack->trigger();
-    QCOMPARE(f.dialogs.questions.last(), QString("直前のゲーム（5個抽選済み）に戻しますか？"));
+    QCOMPARE(f.dialogs.questions.last(), QString("直前のゲーム（5 個抽選済み）に戻しますか？"));
     QCOMPARE(Seen(w), game);
 }
 

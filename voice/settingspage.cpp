@@ -55,7 +55,7 @@ QWidget* settingsPage(Speaker& speaker) {
     auto* note = new QLabel;
     note->setObjectName(QStringLiteral("missing"));
     layout->addWidget(note);
-    addSwitch(layout, QStringLiteral("列の文字も読む（最大数 75 のとき）"), settings::kLetter,
+    addSwitch(layout, QStringLiteral("列の文字も読む（出現最大数 75 のとき）"), settings::kLetter,
               settings::letter());
     addSwitch(layout, QStringLiteral("景品も読み上げる"), settings::kPrizes, settings::prizes());
     auto* form = new QFormLayout;
