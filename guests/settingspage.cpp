@@ -22,11 +22,11 @@ QString whereText(const GuestService& service) {
     if (service.url().isEmpty())
         return QStringLiteral(
                    "このパソコンは会場のネットワークにつながっていません。つなぐと、ここに"
-                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス: ") +
+                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス：") +
                service.localUrl();
     return QStringLiteral(
                "参加者は同じネットワークにつないだスマートフォンで、このQRコードを読むか"
-               "次のアドレスを開きます:\n") +
+               "次のアドレスを開きます：\n") +
            service.urls().join('\n');
 }
 

@@ -293,7 +293,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     auto* note = settings->findChild<QLabel*>("seriesNote");
     auto* fresh = settings->findChild<QPushButton*>("newSeries");
-    QCOMPARE(inUse->text(), QString("使っているシリーズ: K7QF（印刷したカード 120 枚）"));
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF（印刷したカード 120 枚）"));
     QCOMPARE(fresh->text(), QString("新しいシリーズにする..."));
 
     f.dialogs.answers = {1};
@@ -308,7 +308,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     const QString made = cards::series();
     QVERIFY(made != "K7QF" && made.size() == 4);
     QCOMPARE(cards::printedCount(made), 0);
-    QCOMPARE(inUse->text(), QString("使っているシリーズ: %1（印刷したカード 0 枚）").arg(made));
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：%1（印刷したカード 0 枚）").arg(made));
 
     auto* code = settings->findChild<QLineEdit*>("series");
     auto* count = settings->findChild<QSpinBox*>("printedCount");
@@ -328,7 +328,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     QCOMPARE(cards::series(), QString("K9X"));
     QCOMPARE(cards::printedCount("K9X"), 40);
     QCOMPARE(cards::printedCount("K7QF"), 120);
-    QCOMPARE(inUse->text(), QString("使っているシリーズ: K9X（印刷したカード 40 枚）"));
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：K9X（印刷したカード 40 枚）"));
 }
 
 void TestCards::patternsOfPlay_data() {
@@ -533,7 +533,7 @@ void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
     cards::CheckWindow* window = checkCard(w, "1");
     QCOMPARE(window->headline()->text(), cards::notIssued());
     QCOMPARE(window->detail()->text(),
-             QString("No. 0001（シリーズ K7QF）: シリーズ K7QF で印刷したのは 0 枚です。"));
+             QString("No. 0001（シリーズ K7QF）：シリーズ K7QF で印刷したのは 0 枚です。"));
     QCOMPARE(pixelsOf(window, Qt::black), 0);
     QCOMPARE(confirmed.size(), 0);
     cards::adoptSeries("K7QF", 8);
@@ -561,7 +561,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     QCOMPARE(window->shownCard(), 1);
     QCOMPARE(window->headline()->text(), QString());
     QCOMPARE(window->detail()->text(),
-             QString("No. 0001（シリーズ K7QF）: まだビンゴもリーチもありません"));
+             QString("No. 0001（シリーズ K7QF）：まだビンゴもリーチもありません"));
     QCOMPARE(pixelsOf(window, kLit), 0);
     drawNumbers(f, w, {41, 39, 38});
     QCOMPARE(window->headline()->text(), QString("リーチ"));
@@ -576,7 +576,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     QCOMPARE(window->detail()->text().left(8), QString("No. 0002"));
     emit w->newGame();
     QCOMPARE(window->detail()->text(),
-             QString("No. 0002（シリーズ K7QF）: まだビンゴもリーチもありません"));
+             QString("No. 0002（シリーズ K7QF）：まだビンゴもリーチもありません"));
 }
 
 void TestCards::audienceSeesTheCheckedCardUntilTheNextDraw() {

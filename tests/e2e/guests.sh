@@ -136,7 +136,7 @@ step_same_verdict() {
         'print:document.getElementById("verdict").textContent + "|" + document.querySelectorAll("#card span.on").length')
     local brackets
     brackets=$(grep -o '\[' <<<"$checked" | wc -l)
-    # The page adds how many lines are at リーチ: "リーチ（2 列）".
+    # The page adds how many lines are at リーチ: "リーチ（2 本）".
     local said=${verdict%%|*}
     if [ "${said%%（*}" = "$expected" ] && [ "${verdict##*|}" = "$brackets" ]; then
         ok "the page's marks and verdict agree with korimbo --check-card ($brackets marked)"
