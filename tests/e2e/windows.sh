@@ -133,12 +133,12 @@ step_settings() {
     fi
     sleep 1
     keep_shot settings
-    xdotool windowfocus "$settings" 2>/dev/null
-    xdotool key Escape
+    eval "$(xdotool getwindowgeometry --shell "$settings")"
+    xdotool mousemove "$((X + 59))" "$((Y + 566))" click 1
     if wait_for 15 eval '! find_settings'; then
-        ok "設定 opens 設定画面, and Escape closes it"
+        ok "設定 opens 設定画面, and 閉じる closes it"
     else
-        not_ok "settings" "設定画面 was still open 15 s after Escape"
+        not_ok "settings" "設定画面 was still open 15 s after clicking 閉じる"
     fi
 }
 
