@@ -262,10 +262,10 @@ main() {
     trap windows_finish EXIT
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    step_build || return
     for tool in wine wineboot wineserver Xvfb xdotool import convert compare curl pdftotext; do
         command -v "$tool" >/dev/null || { not_ok "set-up" "$tool is not installed"; return 1; }
     done
-    step_build || return
     choose_port || { not_ok "set-up" "no free port on the loopback"; return 1; }
     start_display || { not_ok "set-up" "Xvfb did not start"; return 1; }
     wine_setup || { not_ok "set-up" "wineboot did not make the Wine folder"; return 1; }
