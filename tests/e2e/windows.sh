@@ -36,7 +36,15 @@ wine_setup() {
     export HOME=$work/home WINEPREFIX=$work/wine WINEDEBUG=-all
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
     mkdir -p "$HOME"
-    wineboot --init >"$work/wineboot.log" 2>&1 && wait_for 60 test -f "$WINEPREFIX/system.reg"
+    wineboot --init >"$work/wineboot.log" 2>&1 && wait_for 60 test -f "$WINEPREFIX/system.reg" ||
+        return 1
+    # Japanese Windows draws its dialogs (the installer's pages) in a Japanese font; Wine's own
+    # dialog font has no kana, so the Wine folder borrows Debian's.
+    local font
+    for font in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /d "Noto Sans CJK JP" /f \
+            >>"$work/wineboot.log" 2>&1
+    done
 }
 
 windows_finish() {
