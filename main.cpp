@@ -6,11 +6,13 @@
 #include "cards/cards.h"
 #include "cards/commandline.h"
 #include "extras/hub.h"
+#include "game/game.h"
 #include "guests/guests.h"
 #include "journal/journal.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
 #include "packaging/homefolder.h"
+#include "packaging/usage.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
@@ -36,20 +38,23 @@ bool firstOnFolder(const FolderClaim& claim) {
     return false;
 }
 
-// Every extra joins the window here, and only here: the game never knows them.
+// Every extra joins the game here, and only here: the game never knows them. Each hears the game
+// through its face, so the order below does not matter.
 void installExtras(MainWin* window) {
-    ExtrasHub::of(window);
-    audience::install(window);
-    cards::install(window);
-    keys::install(window);
-    journal::install(window);
-    voice::install(window);
-    guests::install(window);
+    auto* game = new game::Game(window);
+    auto* hub = new ExtrasHub(*game);
+    audience::install(*game, *hub);
+    cards::install(*game, *hub);
+    keys::install(*game, *hub);
+    journal::install(*game, *hub);
+    voice::install(*game, *hub);
+    guests::install(*game, *hub);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
     App::registerFileTypes();
     App app(argc, argv);

@@ -10,7 +10,7 @@
 #include "audience/placement.h"
 #include "audience/scene.h"
 #include "extras/hub.h"
-#include "mainwin/mainwin.h"
+#include "game/game.h"
 
 namespace audience {
 
@@ -20,9 +20,12 @@ namespace {
 class Audience : public QObject {
     Q_OBJECT
 public:
-    explicit Audience(MainWin* window)
-        : QObject(window), m_window(window), m_scene(new Scene(window, this)) {
-        window->installEventFilter(this);
+    explicit Audience(game::Game& game)
+        : QObject(&game), m_game(game), m_scene(new Scene(game, this)) {
+        game.window()->installEventFilter(this);
+        connect(&game.stage(), &game::Stage::screenRequested, this, [this] {
+            if (!m_open) show();
+        });
     }
     ~Audience() override { delete m_open; }
 
@@ -39,7 +42,7 @@ public:
 protected:
     // Quitting closes the main window; this one closes with it, remembering where it was.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && event->type() == QEvent::Close && m_open) m_open->close();
+        if (watched == m_game.window() && event->type() == QEvent::Close && m_open) m_open->close();
         return QObject::eventFilter(watched, event);
     }
 
@@ -50,45 +53,39 @@ private:
         for (QScreen* screen : screens)
             spots.push_back({screen->name(), screen->availableGeometry()});
         const Placement placement =
-            choosePlacement(spots, int(screens.indexOf(m_window->screen())), rememberedPlacement());
-        m_open = new AudienceWindow(m_window, m_scene);
+            choosePlacement(spots, int(screens.indexOf(m_game.screen())), rememberedPlacement());
+        m_open = new AudienceWindow(m_game.window(), m_scene);
+        m_game.stage().setScreenOpen(true);
+        connect(m_open, &QObject::destroyed, this, [this] { m_game.stage().setScreenOpen(false); });
         if (!screens.isEmpty()) m_open->setScreen(screens[placement.screen]);
         m_open->open(placement.geometry, placement.fullScreen);
     }
 
-    MainWin* m_window;
+    game::Game& m_game;
     Scene* m_scene;
     QPointer<AudienceWindow> m_open;
 };
 
-Audience* audienceOf(MainWin* window) {
-    return window->findChild<Audience*>(QString(), Qt::FindDirectChildrenOnly);
+Audience* audienceOf(game::Game& game) {
+    return game.findChild<Audience*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
 
-void install(MainWin* window) {
-    if (audienceOf(window)) return;
-    auto* audience = new Audience(window);
-    QAction* entry = ExtrasHub::of(window)->addAction(QStringLiteral("観客用画面"), Qt::Key_F5);
+void install(game::Game& game, ExtrasHub& hub) {
+    if (audienceOf(game)) return;
+    auto* audience = new Audience(game);
+    QAction* entry = hub.addAction(QStringLiteral("観客用画面"), Qt::Key_F5);
     QObject::connect(entry, &QAction::triggered, audience, &Audience::toggle);
 }
 
-void toggle(MainWin* window) {
-    if (Audience* audience = audienceOf(window)) audience->toggle();
+void toggle(game::Game& game) {
+    if (Audience* audience = audienceOf(game)) audience->toggle();
 }
 
-QWidget* openWindow(MainWin* window) {
-    Audience* audience = audienceOf(window);
+QWidget* openWindow(game::Game& game) {
+    Audience* audience = audienceOf(game);
     return audience ? audience->open() : nullptr;
-}
-
-void showOverlay(MainWin* window, OverlayPainter draw) {
-    if (Audience* audience = audienceOf(window)) audience->scene()->showOverlay(std::move(draw));
-}
-
-void hideOverlay(MainWin* window) {
-    if (Audience* audience = audienceOf(window)) audience->scene()->hideOverlay();
 }
 
 }  // namespace audience

@@ -8,12 +8,11 @@
 
 #include "audience/placement.h"
 #include "audience/scene.h"
-#include "mainwin/mainwin.h"
 
 namespace audience {
 
-AudienceWindow::AudienceWindow(MainWin* window, Scene* scene)
-    : QWidget(nullptr, Qt::Window), m_window(window), m_scene(scene) {
+AudienceWindow::AudienceWindow(QWidget* game, Scene* scene)
+    : QWidget(nullptr, Qt::Window), m_game(game), m_scene(scene) {
     setWindowTitle(QStringLiteral("Korimbo 観客用"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -23,7 +22,7 @@ AudienceWindow::AudienceWindow(MainWin* window, Scene* scene)
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 90);
     // The game's menu keys (this window's own F5 among them) work here as well.
-    addActions(window->actions());
+    addActions(game->actions());
     connect(scene, &Scene::changed, this, &AudienceWindow::sceneChanged);
 }
 
@@ -88,7 +87,7 @@ void AudienceWindow::keyReleaseEvent(QKeyEvent* event) {
 void AudienceWindow::forward(QKeyEvent* event) {
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
                    event->isAutoRepeat(), ushort(event->count()));
-    QApplication::sendEvent(m_window, &copy);
+    QApplication::sendEvent(m_game, &copy);
 }
 
 void AudienceWindow::mouseDoubleClickEvent(QMouseEvent*) {

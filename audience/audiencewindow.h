@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class MainWin;
-
 namespace audience {
 
 class Scene;
@@ -13,7 +11,7 @@ class Scene;
 class AudienceWindow : public QWidget {
     Q_OBJECT
 public:
-    AudienceWindow(MainWin* window, Scene* scene);
+    AudienceWindow(QWidget* game, Scene* scene);
     ~AudienceWindow() override;
 
     // Shows the window with the given geometry, or full screen on its screen, returning to that
@@ -33,7 +31,7 @@ private:
     void remember();
     void forward(QKeyEvent* event);
 
-    MainWin* m_window;
+    QWidget* m_game;
     Scene* m_scene;
     QRect m_windowed;
 };

@@ -3,26 +3,19 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "mainwin/mainwin.h"
-#include "platform/canvas.h"
-#include "platform/shapes.h"
-#include "platform/statictext.h"
+#include "game/views.h"
 
 namespace audience {
 
 namespace {
 
-QColor textColour(const StaticText& label) {
-    return label.palette().color(QPalette::WindowText);
-}
-
-// The label's text as it shows it, its line breaks made from the carriage returns.
-void drawLabel(QPainter& painter, const StaticText& label, int flags) {
+// The label's text as the ball shows it.
+void drawLabel(QPainter& painter, const game::Label& label, int flags) {
     painter.save();
-    painter.setClipRect(label.geometry(), Qt::IntersectClip);
-    painter.setFont(label.font());
-    painter.setPen(textColour(label));
-    painter.drawText(QRectF(label.geometry()), flags, label.QLabel::text());
+    painter.setClipRect(label.rect, Qt::IntersectClip);
+    painter.setFont(label.font);
+    painter.setPen(label.colour);
+    painter.drawText(QRectF(label.rect), flags, label.text);
     painter.restore();
 }
 
@@ -38,26 +31,25 @@ bool transparent(const QImage& picture) {
 
 }  // namespace
 
-void BallPainter::paint(QPainter& painter, const QTransform& toTarget, const MainWin& w) {
-    const BallView view = w.ballView();
-    const QSizeF ball = w.back->size();
+void BallPainter::paint(QPainter& painter, const QTransform& toTarget, const game::Ball& view) {
+    const QSizeF ball = view.size;
     const QRectF outline = QRectF(QPointF(), ball).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     painter.setTransform(toTarget);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(view.ballColour);
+    painter.setBrush(view.colour);
     painter.drawEllipse(outline);
     const QRect at = toTarget.mapRect(QRectF(QPointF(), ball)).toAlignedRect();
     painter.resetTransform();
     painter.drawImage(at.topLeft(),
                       shine(toTarget, at, ball, painter.device()->devicePixelRatioF()));
     painter.setTransform(toTarget);
-    m_picture.draw(painter, toTarget, w.kphoto->geometry(), view.prizePicture);
-    drawLabel(painter, *w.ktext, Qt::AlignCenter | Qt::TextWordWrap);
-    if (view.textShown) drawLabel(painter, *w.no, Qt::AlignCenter);
-    if (view.banner) m_banner.draw(painter, toTarget, w.ketu->geometry(), w.ketu->backdrop());
+    m_picture.draw(painter, toTarget, view.pictureRect, view.picture);
+    drawLabel(painter, view.prizeText, Qt::AlignCenter | Qt::TextWordWrap);
+    if (view.numberShown) drawLabel(painter, view.number, Qt::AlignCenter);
+    if (view.banner) m_banner.draw(painter, toTarget, view.bannerRect, view.bannerPicture);
     painter.restore();
 }
 

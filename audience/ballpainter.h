@@ -4,8 +4,11 @@
 #include <QRect>
 #include <QTransform>
 
-class MainWin;
 class QPainter;
+
+namespace game {
+struct Ball;
+}
 
 // Draws the ball with everything on it (the number or message, the prize picture and text, the
 // 大当たり banner) from the main window's ball, at the scale of a transform from the ball's own
@@ -29,7 +32,7 @@ private:
 
 class BallPainter {
 public:
-    void paint(QPainter& painter, const QTransform& toTarget, const MainWin& window);
+    void paint(QPainter& painter, const QTransform& toTarget, const game::Ball& ball);
 
 private:
     // The highlight never follows the ball's colour, so it is kept per scale.

@@ -4,58 +4,17 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "mainwin/mainwin.h"
-#include "platform/canvas.h"
-#include "platform/listbox.h"
-#include "platform/statictext.h"
-#include "platform/text.h"
+#include "game/boardcells.h"
 
 namespace audience {
 
-namespace {
-
-// The size of the board's numbers, as the main window sets it for its board.
-int boardTextSize(const MainWin& w, int columns) {
-    const double s = w.sousa[13];
-    if (w.max >= 1000) return int(345.0 / columns / 4.0 * s / 100.0 + 2.0);
-    if (w.max >= 100) return int(345.0 / columns / 3.0 * s / 100.0 + 2.0);
-    return int(345.0 / columns / 2.0 * s / 100.0);
-}
-
-QColor discColour(const Listbox& history, int row) {
-    auto channel = [&](int column) {
-        return std::clamp(text::val(history.cell(row, column)), 0, 255);
-    };
-    return QColor(channel(1), channel(2), channel(3));
-}
-
-}  // namespace
-
-BoardContent boardContent(const MainWin& w, bool numberCheckShown) {
-    BoardContent board;
-    board.backdrop = w.result->backdrop();
-    board.size = w.result->size();
-    board.font = w.no->font().family();
-    board.columns = std::clamp(w.yoko, 3, 8);
-    board.textSize = boardTextSize(w, board.columns);
-    for (int row = 0; row < w.clist->rowCount(); ++row)
-        board.discs.push_back({w.clist->cell(row, 0), discColour(*w.clist, row)});
-    if (numberCheckShown) {
-        const int last = std::clamp(w.max, 0, int(w.p.size()));
-        for (int i = 0; i < last; ++i)
-            if (w.p[size_t(i)] == 1) board.checked.push_back({text::str(i + 1), Qt::black});
-    }
-    return board;
-}
-
-void BoardPainter::paint(QPainter& painter, const QTransform& toTarget, const MainWin& window,
-                         bool numberCheckShown) {
-    const QRect at =
-        toTarget.mapRect(QRectF(QPointF(), QSizeF(window.result->size()))).toAlignedRect();
+void BoardPainter::paint(QPainter& painter, const QTransform& toTarget, const QSize& size,
+                         const std::function<BoardContent()>& read) {
+    const QRect at = toTarget.mapRect(QRectF(QPointF(), QSizeF(size))).toAlignedRect();
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (m_layer.isNull() || m_layerFor != toTarget || m_layerAt != at ||
         m_layer.devicePixelRatio() != ratio)
-        drawLayer(toTarget, at, ratio, boardContent(window, numberCheckShown));
+        drawLayer(toTarget, at, ratio, read());
     painter.drawImage(at.topLeft(), m_layer);
 }
 
@@ -88,15 +47,12 @@ void BoardPainter::drawDiscs(QPainter& layer, const BoardContent& board,
     QFont font(board.font);
     font.setPixelSize(std::max(board.textSize, 1));
     const QFontMetricsF metrics(font);
-    const int pitch = int(325.0 / board.columns);
-    const int diameter = pitch - 2;
+    const int diameter = game::boardCell(0, board.columns).width();
     const double half = diameter / 2.0;
-    const size_t rows = size_t((board.size.height() - 10 + pitch - 1) / pitch);
-    const size_t shown = std::min(discs.size(), rows * size_t(board.columns));
-    auto cellAt = [&](size_t cell) {
-        return QPoint(10 + int(cell % size_t(board.columns)) * pitch,
-                      10 + int(cell / size_t(board.columns)) * pitch);
-    };
+    auto cellAt = [&](size_t cell) { return game::boardCell(int(cell), board.columns).topLeft(); };
+    // The cells only move down: the first that starts below the board ends the discs shown.
+    size_t shown = 0;
+    while (shown < discs.size() && cellAt(shown).y() < board.size.height()) ++shown;
     layer.setPen(Qt::NoPen);
     for (size_t cell = 0; cell < shown; ++cell) {
         layer.setBrush(discs[cell].fill);

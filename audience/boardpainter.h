@@ -5,34 +5,19 @@
 #include <QRect>
 #include <QString>
 #include <QTransform>
+#include <functional>
 #include <vector>
 
 #include "audience/discstamps.h"
+#include "game/views.h"
 
-class MainWin;
 class QPainter;
 
 // What the board shows: the background picture, the discs of the draws and, over them, the
 // number check.
 namespace audience {
 
-struct BoardContent {
-    QImage backdrop;
-    QSize size;
-    QString font;
-    int textSize = 1;
-    int columns = 6;
-    struct Disc {
-        QString number;
-        QColor fill;
-    };
-    std::vector<Disc> discs;
-    std::vector<Disc> checked;
-};
-
-// The board as the main window draws it: the discs from the draw history, the number check from
-// the drawn marks.
-BoardContent boardContent(const MainWin& window, bool numberCheckShown);
+using BoardContent = game::Board;
 
 // Draws the board at the scale of a transform from the board's own pixels to the target's, and
 // keeps that drawing until the board changes or the scale does.
@@ -40,8 +25,9 @@ class BoardPainter {
 public:
     // The board changed: the next paint draws it anew.
     void invalidate() { m_layer = QImage(); }
-    void paint(QPainter& painter, const QTransform& toTarget, const MainWin& window,
-               bool numberCheckShown);
+    // The board is read only when its drawing must be made anew.
+    void paint(QPainter& painter, const QTransform& toTarget, const QSize& size,
+               const std::function<BoardContent()>& read);
 
 private:
     void drawLayer(const QTransform& toTarget, const QRect& at, qreal ratio,

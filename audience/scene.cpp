@@ -1,13 +1,9 @@
 #include "audience/scene.h"
 
-#include <QEvent>
 #include <QPainter>
-#include <QPushButton>
 
-#include "mainwin/gamearea.h"
-#include "mainwin/mainwin.h"
-#include "platform/canvas.h"
-#include "platform/shapes.h"
+#include "game/boardcells.h"
+#include "game/game.h"
 
 namespace audience {
 
@@ -15,53 +11,27 @@ namespace {
 constexpr int kMargin = 16;
 }  // namespace
 
-Scene::Scene(MainWin* window, QObject* parent)
-    : QObject(parent),
-      m_window(window),
-      m_usesColour(window->usesBackColor()),
-      m_colour(window->backColor()) {
+Scene::Scene(game::Game& game, QObject* parent) : QObject(parent), m_game(game) {
     follow();
 }
 
 void Scene::follow() {
-    MainWin* w = m_window;
-    connect(w, &MainWin::ballChanged, this, [this] { emit changed(m_window->back->geometry()); });
-    connect(w, &MainWin::boardChanged, this, &Scene::boardChanged);
-    // The number check stays on the board until the board is drawn anew.
-    connect(w->kakuBtn, &QPushButton::clicked, this, [this] {
-        m_numberCheck = true;
-        boardChanged();
-    });
-    connect(w->result, &Canvas::paint, this, [this] { m_numberCheck = false; });
-    connect(w, &MainWin::numberSettled, this, [this] {
-        m_numberCheck = false;
-        hideOverlay();
-    });
-    for (QPushButton* button : {w->startBtn, w->sentakuBtn})
-        connect(button, &QPushButton::clicked, this, &Scene::hideOverlay);
-    connect(w, &MainWin::prizeWon, this, &Scene::hideOverlay);
-    connect(w, &MainWin::newGame, this, &Scene::hideOverlay);
-    // The look has no event of its own; each change of it repaints the main window's area.
-    w->content()->installEventFilter(this);
+    connect(&m_game, &game::Game::ballChanged, this,
+            [this] { emit changed(m_game.layout().ball); });
+    connect(&m_game, &game::Game::boardChanged, this, &Scene::boardChanged);
+    connect(&m_game, &game::Game::numberCheckChanged, this, &Scene::boardChanged);
+    connect(&m_game, &game::Game::lookChanged, this, [this] { emit changed({}); });
+    connect(&m_game.stage(), &game::Stage::changed, this, [this] { emit changed({}); });
 }
 
 void Scene::boardChanged() {
     m_board.invalidate();
-    emit changed(m_window->result->geometry());
-}
-
-bool Scene::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint &&
-        (m_usesColour != m_window->usesBackColor() || m_colour != m_window->backColor())) {
-        m_usesColour = m_window->usesBackColor();
-        m_colour = m_window->backColor();
-        emit changed({});
-    }
-    return QObject::eventFilter(watched, event);
+    emit changed(m_game.layout().board);
 }
 
 QRectF Scene::game() const {
-    const QRect both = m_window->back->geometry().united(m_window->result->geometry());
+    const game::Layout layout = m_game.layout();
+    const QRect both = layout.ball.united(layout.board);
     return QRectF(both.adjusted(-kMargin, -kMargin, kMargin, kMargin));
 }
 
@@ -78,32 +48,34 @@ void Scene::paint(QPainter& painter, const QSize& target, const QRect& dirty) {
     const QTransform transform = toTarget(target);
     painter.setClipRect(dirty);
     paintLook(painter, target, dirty);
+    const game::Layout layout = m_game.layout();
     // A spin tick repaints the ball alone: the board is neither read nor drawn for it.
-    if (transform.mapRect(QRectF(m_window->result->geometry())).intersects(dirty)) {
-        const QPoint board = m_window->result->pos();
+    if (transform.mapRect(QRectF(layout.board)).intersects(dirty)) {
+        const QPoint board = layout.board.topLeft();
         m_board.paint(painter, QTransform::fromTranslate(board.x(), board.y()) * transform,
-                      *m_window, m_numberCheck);
+                      layout.board.size(), [this] { return m_game.board(); });
     }
-    if (transform.mapRect(QRectF(m_window->back->geometry())).intersects(dirty)) {
-        const QPoint ball = m_window->back->pos();
-        m_ball.paint(painter, QTransform::fromTranslate(ball.x(), ball.y()) * transform, *m_window);
+    if (transform.mapRect(QRectF(layout.ball)).intersects(dirty)) {
+        const QPoint ball = layout.ball.topLeft();
+        m_ball.paint(painter, QTransform::fromTranslate(ball.x(), ball.y()) * transform,
+                     m_game.ball());
     }
-    if (m_overlay) {
+    if (!m_game.stage().empty()) {
         painter.save();
-        m_overlay(painter, transform.mapRect(game()));
+        m_game.stage().paint(painter, transform.mapRect(game()));
         painter.restore();
     }
 }
 
 void Scene::paintLook(QPainter& painter, const QSize& target, const QRect& dirty) {
-    if (m_window->usesBackColor()) {
-        painter.fillRect(dirty, m_window->backColor());
+    if (const game::Look look = m_game.look(); look.usesColour) {
+        painter.fillRect(dirty, look.colour);
         return;
     }
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (m_metal.devicePixelRatio() != ratio ||
         m_metal.height() != qRound(target.height() * ratio)) {
-        m_metal = brushedMetalColumn(qRound(target.height() * ratio));
+        m_metal = game::metalColumn(qRound(target.height() * ratio));
         m_metal.setDevicePixelRatio(ratio);
     }
     // Every row of the metal is one shade: plain fills are the quickest way to lay it.
@@ -120,17 +92,6 @@ void Scene::releaseDrawings() {
     m_ball = BallPainter();
     m_board = BoardPainter();
     m_metal = QImage();
-}
-
-void Scene::showOverlay(OverlayPainter draw) {
-    m_overlay = std::move(draw);
-    emit changed({});
-}
-
-void Scene::hideOverlay() {
-    if (!m_overlay) return;
-    m_overlay = nullptr;
-    emit changed({});
 }
 
 }  // namespace audience

@@ -5,11 +5,12 @@
 #include <QRectF>
 #include <QTransform>
 
-#include "audience/audience.h"
 #include "audience/ballpainter.h"
 #include "audience/boardpainter.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 namespace audience {
 
@@ -19,7 +20,7 @@ namespace audience {
 class Scene : public QObject {
     Q_OBJECT
 public:
-    Scene(MainWin* window, QObject* parent);
+    Scene(game::Game& game, QObject* parent);
 
     // The game's rectangle in the main window's layout: the ball and the board with a margin.
     QRectF game() const;
@@ -30,29 +31,18 @@ public:
     // Lets go of the drawings kept for the last target.
     void releaseDrawings();
 
-    bool numberCheckShown() const { return m_numberCheck; }
-    void showOverlay(OverlayPainter draw);
-    void hideOverlay();
-
 signals:
     // A part of the game changed, in layout coordinates; a null rectangle means everything.
     void changed(const QRectF& area);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void follow();
     void boardChanged();
     void paintLook(QPainter& painter, const QSize& target, const QRect& dirty);
 
-    MainWin* m_window;
+    game::Game& m_game;
     BallPainter m_ball;
     BoardPainter m_board;
-    bool m_numberCheck = false;
-    OverlayPainter m_overlay;
-    bool m_usesColour = false;
-    QColor m_colour;
     QImage m_metal;
 };
 

@@ -12,6 +12,7 @@
 #include "benchwindow.h"
 #include "mainwin/mainwin.h"
 #include "tablereporter.h"
+#include "tests/support/extras.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ MainWin& openGame(BenchWindow& bench) {
 }
 
 QWidget& openAudience(MainWin& w, int width) {
-    audience::install(&w);
-    audience::toggle(&w);
-    QWidget& window = *audience::openWindow(&w);
+    audience::install(gameOf(&w), hubOf(&w));
+    audience::toggle(gameOf(&w));
+    QWidget& window = *audience::openWindow(gameOf(&w));
     window.setWindowState(Qt::WindowNoState);
     window.resize(width, width * 9 / 16);
     // The window paints only once the platform has shown it.

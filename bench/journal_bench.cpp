@@ -6,6 +6,7 @@
 #include "journal/journal.h"
 #include "mainwin/mainwin.h"
 #include "tablereporter.h"
+#include "tests/support/extras.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void BM_saveAfterSettle(benchmark::State& state) {
     BenchWindow bench;
     bench.fixture().write("game.txt", savedGame());
     MainWin& w = bench.open();
-    journal::install(&w);
+    journal::install(gameOf(&w), hubOf(&w));
     const int last = 9998 * 7919 % 9999 + 1;
     for (auto _ : state) {
         emit w.numberSettled(last, QColor(14, 28, 42), 9999);

@@ -21,6 +21,7 @@
 #include "prizepicture.h"
 #include "recordingclock.h"
 #include "stats.h"
+#include "tests/support/extras.h"
 
 namespace {
 
@@ -240,14 +241,14 @@ int main(int argc, char** argv) {
     window->sousa[1] = 0;
     window->sousa[2] = kStopCount;
     // The journal saves after every settle and prize, as in the program with autosave on.
-    journal::install(window);
+    journal::install(gameOf(window), hubOf(window));
     if (app.arguments().contains(QStringLiteral("--sounds"))) playSounds(*window);
     window->show();
     // With --audience the ticks must keep their times while the audience window follows them.
     if (app.arguments().contains(QStringLiteral("--audience"))) {
-        audience::install(window);
-        audience::toggle(window);
-        audience::openWindow(window)->setGeometry(0, 0, 1920, 1080);
+        audience::install(gameOf(window), hubOf(window));
+        audience::toggle(gameOf(window));
+        audience::openWindow(gameOf(window))->setGeometry(0, 0, 1920, 1080);
         std::printf("with the audience window open at 1920 x 1080\n");
     }
     Probe probe(clock, *window);

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-#include "audience/audience.h"
 #include "cards/face.h"
 #include "cards/verdict.h"
+#include "game/game.h"
 
 namespace cards {
 
@@ -16,11 +16,11 @@ constexpr double kPaperMargin = 0.03;
 
 }  // namespace
 
-void showOnAudience(MainWin* window, int number, const QString& series, const Card& card,
+void showOnAudience(game::Game* game, int number, const QString& series, const Card& card,
                     const Check& check) {
-    if (!audience::openWindow(window)) return;
+    if (!game->stage().screenOpen()) return;
     const QString message = verdictOf(check, 0).headline;
-    audience::showOverlay(window, [=](QPainter& painter, const QRectF& area) {
+    game->stage().show(game::Stage::Piece::Card, [=](QPainter& painter, const QRectF& area) {
         painter.fillRect(area, QColor(0, 0, 0, 160));
         const double height = area.height() * kShare;
         QRectF paper(0, 0, height * kCardAspect, height);
@@ -32,6 +32,16 @@ void showOnAudience(MainWin* window, int number, const QString& series, const Ca
         paintCard(painter, paper.adjusted(margin, margin, -margin, -margin), card,
                   {number, series, message}, &check);
     });
+}
+
+void followOnAudience(game::Game& game) {
+    auto takeOff = [&game] { game.stage().hide(game::Stage::Piece::Card); };
+    QObject::connect(&game, &game::Game::phaseChanged, &game, [takeOff](game::Phase phase) {
+        if (phase == game::Phase::Spinning || phase == game::Phase::PrizeDraw) takeOff();
+    });
+    QObject::connect(&game, &game::Game::numberSettled, &game, takeOff);
+    QObject::connect(&game, &game::Game::prizeWon, &game, takeOff);
+    QObject::connect(&game, &game::Game::newGame, &game, takeOff);
 }
 
 }  // namespace cards

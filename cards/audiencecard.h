@@ -4,12 +4,16 @@
 
 #include "cards/cards.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 namespace cards {
 
 // Shows the checked card large in the open audience window, until the next draw.
-void showOnAudience(MainWin* window, int number, const QString& series, const Card& card,
+void showOnAudience(game::Game* game, int number, const QString& series, const Card& card,
                     const Check& check);
+// Takes the card off the audience window when the game moves on.
+void followOnAudience(game::Game& game);
 
 }  // namespace cards

@@ -5,7 +5,9 @@
 
 #include "cards/cards.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 class QLabel;
 class QLineEdit;
 
@@ -18,6 +20,7 @@ public:
     explicit CardView(QWidget* parent = nullptr);
     void show(int number, const QString& series, const Card& card, const Check& check);
     void clear();
+    bool showsCard() const { return m_shown.has_value(); }
     QSize sizeHint() const override { return {450, 630}; }
 
 protected:
@@ -38,16 +41,16 @@ private:
 class CheckWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CheckWindow(MainWin* window);
+    explicit CheckWindow(game::Game* game);
     // The window's check window, opened with the number field ready.
-    static CheckWindow* open(MainWin* window);
+    static CheckWindow* open(game::Game* game);
 
     QLineEdit* field() const { return m_field; }
     QLabel* headline() const { return m_headline; }
     QLabel* detail() const { return m_detail; }
     CardView* view() const { return m_view; }
     // The card shown, 0 for none.
-    int shownCard() const { return m_card; }
+    int shownCard() const { return m_view->showsCard() ? m_card : 0; }
     void checkTyped();
 
 signals:
@@ -55,10 +58,14 @@ signals:
     void checked(int number, const cards::Card& card, const cards::Check& check);
 
 private:
-    void refresh();
+    void follow();
+    // False when the card is not one that was handed out.
+    bool refresh();
+    void recheckConfirmed();
+    void refuseUnprinted(const QString& code);
     void refuse(const QString& why);
 
-    MainWin* m_window;
+    game::Game* m_game;
     QLineEdit* m_field;
     QLabel* m_headline;
     QLabel* m_detail;
@@ -66,6 +73,11 @@ private:
     int m_card = 0;
     Card m_dealt{};
     Check m_check;
+    struct Confirmed {
+        QString series;
+        int number;
+    };
+    std::optional<Confirmed> m_confirmed;
 };
 
 }  // namespace cards

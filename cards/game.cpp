@@ -1,24 +1,21 @@
 #include "cards/game.h"
 
 #include "cards/cards.h"
-#include "mainwin/mainwin.h"
-#include "platform/listbox.h"
-#include "platform/text.h"
+#include "game/game.h"
 
 namespace cards {
 
-QList<int> drawnNumbers(const MainWin& window) {
+QList<int> drawnNumbers(const game::Game& game) {
     QList<int> drawn;
-    for (int row = 0; row < window.clist->rowCount(); ++row)
-        drawn << text::val(window.clist->cell(row, 0));
+    for (const game::Drawn& number : game.drawn()) drawn << number.number;
     return drawn;
 }
 
-QString unfitGame(const MainWin& window) {
-    if (window.max == kGameMax) return {};
-    return QStringLiteral("カードは最大番号 %1 のゲーム用です（いまは %2）")
+QString unfitGame(const game::Game& game) {
+    if (game.max() == kGameMax) return {};
+    return QStringLiteral("カードは出現最大数 %1 のゲーム用です。いまは %2 です")
         .arg(kGameMax)
-        .arg(window.max);
+        .arg(game.max());
 }
 
 }  // namespace cards

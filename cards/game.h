@@ -3,13 +3,15 @@
 #include <QList>
 #include <QString>
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 namespace cards {
 
 // The numbers drawn so far, in drawing order.
-QList<int> drawnNumbers(const MainWin& window);
+QList<int> drawnNumbers(const game::Game& game);
 // Empty when the game is one cards are made for, else why not, in one line.
-QString unfitGame(const MainWin& window);
+QString unfitGame(const game::Game& game);
 
 }  // namespace cards

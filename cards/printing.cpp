@@ -9,7 +9,8 @@
 #include "cards/game.h"
 #include "cards/seriesstore.h"
 #include "cards/sheet.h"
-#include "mainwin/mainwin.h"
+#include "extras/extrasettings.h"
+#include "game/game.h"
 #include "platform/dialogs.h"
 
 namespace cards {
@@ -44,12 +45,12 @@ int askCount() {
 
 }  // namespace
 
-void printCards(MainWin* window) {
-    if (const QString why = unfitGame(*window); !why.isEmpty()) {
+void printCards(game::Game* game) {
+    if (const QString why = unfitGame(*game); !why.isEmpty()) {
         dialogs().message(why + QStringLiteral("。"), {});
         return;
     }
-    if (PrintJob::running(window)) {
+    if (PrintJob::running(game)) {
         dialogs().message(QStringLiteral("カードを印刷しているところです。"), {});
         return;
     }
@@ -58,22 +59,22 @@ void printCards(MainWin* window) {
     const QString path = dialogs().saveFile(suggestedPath(), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     auto writer = std::make_unique<SheetWriter>(withPdfSuffix(path), seriesForPrinting(),
-                                                window->terop, count);
+                                                game->openingText(), count);
     if (!writer->open()) {
         dialogs().message(writer->error(), {});
         return;
     }
-    new PrintJob(window, std::move(writer));
+    new PrintJob(game, std::move(writer));
 }
 
-PrintJob::PrintJob(MainWin* window, std::unique_ptr<SheetWriter> writer)
-    : QObject(window),
-      m_window(window),
+PrintJob::PrintJob(game::Game* game, std::unique_ptr<SheetWriter> writer)
+    : QObject(game),
       m_writer(std::move(writer)),
       m_slices(Timer::Multiple, 1, [this] { writeSlice(); }) {
     if (m_writer->count() <= kQuietCards) return;
-    m_progress = new QProgressDialog(QStringLiteral("カードを印刷しています..."),
-                                     QStringLiteral("取り消し"), 0, m_writer->count(), window);
+    m_progress =
+        new QProgressDialog(QStringLiteral("カードを印刷しています..."), QStringLiteral("取り消し"),
+                            0, m_writer->count(), game->window());
     m_progress->setWindowTitle(QStringLiteral("カードを印刷"));
     m_progress->setWindowModality(Qt::NonModal);
     m_progress->setAutoClose(false);
@@ -87,8 +88,8 @@ PrintJob::~PrintJob() {
     if (m_progress) m_progress->deleteLater();
 }
 
-PrintJob* PrintJob::running(MainWin* window) {
-    for (PrintJob* job : window->findChildren<PrintJob*>(QString(), Qt::FindDirectChildrenOnly))
+PrintJob* PrintJob::running(game::Game* game) {
+    for (PrintJob* job : game->findChildren<PrintJob*>(QString(), Qt::FindDirectChildrenOnly))
         if (job->m_writer) return job;
     return nullptr;
 }
@@ -100,10 +101,19 @@ void PrintJob::writeSlice() {
     const int count = m_writer->count();
     const QString path = QFileInfo(m_writer->path()).absoluteFilePath();
     const QString series = m_writer->series();
-    end(m_writer->finish() ? QStringLiteral("カード %1 枚（シリーズ %2）を「%3」に書きました。")
-                                 .arg(count)
-                                 .arg(series, path)
-                           : m_writer->error());
+    // Cards the folder has no record of could never be checked, so they are not put in place.
+    const PrintRecord print = recordPrint(series, count);
+    if (!print.stored)
+        return end(QStringLiteral("印刷したことを %1 に記録できないため、印刷を取り消しました。"
+                                  "ファイルは作っていません。")
+                       .arg(extras::iniPath()));
+    if (!m_writer->finish()) {
+        forgetPrint(print);
+        return end(m_writer->error());
+    }
+    end(QStringLiteral("カード %1 枚（シリーズ %2）を「%3」に保存しました。")
+            .arg(count)
+            .arg(series, path));
 }
 
 void PrintJob::cancel() {

@@ -7,24 +7,26 @@
 
 #include "platform/timer.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 namespace cards {
 
 class SheetWriter;
 
 // ゲーム → カードを印刷...: asks how many cards and where to save them, then writes the PDF.
-void printCards(MainWin* window);
+void printCards(game::Game* game);
 
 // A PDF being written a page at a time on the clock, so the game never waits for it. A long one
 // shows its progress and can be cancelled; a cancelled one leaves no file behind.
 class PrintJob : public QObject {
     Q_OBJECT
 public:
-    PrintJob(MainWin* window, std::unique_ptr<SheetWriter> writer);
+    PrintJob(game::Game* game, std::unique_ptr<SheetWriter> writer);
     ~PrintJob() override;
 
-    static PrintJob* running(MainWin* window);
+    static PrintJob* running(game::Game* game);
     QProgressDialog* progress() const { return m_progress; }
     void cancel();
 
@@ -32,7 +34,6 @@ private:
     void writeSlice();
     void end(const QString& message);
 
-    MainWin* m_window;
     std::unique_ptr<SheetWriter> m_writer;
     Timer m_slices;
     QPointer<QProgressDialog> m_progress;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "mainwin/boardgeometry.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
@@ -14,41 +15,32 @@ const QColor kDigitEdge(0, 0, 0, 170);
 class BoardPen {
 public:
     BoardPen(Graphics& g, int columns, int canvasHeight)
-        : m_g(g), m_columns(columns), m_pitch(int(325.0 / columns)), m_height(canvasHeight) {}
+        : m_g(g), m_columns(columns), m_height(canvasHeight) {}
 
     // The cells only move down, so once one lies wholly below the canvas no later one shows.
-    bool belowCanvas() const { return m_y >= m_height; }
+    bool belowCanvas() const { return board::cell(m_cell, m_columns).top() >= m_height; }
 
     void draw(const QString& number, const QColor& fill) {
-        drawDisc(number, fill);
-        if (m_cell % m_columns == m_columns - 1) {
-            m_x = 10;
-            m_y += m_pitch;
-        } else {
-            m_x += m_pitch;
-        }
+        drawDisc(board::cell(m_cell, m_columns), number, fill);
         ++m_cell;
     }
 
 private:
-    void drawDisc(const QString& number, const QColor& fill) {
-        const int diameter = m_pitch - 2;
+    void drawDisc(const QRect& at, const QString& number, const QColor& fill) {
+        const int diameter = at.width();
         const double w = m_g.textWidth(number);
         m_g.setForeColor(fill);
-        m_g.fillOval(m_x, m_y, diameter, diameter);
+        m_g.fillOval(at.x(), at.y(), diameter, diameter);
         m_g.setForeColor(QColor(255, 255, 255));
         const double half = diameter / 2.0;
-        m_g.drawEdgedString(number, int(m_x + half - w / 2.0),
-                            int(m_y + half + m_g.textHeight() / 3.0), kDigitEdge);
-        m_g.drawOval(m_x, m_y, diameter, diameter);
+        m_g.drawEdgedString(number, int(at.x() + half - w / 2.0),
+                            int(at.y() + half + m_g.textHeight() / 3.0), kDigitEdge);
+        m_g.drawOval(at.x(), at.y(), diameter, diameter);
     }
 
     Graphics& m_g;
     int m_columns;
-    int m_pitch;
     int m_height;
-    int m_x = 10;
-    int m_y = 10;
     int m_cell = 0;
 };
 

@@ -4,20 +4,17 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/app.h"
-#include "mainwin/mainwin.h"
+#include "extras/closing.h"
+#include "extras/qtwording.h"
+#include "game/game.h"
 
-ExtrasHub* ExtrasHub::of(MainWin* window) {
-    if (auto* hub = window->findChild<ExtrasHub*>(QString(), Qt::FindDirectChildrenOnly))
-        return hub;
-    return new ExtrasHub(window);
-}
-
-ExtrasHub::ExtrasHub(MainWin* window) : QObject(window), m_window(window) {
-    m_menu = menuBar1()->addMenu(QStringLiteral("ゲーム"));
+ExtrasHub::ExtrasHub(game::Game& game) : QObject(game.window()), m_window(game.window()) {
+    extras::correctQtWording();
+    m_menu = game.menuBar()->addMenu(QStringLiteral("ゲーム"));
     m_menu->addSeparator();
     m_settingsEntry = m_menu->addAction(QStringLiteral("拡張設定..."));
     connect(m_settingsEntry, &QAction::triggered, this, &ExtrasHub::openSettings);
@@ -50,6 +47,7 @@ void ExtrasHub::openSettings() {
         layout->addWidget(tabs);
         auto* note = new QLabel(QStringLiteral("変更はすぐに反映されます。"), dialog);
         layout->addWidget(note);
+        extras::closesLikeADialog(dialog, layout);
         dialog->resize(520, 420);
         m_settings = dialog;
     }

@@ -8,7 +8,9 @@
 #include <functional>
 #include <vector>
 
-class MainWin;
+namespace game {
+class Game;
+}
 class QAction;
 class QMenu;
 
@@ -16,10 +18,10 @@ class QMenu;
 class ExtrasHub : public QObject {
     Q_OBJECT
 public:
-    // The window's hub, made (with its menu) on first use.
-    static ExtrasHub* of(MainWin* window);
+    // Adds the ゲーム menu to the game's menu bar.
+    explicit ExtrasHub(game::Game& game);
 
-    MainWin* window() const { return m_window; }
+    QWidget* window() const { return m_window; }
     QMenu* menu() const { return m_menu; }
     // An entry of ゲーム, above 拡張設定...; its keys work with the menu bar hidden too.
     QAction* addAction(const QString& text, const QKeySequence& keys = {});
@@ -32,13 +34,11 @@ public:
     QWidget* settingsWindow() const { return m_settings; }
 
 private:
-    explicit ExtrasHub(MainWin* window);
-
     struct Page {
         QString title;
         PageMaker make;
     };
-    MainWin* m_window;
+    QWidget* m_window;
     QMenu* m_menu;
     QAction* m_settingsEntry;
     std::vector<Page> m_pages;

@@ -1,11 +1,11 @@
 #include "cards/cards.h"
 #include "extras/hub.h"
+#include "game/game.h"
 #include "guests/card.h"
 #include "guests/guests.h"
 #include "guests/onscreen.h"
 #include "guests/service.h"
 #include "guests/settingspage.h"
-#include "mainwin/mainwin.h"
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void registerPage() {
@@ -14,16 +14,16 @@ static void registerPage() {
 
 namespace guests {
 
-void install(MainWin* window) {
+void install(game::Game& game, ExtrasHub& hub) {
     registerPage();
-    auto* service = new GuestService(window);
+    auto* service = new GuestService(game);
     // The cards are made for one highest number; another game has none.
-    service->setCards(cards::kMaxCards, cardJson, [window] {
-        return window->max == cards::kGameMax ? cards::series() : QString();
+    service->setCards(cards::kMaxCards, cardJson, [&game] {
+        return game.max() == cards::kGameMax ? cards::series() : QString();
     });
-    showOnAudience(window, service);
-    ExtrasHub::of(window)->addSettingsPage(QStringLiteral("参加者用ページ"),
-                                           [service] { return makeSettingsPage(service); });
+    showOnAudience(game, service);
+    hub.addSettingsPage(QStringLiteral("参加者用ページ"),
+                        [service] { return makeSettingsPage(service); });
 }
 
 }  // namespace guests

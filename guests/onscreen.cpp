@@ -1,13 +1,10 @@
 #include "guests/onscreen.h"
 
 #include <QPainter>
-#include <QTimer>
 
-#include "audience/audience.h"
+#include "game/game.h"
 #include "guests/qrcode.h"
 #include "guests/service.h"
-#include "mainwin/mainwin.h"
-#include "platform/listbox.h"
 
 namespace guests {
 
@@ -37,24 +34,26 @@ void paintInvitation(QPainter& painter, const QRectF& area, const QString& url) 
                      QStringLiteral("スマートフォンでゲームを見る\n") + url);
 }
 
-void update(MainWin* window, GuestService* service) {
-    if (window->clist->rowCount() > 0) return;
-    const QString url = service->url();
-    if (url.isEmpty()) return audience::hideOverlay(window);
-    audience::showOverlay(window, [url](QPainter& painter, const QRectF& area) {
+constexpr auto kInvitation = game::Stage::Piece::Invitation;
+
+// Until the first number settles the hall is invited; the game itself then has the screen.
+void update(game::Game& game, GuestService* service) {
+    const QString url = game.drawnCount() > 0 ? QString() : service->url();
+    if (url.isEmpty()) return game.stage().hide(kInvitation);
+    game.stage().show(kInvitation, [url](QPainter& painter, const QRectF& area) {
         paintInvitation(painter, area, url);
     });
 }
 
 }  // namespace
 
-void showOnAudience(MainWin* window, GuestService* service) {
+void showOnAudience(game::Game& game, GuestService* service) {
     QObject::connect(service, &GuestService::statusChanged, service,
-                     [window, service] { update(window, service); });
-    // A new game clears the audience's overlay as it begins; the invitation comes back after it.
-    QObject::connect(window, &MainWin::newGame, service, [window, service] {
-        QTimer::singleShot(0, service, [window, service] { update(window, service); });
-    });
+                     [&game, service] { update(game, service); });
+    for (auto event : {&game::Game::newGame, &game::Game::restored})
+        QObject::connect(&game, event, service, [&game, service] { update(game, service); });
+    QObject::connect(&game, &game::Game::numberSettled, service,
+                     [&game] { game.stage().hide(kInvitation); });
 }
 
 }  // namespace guests

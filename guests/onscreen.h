@@ -1,6 +1,8 @@
 #pragma once
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 namespace guests {
 
@@ -8,6 +10,6 @@ class GuestService;
 
 // The page's address and QR code in the audience window, below the ball, from the moment the
 // page is on until the game's first number (and again after each reset).
-void showOnAudience(MainWin* window, GuestService* service);
+void showOnAudience(game::Game& game, GuestService* service);
 
 }  // namespace guests

@@ -1,9 +1,10 @@
 #include "guests/service.h"
 
 #include "extras/extrasettings.h"
+#include "game/game.h"
 #include "guests/accesscode.h"
+#include "guests/feed.h"
 #include "guests/localnet.h"
-#include "mainwin/mainwin.h"
 #include "platform/files.h"
 
 namespace guests {
@@ -11,6 +12,8 @@ namespace guests {
 namespace {
 
 constexpr int kBallEveryMs = 150;
+// The files the program holds besides its guests' connections: its own, its sounds, the ports.
+constexpr int kFilesBesides = 256;
 const QString onKey = QStringLiteral("guests/on");
 const QString portKey = QStringLiteral("guests/port");
 
@@ -21,15 +24,14 @@ void onServer(GuestServer* server, F&& call) {
 
 }  // namespace
 
-GuestService::GuestService(MainWin* window, Limits limits)
-    : QObject(window),
-      m_window(window),
+GuestService::GuestService(game::Game& game, Limits limits)
+    : QObject(&game),
+      m_game(game),
       m_server(new GuestServer(limits)),
       m_maxClients(limits.maxClients) {
     m_thread.setObjectName(QStringLiteral("guests"));
     m_server->moveToThread(&m_thread);
     connect(m_server, &GuestServer::listening, this, &GuestService::onListening);
-    connect(m_server, &GuestServer::failed, this, &GuestService::onFailed);
     m_thread.start();
 
     // Several events of one moment (a settle redraws the board) make one message.
@@ -41,19 +43,14 @@ GuestService::GuestService(MainWin* window, Limits limits)
     connect(&m_ballSoon, &QTimer::timeout, this, &GuestService::sendBall);
 
     const auto stateChanged = [this] { m_stateSoon.start(); };
-    connect(window, &MainWin::numberSettled, this, stateChanged);
-    connect(window, &MainWin::numberTakenBack, this, stateChanged);
-    connect(window, &MainWin::gameFinished, this, stateChanged);
-    connect(window, &MainWin::boardChanged, this, stateChanged);
-    connect(window, &MainWin::prizeWon, this, [this](const QString& name, int left) {
-        m_prize = LastPrize{name, left};
-        m_stateSoon.start();
-    });
-    connect(window, &MainWin::newGame, this, [this] {
-        m_prize.reset();
-        m_stateSoon.start();
-    });
-    connect(window, &MainWin::ballChanged, this, [this] {
+    connect(&game, &game::Game::numberSettled, this, stateChanged);
+    connect(&game, &game::Game::numberTakenBack, this, stateChanged);
+    connect(&game, &game::Game::gameFinished, this, stateChanged);
+    connect(&game, &game::Game::boardChanged, this, stateChanged);
+    connect(&game, &game::Game::prizeWon, this, stateChanged);
+    connect(&game, &game::Game::newGame, this, stateChanged);
+    connect(&game, &game::Game::restored, this, stateChanged);
+    connect(&game, &game::Game::ballChanged, this, [this] {
         if (!m_ballSoon.isActive()) m_ballSoon.start();
     });
     // Another extra's setting (the cards' series) may change what guests see.
@@ -92,10 +89,12 @@ void GuestService::apply() {
     m_code = code;
     if (!on) return stopServer();
     // A desktop session often allows a process 1024 open files: too few for a full hall.
-    files::allowOpenFiles(qint64(m_maxClients) + 256);
+    const int room =
+        int(files::allowOpenFiles(qint64(m_maxClients) + kFilesBesides)) - kFilesBesides;
     sendState();
     sendBall();
-    onServer(m_server, [server = m_server, port, code = code.toLatin1()] {
+    onServer(m_server, [server = m_server, port, code = code.toLatin1(), room] {
+        server->limitClients(room);
         server->start(localAddresses, port, code);
     });
 }
@@ -110,28 +109,22 @@ void GuestService::stopServer() {
 void GuestService::sendState() {
     if (!m_on) return;
     const QString series = m_series ? m_series() : QString();
-    const QByteArray json = stateJson(*m_window, m_prize ? &*m_prize : nullptr, series);
-    onServer(m_server, [server = m_server, json, series] { server->publishState(json, series); });
+    onServer(m_server, [server = m_server, view = viewOf(m_game, series)]() mutable {
+        server->publishState(std::move(view));
+    });
 }
 
 void GuestService::sendBall() {
     if (!m_on) return;
-    onServer(m_server,
-             [server = m_server, json = ballJson(*m_window)] { server->publishBall(json); });
+    onServer(m_server, [server = m_server, ball = ballOf(m_game)] { server->publishBall(ball); });
 }
 
-void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port) {
+void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port,
+                               const QString& problem) {
     if (!m_on) return;
     m_addresses = addresses;
     m_port = port;
-    m_problem.clear();
-    emit statusChanged();
-}
-
-void GuestService::onFailed(const QString& message) {
-    if (!m_on) return;
-    m_addresses.clear();
-    m_problem = message;
+    m_problem = problem;
     emit statusChanged();
 }
 

@@ -5,12 +5,12 @@
 #include <QObject>
 #include <QThread>
 #include <QTimer>
-#include <optional>
 
-#include "guests/feed.h"
 #include "guests/server.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 // Runs the guests' server while 参加者用ページ is on, on a thread of its own, and hands it every
 // change of the game. The game's thread only builds a small JSON now and then; a spinning ball
@@ -20,13 +20,14 @@ namespace guests {
 class GuestService : public QObject {
     Q_OBJECT
 public:
-    explicit GuestService(MainWin* window, Limits limits = {});
+    explicit GuestService(game::Game& game, Limits limits = {});
     ~GuestService() override;
 
     bool isOn() const { return m_on; }
-    // The addresses listened on; empty while off or when no port could be opened (problem()).
+    // The addresses listened on; empty while off or when no port could be opened.
     const QList<QHostAddress>& addresses() const { return m_addresses; }
     quint16 port() const { return m_port; }
+    // The addresses the port could not be opened on and what to do; empty when all are open.
     QString problem() const { return m_problem; }
     // The addresses phones can open, the one to give guests first; empty while nothing
     // listens on the hall's network.
@@ -46,10 +47,9 @@ private:
     void stopServer();
     void sendState();
     void sendBall();
-    void onListening(const QList<QHostAddress>& addresses, quint16 port);
-    void onFailed(const QString& message);
+    void onListening(const QList<QHostAddress>& addresses, quint16 port, const QString& problem);
 
-    MainWin* m_window;
+    game::Game& m_game;
     QThread m_thread;
     GuestServer* m_server;
     int m_maxClients;
@@ -59,7 +59,6 @@ private:
     QList<QHostAddress> m_addresses;
     quint16 m_port = 0;
     QString m_problem;
-    std::optional<LastPrize> m_prize;
     std::function<QString()> m_series;
     QTimer m_stateSoon;
     QTimer m_ballSoon;

@@ -3,21 +3,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "game/game.h"
 #include "journal/gamefile.h"
 #include "journal/gamejournal.h"
 #include "journal/historywindow.h"
+#include "journal/previous.h"
 #include "journal/resume.h"
 #include "journal/takeback.h"
 #include "journal/winners.h"
-#include "mainwin/mainwin.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
@@ -62,7 +63,7 @@ private:
     std::function<void()> m_action;
 };
 
-void whenShown(MainWin* window, std::function<void()> action) {
+void whenShown(QWidget* window, std::function<void()> action) {
     if (window->isVisible())
         action();
     else
@@ -70,7 +71,8 @@ void whenShown(MainWin* window, std::function<void()> action) {
 }
 
 void openHistory(GameJournal* journal) {
-    auto* shown = journal->findChild<HistoryWindow*>();
+    auto* shown =
+        journal->window()->findChild<HistoryWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!shown) shown = new HistoryWindow(journal, journal->window());
     shown->show();
     shown->raise();
@@ -80,8 +82,9 @@ void openHistory(GameJournal* journal) {
 void openRecord() {
     const QString path = recordPath();
     if (!ensureRecord(path) || !opener()(QUrl::fromLocalFile(path)))
-        dialogs().message(QStringLiteral("当選記録（record.csv）を開けませんでした。\n") + path,
-                          {});
+        dialogs().notice(
+            QStringLiteral("当選記録（record.csv）を開けませんでした。ファイルの場所：\n") +
+            QDir::toNativeSeparators(path));
 }
 
 QWidget* settingsPage() {
@@ -102,14 +105,13 @@ void setOpener(Opener open) {
     opener() = open ? std::move(open) : Opener(&openWithDesktop);
 }
 
-void install(MainWin* window) {
-    auto* journal = new GameJournal(window);
-    ExtrasHub* hub = ExtrasHub::of(window);
-    QAction* takeBack = hub->addAction(QStringLiteral("最後の番号を取り消す"),
-                                       QKeySequence(Qt::CTRL | Qt::Key_Backspace));
-    QAction* previous = hub->addAction(QStringLiteral("直前のゲームに戻す"));
-    QAction* history = hub->addAction(QStringLiteral("抽選履歴"));
-    QAction* record = hub->addAction(QStringLiteral("当選記録を開く"));
+void install(game::Game& game, ExtrasHub& hub) {
+    auto* journal = new GameJournal(game);
+    QAction* takeBack = hub.addAction(QStringLiteral("最後の番号を取り消す"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    QAction* previous = hub.addAction(QStringLiteral("直前のゲームに戻す"));
+    QAction* history = hub.addAction(QStringLiteral("抽選履歴"));
+    QAction* record = hub.addAction(QStringLiteral("当選記録を開く"));
     QObject::connect(takeBack, &QAction::triggered, journal, [journal] { offerTakeBack(journal); });
     QObject::connect(previous, &QAction::triggered, journal, [journal] { offerPrevious(journal); });
     QObject::connect(history, &QAction::triggered, journal, [journal] { openHistory(journal); });
@@ -119,22 +121,24 @@ void install(MainWin* window) {
         takeBack->setEnabled(canTakeBack(*journal));
         previous->setEnabled(canGoBack(*journal));
     };
-    QObject::connect(window, &MainWin::ballChanged, journal, refresh);
-    QObject::connect(window, &MainWin::boardChanged, journal, refresh);
-    QObject::connect(window, &MainWin::newGame, journal, refresh);
-    QObject::connect(window, &MainWin::gameFinished, journal, refresh);
-    QObject::connect(window, &MainWin::prizeWon, journal, refresh);
-    QObject::connect(window, &MainWin::numberSettled, journal, refresh);
-    QObject::connect(window->autoBox, &QPushButton::toggled, journal, refresh);
-    QObject::connect(hub->menu(), &QMenu::aboutToShow, journal, refresh);
-    hub->addSettingsPage(QStringLiteral("ゲームの記録"), &settingsPage);
+    for (auto event : {&game::Game::ballChanged, &game::Game::boardChanged, &game::Game::newGame,
+                       &game::Game::gameFinished})
+        QObject::connect(&game, event, journal, refresh);
+    QObject::connect(&game, &game::Game::numberSettled, journal, refresh);
+    QObject::connect(&game, &game::Game::prizeWon, journal, refresh);
+    QObject::connect(&game, &game::Game::continuousChanged, journal, refresh);
+    QObject::connect(&game, &game::Game::phaseChanged, journal, refresh);
+    QObject::connect(hub.menu(), &QMenu::aboutToShow, journal, refresh);
+    hub.addSettingsPage(QStringLiteral("ゲームの記録"), &settingsPage);
 
     // A kill in the middle of a save leaves its temporary beside the file.
     files::removeLeftoverSaves(gamePath());
     files::removeLeftoverSaves(previousPath());
-    journal->setPreviousDraws(int(loadGame(previousPath(), window->max).game.draws.size()));
+    const QString kept = latestPrevious();
+    if (!kept.isEmpty()) files::removeLeftoverSaves(kept);
+    journal->setPrevious(kept, int(loadGame(kept, game.max()).game.draws.size()));
     QPointer<GameJournal> alive(journal);
-    whenShown(window, [alive, refresh] {
+    whenShown(game.window(), [alive, refresh] {
         if (!alive) return;
         offerResume(alive);
         refresh();

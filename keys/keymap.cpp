@@ -1,30 +1,26 @@
 #include "keys/keymap.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 
-#include "mainwin/mainwin.h"
+#include "game/game.h"
 
 namespace keys {
 
 namespace {
 
-// Remotes and keyboards send these plainly; with Ctrl, Alt or Meta a key belongs to the menus.
+// Remotes and keyboards send these plainly; with Ctrl, Alt or Meta a key belongs to the menus,
+// and a letter with Shift is typed rather than pressed.
 bool plain(const QKeyEvent& event) {
-    return !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool letter = event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z;
+    return !(letter && event.modifiers() & Qt::ShiftModifier);
 }
 
-// As a click: never on a control the host cannot see or press.
-bool press(MainWin* window, QPushButton* button) {
-    if (!button->isEnabled() || !button->isVisibleTo(window)) return false;
-    button->click();
-    return true;
-}
-
-void toggleFullScreen(MainWin* window) {
-    const bool on = !window->isFullScreenMode();
-    window->setFullScreenMode(on);
-    window->setMenuBarVisible(!on);
+void toggleFullScreen(game::Game& game) {
+    const bool on = !game.fullScreen();
+    game.setFullScreen(on);
+    game.setMenuBarShown(!on);
 }
 
 }  // namespace
@@ -73,18 +69,18 @@ const QVector<KeyLine>& keyLines() {
     return lines;
 }
 
-bool run(MainWin* window, Command command) {
+bool run(game::Game& game, Command command) {
     switch (command) {
         case Command::Start:
-            return press(window, window->startBtn);
+            return game.press(game::Control::Start);
         case Command::Introduction:
-            return press(window, window->shokaiBtn);
+            return game.press(game::Control::Introduction);
         case Command::NumberCheck:
-            return press(window, window->kakuBtn);
+            return game.press(game::Control::NumberCheck);
         case Command::Continuous:
-            return press(window, window->autoBox);
+            return game.press(game::Control::Continuous);
         case Command::FullScreen:
-            toggleFullScreen(window);
+            toggleFullScreen(game);
             return true;
         case Command::KeyList:
         case Command::None:

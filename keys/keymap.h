@@ -3,8 +3,10 @@
 #include <QString>
 #include <QVector>
 
-class MainWin;
 class QKeyEvent;
+namespace game {
+class Game;
+}
 
 namespace keys {
 
@@ -21,6 +23,6 @@ struct KeyLine {
 const QVector<KeyLine>& keyLines();
 
 // Acts as a click on the command's control would; false when that control could not be pressed.
-bool run(MainWin* window, Command command);
+bool run(game::Game& game, Command command);
 
 }  // namespace keys

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 
 #include "app/app.h"
+#include "mainwin/boardgeometry.h"
 #include "mainwin/captions.h"
 #include "mainwin/gamearea.h"
 #include "mainwin/mainwin.h"
@@ -182,18 +183,8 @@ void MainWin::textsizeSet() {
     g.setTextSize(200);
     const double zero = std::max(g.textWidth(QStringLiteral("0")), 1.0);
     sousa[13] = int(200.0 / zero * 30.0 + 60.0);
-    const double s = sousa[13];
-    const double cols = columns();
-    if (max >= 1000) {
-        g.setTextSize(int(345.0 / cols / 4.0 * s / 100.0 + 2.0));
-        no->setTextSize(int(s * 130 / 100));
-    } else if (max >= 100) {
-        g.setTextSize(int(345.0 / cols / 3.0 * s / 100.0 + 2.0));
-        no->setTextSize(int(s * 160 / 100));
-    } else {
-        g.setTextSize(int(345.0 / cols / 2.0 * s / 100.0));
-        no->setTextSize(int(s * 200 / 100));
-    }
+    g.setTextSize(board::textSize(max, columns(), sousa[13]));
+    no->setTextSize(board::ballTextSize(max, sousa[13]));
 }
 
 void MainWin::setimgDisp() {
@@ -211,5 +202,5 @@ int MainWin::stopCount() const {
 }
 
 int MainWin::columns() const {
-    return std::clamp(yoko, 3, 8);
+    return board::columns(yoko);
 }

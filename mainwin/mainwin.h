@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -143,6 +144,13 @@ public:
     void finishPrizeDraw();
     void endIntroduction();
     BallView ballView() const;
+    // The ball colour of a row of the draw history.
+    QColor historyColour(int row) const;
+    // Pieces left of a catalogue row, at least one.
+    int stock(int row) const;
+    // Lowers the catalogue's stock to a saved game's: pieces left by picture name; a prize with
+    // none left leaves the list. Returns the names no longer in the folder.
+    QStringList restoreStock(const std::vector<std::pair<QString, int>>& left);
     // Takes the last drawn number off the board and out of the draw, so it can come again; the
     // ball shows the number before it. Announces numberTakenBack.
     void takeBackLast();
@@ -183,15 +191,11 @@ protected:
 
     // Helpers of the feature folders (each folder keeps its own block).
     // draw/:
-    // The ball colour of a row of the draw history.
-    QColor historyColour(int row) const;
     // The ball shows the number last drawn, or nothing when none is.
     void showLastDrawn();
     // prizes/:
     // How a catalogue row shows in the picture area (prizes/prizeface.h).
     QImage prizeFace(int row) const;
-    // Pieces left of a catalogue row, at least one.
-    int stock(int row) const;
     void paintPrizeBall();
     void settlePrize(int row);
     // settings/:

@@ -43,6 +43,10 @@ enum class WriteFault { None, NotAFile, NotAllowed, DiskFull, Other };
 // its mode; a link or anything else but a regular file in its place is left alone and fails.
 bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault = nullptr);
 
+// True when nothing is at path yet, or a regular file of its own: not a link, a pipe, a device or
+// a folder, and with no second name (a hard link), so writing there changes no other file.
+bool isOwnFileOrNew(const QString& path);
+
 // Removes what saves of the file that were cut short left beside it.
 void removeLeftoverSaves(const QString& path);
 
@@ -56,7 +60,8 @@ void syncFolder(const QString& path);
 bool syncToDisk(QFileDevice& file);
 // Moves the file from onto to in one step, replacing the file there.
 bool replace(const QString& from, const QString& to);
-// Lets the program hold count files and connections open at once, as far as the system allows.
-void allowOpenFiles(qint64 count);
+// Lets the program hold count files and connections open at once, as far as the system allows,
+// and returns how many it may hold now.
+qint64 allowOpenFiles(qint64 count);
 
 }  // namespace files

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/filesystem.h"
@@ -36,12 +37,23 @@ bool replace(const QString& from, const QString& to) {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-void allowOpenFiles(qint64 count) {
-    const auto wanted = rlim_t(count);
+qint64 allowOpenFiles(qint64 count) {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
-    limit.rlim_cur = std::min(wanted, limit.rlim_max);
-    setrlimit(RLIMIT_NOFILE, &limit);
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return count;
+    if (limit.rlim_cur < rlim_t(count)) {
+        rlimit raised = limit;
+        raised.rlim_cur = std::min(rlim_t(count), limit.rlim_max);
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    return qint64(std::min(limit.rlim_cur, rlim_t(std::numeric_limits<qint64>::max())));
+}
+
+bool isOwnFileOrNew(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat found {};
+    if (::lstat(QFile::encodeName(path).constData(), &found) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return S_ISREG(found.st_mode) && found.st_nlink == 1;
 }
 
 namespace system {

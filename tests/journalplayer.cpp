@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     std::mt19937 chance(std::atoi(argv[2]));
     MainWin* w = mainWin();
     w->show();
-    journal::install(w);
+    journal::install(gameOf(w), hubOf(w));
     for (const QString& question : dialogs.questions) say("asked " + question);
     say("ready");
     QObject::connect(w, &MainWin::numberSettled,

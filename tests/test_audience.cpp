@@ -12,6 +12,7 @@
 #include "audience/audience.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
+#include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "keys/keys.h"
@@ -21,6 +22,7 @@
 #include "platform/shapes.h"
 #include "platform/text.h"
 #include "settings/defwin.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
 #include "tests/support/spin.h"
@@ -42,12 +44,12 @@ void drawNumber(Fixture& f, MainWin* w, int number, int a, int b, int c) {
 // The main window with its audience, the audience window open.
 struct Hall {
     explicit Hall(Fixture& f) : w(f.open()) {
-        audience::install(w);
-        audience::toggle(w);
+        audience::install(gameOf(w), hubOf(w));
+        audience::toggle(gameOf(w));
         QCoreApplication::processEvents();
         scene = w->findChild<audience::Scene*>();
     }
-    QWidget* window() const { return audience::openWindow(w); }
+    QWidget* window() const { return audience::openWindow(gameOf(w)); }
     // What the audience window shows now.
     QImage shown() const { return window()->grab().toImage(); }
     // The target pixel of a point of the board or of the ball, in their own pixels.
@@ -196,7 +198,7 @@ void TestAudience::numberCheckUntilTheNextDraw() {
     hall.w->kakuBtn->click();
     QImage image = hall.shown();
     for (int cell = 0; cell < 2; ++cell) QCOMPARE(hall.disc(image, cell), QColor(Qt::black));
-    QVERIFY(hall.scene->numberCheckShown());
+    QVERIFY(gameOf(hall.w).numberCheckShown());
     drawNumber(f, hall.w, 42, 7, 0, 16);
     image = hall.shown();
     QCOMPARE(hall.disc(image, 0), QColor(224, 0, 70));
@@ -397,11 +399,11 @@ void TestAudience::fullScreenKeysAndRememberedSize() {
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(!window->isFullScreen());
     window->resize(1000, 600);
-    audience::toggle(hall.w);
+    audience::toggle(gameOf(hall.w));
     QCoreApplication::processEvents();
-    QVERIFY(!audience::openWindow(hall.w));
+    QVERIFY(!audience::openWindow(gameOf(hall.w)));
     QCOMPARE(extras::text("audience/screen"), QString("projector"));
-    audience::toggle(hall.w);
+    audience::toggle(gameOf(hall.w));
     window = hall.window();
     QVERIFY(!window->isFullScreen());
     QCOMPARE(window->size(), QSize(1000, 600));
@@ -414,7 +416,7 @@ void TestAudience::keysActAsInTheMainWindow() {
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     Hall hall(f);
-    keys::install(hall.w);
+    keys::install(gameOf(hall.w), hubOf(hall.w));
     drawNumber(f, hall.w, 5, 1, 2, 3);
     QTest::keyClick(hall.window(), Qt::Key_Space);
     QVERIFY(hall.w->findtimer.mode() != Timer::Off);
@@ -426,14 +428,14 @@ void TestAudience::keysActAsInTheMainWindow() {
     QVERIFY(!hall.window()->isFullScreen());
     QVERIFY(!hall.w->isFullScreenMode());
     QAction* entry = nullptr;
-    for (QAction* action : ExtrasHub::of(hall.w)->menu()->actions())
+    for (QAction* action : (&hubOf(hall.w))->menu()->actions())
         if (action->text() == "観客用画面") entry = action;
     QVERIFY(entry);
     QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(hall.window()->actions().contains(entry));
     entry->trigger();
     QCoreApplication::processEvents();
-    QVERIFY(!audience::openWindow(hall.w));
+    QVERIFY(!audience::openWindow(gameOf(hall.w)));
 }
 
 void TestAudience::openingAndClosingChangeNothing() {
@@ -445,11 +447,11 @@ void TestAudience::openingAndClosingChangeNothing() {
     auto play = [](bool withAudience) {
         Fixture f;
         MainWin* w = f.open();
-        audience::install(w);
+        audience::install(gameOf(w), hubOf(w));
         for (int draw = 0; draw < 3; ++draw) {
             w->startBtn->click();
             f.advance(200);
-            if (withAudience) audience::toggle(w);
+            if (withAudience) audience::toggle(gameOf(w));
             followSpin(f, w);
         }
         const QStringList numbers = drawnNumbers(w);
@@ -464,15 +466,17 @@ void TestAudience::openingAndClosingChangeNothing() {
 }
 
 void TestAudience::overlayUntilTheNextDraw() {
-    // An overlay drawn over the game stays until the next draw begins.
+    // A checked card drawn over the game stays until the next draw begins.
     Fixture f;
     Hall hall(f);
+    cards::install(gameOf(hall.w), hubOf(hall.w));
     drawNumber(f, hall.w, 17, 16, 0, 5);
     QRectF given;
-    audience::showOverlay(hall.w, [&given](QPainter& painter, const QRectF& area) {
-        given = area;
-        painter.fillRect(area, QColor(0, 200, 0));
-    });
+    gameOf(hall.w).stage().show(game::Stage::Piece::Card,
+                                [&given](QPainter& painter, const QRectF& area) {
+                                    given = area;
+                                    painter.fillRect(area, QColor(0, 200, 0));
+                                });
     QImage image = hall.shown();
     QCOMPARE(given, hall.scene->toTarget(image.size()).mapRect(hall.scene->game()));
     QCOMPARE(hall.disc(image, 0), QColor(0, 200, 0));

@@ -4,11 +4,11 @@
 #include <QTimer>
 
 #include "extras/extrasettings.h"
-#include "mainwin/mainwin.h"
+#include "game/game.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/services.h"
-#include "platform/statictext.h"
+#include "voice/firstshown.h"
 #include "voice/reading.h"
 #include "voice/recordinglength.h"
 #include "voice/settings.h"
@@ -17,8 +17,13 @@ namespace voice {
 
 namespace {
 
-// A call whose end the engine never reports still gives the game back.
+// A call whose end is never reported still gives the game back: a recording whose length
+// cannot be told after this long, speech a second after it should have ended (a sound server
+// that froze under it holds the draw no longer).
 constexpr int kLongestCall = 10000;
+constexpr qint64 kGraceMs = 1000;
+// Up to this max every number's call is made ready ahead; above it each is made at its settle.
+constexpr int kPreparedUpTo = 100;
 
 qint64 now() {
     return services().clock->now();
@@ -37,54 +42,85 @@ std::unique_ptr<Sound> openRecording(int number, QString& path) {
 
 }  // namespace
 
-Caller::Caller(MainWin* window, std::unique_ptr<Speaker> speaker)
-    : QObject(window),
-      m_window(window),
+Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
+    : QObject(&game),
+      m_game(game),
       m_speaker(std::move(speaker)),
       m_end(Timer::Off, kLongestCall, [this] { endInTime(); }) {
-    connect(window, &MainWin::numberSettled, this, [this](int number) { numberSettled(number); });
-    connect(window, &MainWin::prizeWon, this, &Caller::prizeWon);
-    connect(window, &MainWin::ballChanged, this, &Caller::ballChanged);
-    connect(window, &MainWin::newGame, this, &Caller::cutOff);
-    connect(window, &MainWin::numberTakenBack, this, &Caller::cutOff);
+    connect(&game, &game::Game::numberSettled, this, [this](int number) { numberSettled(number); });
+    connect(&game, &game::Game::prizeWon, this, &Caller::prizeWon);
+    connect(&game, &game::Game::ballChanged, this, &Caller::ballChanged);
+    connect(&game, &game::Game::newGame, this, &Caller::cutOff);
+    connect(&game, &game::Game::numberTakenBack, this, &Caller::cutOff);
+    // A new max, another prize list or a prize won changes what may be called next.
+    for (auto changed : {&game::Game::boardChanged, &game::Game::newGame, &game::Game::restored})
+        connect(&game, changed, this, &Caller::prepareCalls);
     connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
-    if (settings::on()) warmUp();
+    if (settings::on()) afterFirstShown(game.window(), [this] { warmUp(); });
 }
 
 void Caller::numberSettled(int number) {
     if (!settings::on()) return;
     begin();
-    if (!playRecording(number)) speak(numberCall(number, m_window->max, settings::letter()));
+    if (!playRecording(number)) speak(numberCall(number, m_game.max(), settings::letter()));
 }
 
 void Caller::prizeWon(const QString& name, int left) {
     if (!settings::on() || !settings::prizes()) return;
     begin();
     speak(prizeCall(name, left));
+    prepareCalls();
 }
 
 // Anything that takes the ball over (a spin, a prize draw or introduction) ends the call.
 void Caller::ballChanged() {
     if (!m_calling) return;
-    const MainWin& w = *m_window;
-    const bool taken = w.sTimer.mode() != Timer::Off || w.findtimer.mode() != Timer::Off ||
-                       w.ktime.mode() != Timer::Off || w.no->text() != m_ballText ||
-                       w.no->isHidden() != m_ballHidden;
+    const bool taken = game::busy(m_game.phase()) || m_game.ballText() != m_ballText ||
+                       m_game.numberShown() == m_ballHidden;
     if (taken) cutOff();
 }
 
 void Caller::settingChanged(const QString& key) {
-    if (key != settings::kOn) return;
+    if (key != settings::kOn) {
+        prepareCalls();
+        return;
+    }
     if (settings::on())
         warmUp();
     else
         cutOff();
 }
 
-// The engine takes a moment to start: that moment comes once the window is up, not at a settle.
+// The engine takes a moment to start, and the calls to be made: that moment comes once the
+// window is up, not at a settle.
 void Caller::warmUp() {
-    QTimer::singleShot(0, this, [this] { m_speaker->missing(); });
+    QTimer::singleShot(0, this, [this] {
+        m_speaker->missing();
+        prepareCalls();
+    });
+}
+
+QStringList Caller::likelyCalls() const {
+    QStringList calls;
+    const int max = m_game.max();
+    if (max <= kPreparedUpTo)
+        for (int number = 1; number <= max; ++number)
+            calls << numberCall(number, max, settings::letter());
+    if (settings::prizes())
+        for (const game::Prize& prize : m_game.prizes())
+            if (prize.left > 0) calls << prizeCall(prize.name, prize.left - 1);
+    return calls;
+}
+
+void Caller::prepareCalls() {
+    if (!settings::on()) return;
+    const QStringList calls = likelyCalls();
+    const Delivery how = settings::delivery();
+    if (calls == m_prepared && how == m_preparedHow) return;
+    m_prepared = calls;
+    m_preparedHow = how;
+    m_speaker->prepare(calls, how);
 }
 
 bool Caller::playRecording(int number) {
@@ -100,7 +136,9 @@ bool Caller::playRecording(int number) {
 }
 
 void Caller::speak(const QString& kana) {
-    m_speaker->say(kana, settings::delivery());
+    const Delivery how = settings::delivery();
+    m_end.setPeriod(int(qMin<qint64>(m_speaker->length(kana, how) + kGraceMs, kLongestCall)));
+    m_speaker->say(kana, how);
 }
 
 void Caller::begin() {
@@ -109,9 +147,9 @@ void Caller::begin() {
     m_calling = true;
     ++m_serial;
     m_began = now();
-    m_ballText = m_window->no->text();
-    m_ballHidden = m_window->no->isHidden();
-    m_window->holdContinuousDraw();
+    m_ballText = m_game.ballText();
+    m_ballHidden = !m_game.numberShown();
+    m_game.holdContinuous();
     m_end.setMode(Timer::Single);
     m_end.setPeriod(kLongestCall);
 }
@@ -133,7 +171,7 @@ void Caller::cutOff() {
     end();
 }
 
-// A recording has played to its end, or speech has taken longer than any call may.
+// A recording has played to its end, or speech has taken longer than it may.
 void Caller::endInTime() {
     if (!m_recording) m_speaker->stop();
     end();
@@ -143,7 +181,7 @@ void Caller::end() {
     if (!m_calling) return;
     m_calling = false;
     m_end.setMode(Timer::Off);
-    m_window->releaseContinuousDraw();
+    m_game.releaseContinuous();
 }
 
 }  // namespace voice

@@ -2,13 +2,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "voice/speaker.h"
 
-class MainWin;
+namespace game {
+class Game;
+}
 
 namespace voice {
 
@@ -17,7 +20,7 @@ namespace voice {
 // when anything else takes the ball; meanwhile it holds the continuous draw.
 class Caller : public QObject {
 public:
-    Caller(MainWin* window, std::unique_ptr<Speaker> speaker);
+    Caller(game::Game& game, std::unique_ptr<Speaker> speaker);
 
     Speaker& speaker() { return *m_speaker; }
     bool calling() const { return m_calling; }
@@ -28,6 +31,8 @@ private:
     void ballChanged();
     void settingChanged(const QString& key);
     void warmUp();
+    QStringList likelyCalls() const;
+    void prepareCalls();
 
     bool playRecording(int number);
     void speak(const QString& kana);
@@ -37,7 +42,7 @@ private:
     void endInTime();
     void end();
 
-    MainWin* m_window;
+    game::Game& m_game;
     std::unique_ptr<Speaker> m_speaker;
     std::unique_ptr<Sound> m_recording;
     Timer m_end;
@@ -46,6 +51,8 @@ private:
     qint64 m_began = 0;
     QString m_ballText;
     bool m_ballHidden = false;
+    QStringList m_prepared;
+    Delivery m_preparedHow;
 };
 
 }  // namespace voice

@@ -1,20 +1,20 @@
 #include "voice/voice.h"
 
 #include "extras/hub.h"
-#include "mainwin/mainwin.h"
+#include "game/game.h"
 #include "voice/caller.h"
 #include "voice/settingspage.h"
 
 namespace voice {
 
-void install(MainWin* window) {
-    install(window, engineSpeaker());
+void install(game::Game& game, ExtrasHub& hub) {
+    install(game, hub, engineSpeaker());
 }
 
-void install(MainWin* window, std::unique_ptr<Speaker> speaker) {
-    auto* caller = new Caller(window, std::move(speaker));
-    ExtrasHub::of(window)->addSettingsPage(QStringLiteral("読み上げ"),
-                                           [caller] { return settingsPage(caller->speaker()); });
+void install(game::Game& game, ExtrasHub& hub, std::unique_ptr<Speaker> speaker) {
+    auto* caller = new Caller(game, std::move(speaker));
+    hub.addSettingsPage(QStringLiteral("読み上げ"),
+                        [caller] { return settingsPage(caller->speaker()); });
 }
 
 }  // namespace voice

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+#include <functional>
+#include <map>
+
+class QPainter;
+
+namespace game {
+
+// Draws over the game on the hall screen. area is the game's rectangle in the target's own
+// pixels; draw there at that resolution (text and lines, not a scaled-up picture of them).
+using OverlayPainter = std::function<void(QPainter& painter, const QRectF& area)>;
+
+// What is shown over the game on the hall screen. Each piece has one owner, who alone shows and
+// hides it, so no extra takes another's off the screen.
+class Stage : public QObject {
+    Q_OBJECT
+public:
+    // Drawn in this order: a later piece lies over an earlier one.
+    enum class Piece { Invitation, Card };
+
+    using QObject::QObject;
+
+    void show(Piece piece, OverlayPainter draw);
+    void hide(Piece piece);
+    bool shows(Piece piece) const { return m_pieces.count(piece) != 0; }
+    // Paints every piece, the lowest first.
+    void paint(QPainter& painter, const QRectF& area) const;
+    bool empty() const { return m_pieces.empty(); }
+
+    // Whether the hall screen is open; its owner keeps this up to date.
+    bool screenOpen() const { return m_screenOpen; }
+    void setScreenOpen(bool open);
+    // Asks for the hall screen to open, for a piece that must be seen now.
+    void requestScreen() { emit screenRequested(); }
+
+signals:
+    void changed();
+    void screenOpenChanged(bool open);
+    void screenRequested();
+
+private:
+    std::map<Piece, OverlayPainter> m_pieces;
+    bool m_screenOpen = false;
+};
+
+}  // namespace game
