@@ -452,6 +452,8 @@ void TestJournal::recordReadsBackInACsvParser() {
     // record.csv starts with a BOM and its header, ends rows with CRLF, writes the time as
     // spreadsheets read a date, and every prize name, with its commas, quotes and line breaks,
     // comes back as one field; a new game adds to it under its own number.
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("Windows' file names hold no quotes or line breaks, so no prize is named so there");
     Fixture f;
     f.writeDef(defFile({{11, "3"}}));
     const QStringList names{"赤ワイン,白ワイン", "\"特賞\" ペア券", "二行の\n景品"};
