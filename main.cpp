@@ -17,6 +17,7 @@
 #include "journal/journal.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
+#include "online/online.h"
 #include "packaging/homefolder.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -76,6 +77,7 @@ void installExtras(MainWin* window) {
     journal::install(*game, *hub);
     voice::install(*game, *hub);
     guests::install(*game, *hub);
+    online::install(*game, *hub);
 }
 
 }  // namespace
