@@ -11,7 +11,9 @@ struct Address {
     QString host;
     int port = 0;
     QString path;
-    bool secure() const { return scheme.endsWith(QLatin1Char('s')); }
+    bool secure() const {
+        return scheme == QLatin1String("mqtts") || scheme == QLatin1String("wss");
+    }
     bool valid() const { return port > 0; }
 };
 

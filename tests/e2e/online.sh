@@ -334,7 +334,6 @@ show_online_tab() {
 
 step_wrong_password() {
     settings_ini "mqtt://127.0.0.1:$mqtt_port"
-    program_prefix=(env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus)
     start_program || { not_ok "wrong password" "no window within 60 s"; return 1; }
     answer_question Return >/dev/null 2>&1
     type_password "wrong-$publish_password" || { not_ok "wrong password" "not asked"; return 1; }
@@ -364,7 +363,8 @@ main() {
     step_settles && step_acl && step_page
     step_broker_restarted && step_broker_frozen
     step_quit_frozen
-    program_prefix=()
+    # No keyring from here on: the password is asked for each run, and no D-Bus is started for one.
+    program_prefix=(env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus)
     broker_fault "wrong address" "mqtt://127.0.0.1:$(free_port)" "Connection refused"
     broker_fault "TLS refused" "mqtts://127.0.0.1:$mqtt_port" "A TLS error occurred."
     step_wrong_password
