@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/brokenpipe.h"
+
 namespace online {
 
 namespace {
@@ -37,8 +39,17 @@ Link::~Link() {
 }
 
 void Link::start() {
+    quietBrokenPipesOnThisThread();
+    m_misc.start();
+    connectNow();
+}
+
+// Each attempt starts from a client of its own: a failed TLS handshake or lookup leaves nothing
+// behind in the next one.
+bool Link::makeClient() {
+    if (m_client) mosquitto_destroy(m_client);
     m_client = mosquitto_new(nullptr, true, this);
-    if (!m_client) return setState(State::Failed, reasonOf(MOSQ_ERR_NOMEM, 0));
+    if (!m_client) return false;
     mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     if (m_broker.secure) mosquitto_int_option(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
     if (!m_broker.user.isEmpty())
@@ -46,8 +57,7 @@ void Link::start() {
                                   m_broker.password.toUtf8().constData());
     mosquitto_connect_callback_set(m_client, &Link::onConnect);
     mosquitto_message_callback_set(m_client, &Link::onMessage);
-    m_misc.start();
-    connectNow();
+    return true;
 }
 
 void Link::put(const std::vector<Message>& changes) {
@@ -80,13 +90,12 @@ void Link::onMessage(mosquitto*, void* link, const mosquitto_message* message) {
 // Looks the broker up and dials it; the answer comes through the socket.
 void Link::connectNow() {
     if (!m_begun) setState(State::Connecting);
-    m_refusal.clear();
-    const int result = m_begun
-                           ? mosquitto_reconnect_async(m_client)
-                           : mosquitto_connect_async(m_client, m_broker.host.toUtf8().constData(),
-                                                     m_broker.port, kKeepAliveSeconds);
-    const int error = errno;
     m_begun = true;
+    m_refusal.clear();
+    if (!makeClient()) return lost(reasonOf(MOSQ_ERR_NOMEM, 0));
+    const int result = mosquitto_connect_async(m_client, m_broker.host.toUtf8().constData(),
+                                               m_broker.port, kKeepAliveSeconds);
+    const int error = errno;
     if (result != MOSQ_ERR_SUCCESS) return lost(reasonOf(result, error));
     watch();
 }
@@ -150,7 +159,7 @@ void Link::publish(const QString& topic, const QByteArray& payload) {
 }
 
 void Link::publishAll() {
-    for (const char* fixed : {"phase", "ball", "prize", "cards"}) {
+    for (const char* fixed : {"phase", "ball", "prize", "board"}) {
         const QString topic = m_broker.base + QLatin1Char('/') + QLatin1String(fixed);
         if (!m_retained.count(topic)) publish(topic, {});
     }

@@ -53,6 +53,7 @@ private:
     static void onConnect(mosquitto*, void* link, int code);
     static void onMessage(mosquitto*, void* link, const mosquitto_message* message);
 
+    bool makeClient();
     void connectNow();
     void connected(int code);
     void strayNumber(const mosquitto_message& message);

@@ -76,7 +76,6 @@ void Mirror::resync() {
 void Mirror::refresh() {
     const game::Phase phase = m_game.phase();
     put(QStringLiteral("phase"), compact({{"state", guests::pageState(phase)},
-                                          {"max", m_game.max()},
                                           {"count", m_game.drawnCount()},
                                           {"game", m_gameId}}));
     if (!moving(phase))
@@ -86,7 +85,7 @@ void Mirror::refresh() {
     const std::optional<game::Won> won = m_game.lastPrize();
     put(QStringLiteral("prize"),
         won ? compact({{"name", won->name}, {"left", won->left}}) : QByteArray());
-    put(QStringLiteral("cards"), m_series.toUtf8());
+    put(QStringLiteral("board"), compact({{"max", m_game.max()}, {"cards", m_series}}));
 }
 
 void Mirror::setSeries(const QString& series) {

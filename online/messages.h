@@ -12,11 +12,12 @@ class Game;
 
 // The game as the broker keeps it: retained sub-topics of the event's topic, so that a guest who
 // joins late receives the whole game and a settle sends only what it changed.
-//   phase       {"state", "max", "count", "game"}: the state words of the local page, the game's
-//               highest number, how many are out, and the id of this game
+//   phase       {"state", "count", "game"}: the state words of the local page, how many numbers
+//               are out, and the id of this game
 //   ball        {"text", "colour"} as the ball shows between draws
 //   prize       {"name", "left"} of the last prize drawn; cleared while there is none
-//   cards       the series code of the game's cards; cleared when the game has none
+//   board       {"max", "cards"}: the game's highest number and the series code of its cards
+//               (empty when it has none)
 //   n/<number>  {"at", "colour", "game"}: the number's place in the drawing order
 // An empty payload clears a sub-topic.
 namespace online {

@@ -66,9 +66,8 @@ void Publisher::soon() {
 void Publisher::flush() {
     std::vector<Message> changes = m_mirror.take();
     if (changes.empty()) return;
-    m_lastChangeBytes = 0;
     for (const Message& change : changes)
-        m_lastChangeBytes += wireSize(m_base + QLatin1Char('/') + change.topic, change.payload);
+        m_bytesHandedOver += wireSize(m_base + QLatin1Char('/') + change.topic, change.payload);
     if (!m_link) return;
     QMetaObject::invokeMethod(
         m_link, [link = m_link, changes = std::move(changes)] { link->put(changes); });

@@ -32,8 +32,8 @@ public:
     QString reason() const { return m_reason; }
     // 「接続中」, 「接続できません：…」 and the like.
     QString statusText() const;
-    // What the game handed over at its last change, in PUBLISH bytes.
-    int lastChangeBytes() const { return m_lastChangeBytes; }
+    // What the game has handed over to publish, in PUBLISH bytes, since the start.
+    qint64 bytesHandedOver() const { return m_bytesHandedOver; }
     // What the link has sent to the broker, in PUBLISH bytes, since going online.
     qint64 bytesSent() const { return m_bytesSent; }
     Mirror& mirror() { return m_mirror; }
@@ -54,7 +54,7 @@ private:
     Link* m_link = nullptr;
     Status m_status = Status::Off;
     QString m_reason;
-    int m_lastChangeBytes = 0;
+    qint64 m_bytesHandedOver = 0;
     qint64 m_bytesSent = 0;
 };
 

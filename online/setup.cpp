@@ -6,7 +6,7 @@ namespace online {
 
 QString Setup::account() const {
     const Address address = brokerAddress();
-    return QStringLiteral("%1@%2:%3").arg(user, address.host).arg(address.port);
+    return QStringLiteral("%1@%2").arg(user, address.host);
 }
 
 Setup setup() {

@@ -123,9 +123,9 @@ void TestOnline::theRetainedStateIsTheWholeGame() {
     for (int n = 1; n <= 5; ++n)
         QCOMPARE(json(all.at(QStringLiteral("n/%1").arg(n)))["at"].toInt(), n);
     QCOMPARE(json(all.at("phase"))["state"].toString(), QString("playing"));
-    QCOMPARE(json(all.at("phase"))["max"].toInt(), 75);
+    QCOMPARE(json(all.at("board"))["max"].toInt(), 75);
     QCOMPARE(json(all.at("phase"))["game"].toString(), mirror.gameId());
-    QCOMPARE(all.at("cards"), QByteArray("K7QF"));
+    QCOMPARE(json(all.at("board"))["cards"].toString(), QString("K7QF"));
     QVERIFY(!all.count("prize"));
     QCOMPARE(all.size(), size_t(5 + 3));
 }
@@ -151,7 +151,7 @@ void TestOnline::aNewGameClearsTheNumbersOfTheLast() {
     QCOMPARE(cleared, 2);
     QCOMPARE(json(topics.at("phase"))["count"].toInt(), 0);
     QVERIFY(json(topics.at("phase"))["game"].toString() != oldGame);
-    QCOMPARE(mirror.everything().size(), size_t(2));
+    QCOMPARE(mirror.everything().size(), size_t(3));
 }
 
 void TestOnline::aNumberTakenBackIsCleared() {

@@ -81,7 +81,7 @@ import json, sys
 lines = [line.split(" ", 1) for line in sys.stdin.read().splitlines() if line.count(" ") and
          not line.endswith(" ")]
 state = {topic.rsplit("/", 2)[-1] if "/n/" not in topic else "n" + topic.rsplit("/", 1)[1]:
-         json.loads(payload) for topic, payload in lines if not topic.endswith("/cards")}
+         json.loads(payload) for topic, payload in lines}
 game = state.get("phase", {}).get("game")
 numbers = sorted((v["at"], int(k[1:])) for k, v in state.items()
                  if k.startswith("n") and v.get("game") == game)
@@ -270,24 +270,34 @@ step_broker_restarted() {
     fi
 }
 
-step_broker_frozen() {
-    kill -STOP "$broker_pid"
-    local started=$SECONDS
-    draw_number 4 "frozen broker" && draw_number 5 "frozen broker" || { kill -CONT "$broker_pid"; return 1; }
-    local drew=$((SECONDS - started))
-    sleep $((30 - drew > 0 ? 30 - drew : 0))
-    kill -CONT "$broker_pid"
-    if wait_for 30 eval '[ "$(retained_count)" -eq 6 ]'; then
-        numbers=$(retained_numbers)
-        ok "two numbers drawn while the broker was frozen for 30 s (in ${drew} s) reach it after ($numbers)"
+# The real-clock probe takes a broker of its own through every fault while the game spins.
+step_probe() {
+    local probe
+    probe=$(dirname "$program")/tests/online_probe
+    [ -x "$probe" ] || { not_ok "faults" "no probe at $probe (build the tests)"; return 1; }
+    local config=$work/faulty.conf port
+    port=$(free_port)
+    sed -e "s#^listener $mqtt_port #listener $port #" -e "/^listener $ws_port/,/^protocol/d" \
+        "$broker/mosquitto.conf" >"$config"
+    echo "$publish_password" | (cd "$work" && env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+        DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus timeout 200 "$probe" \
+        --broker "mqtt://127.0.0.1:$port" --user korimbo --faults "$config") >"$work/probe.txt" 2>&1
+    local status=$?
+    grep -v '^settle \|^[0-9]*: \|オンライン配信' "$work/probe.txt" | sed -n '/^| broker/,$p' | sed 's/^/e2e:   /'
+    if [ "$status" -eq 0 ]; then
+        ok "through a broker stopped, started again, frozen for 30 s, not there and refusing TLS the ticks keep their time and the broker ends with the whole game"
     else
-        not_ok "frozen" "after the freeze the broker holds \"$(retained_numbers)\""
+        not_ok "faults" "the probe missed a target (status $status)"
     fi
+}
+
+step_page_catches_up() {
     local chips='[...document.querySelectorAll("#order .chip")].map((c) => c.textContent).join()'
-    if phone "file://$page" "wait:$chips === \"$numbers\"" "shot:$shots/page-after-faults.png" >/dev/null; then
-        ok "the page catches up from the retained state: all six numbers"
+    if phone "file://$page" "wait:$chips === \"$numbers\"" "shot:$shots/page-after-restart.png" \
+        >/dev/null; then
+        ok "the page catches up from the retained state: all four numbers"
     else
-        not_ok "page after faults" "the page did not show \"$numbers\""
+        not_ok "page after the restart" "the page did not show \"$numbers\""
     fi
 }
 
@@ -302,22 +312,6 @@ step_quit_frozen() {
     else
         not_ok "quit" "Ctrl+Q took $took s with the broker frozen"
     fi
-}
-
-# broker_fault <step> <address> <what the tab must say>
-broker_fault() {
-    settings_ini "$2"
-    start_program || { not_ok "$1" "no window within 60 s"; return 1; }
-    answer_question Return >/dev/null 2>&1
-    type_password "$publish_password" || { not_ok "$1" "not asked for the password"; return 1; }
-    wait_for 20 board_settled || { not_ok "$1" "the board did not hold still"; return 1; }
-    draw_number 6 "$1" || return 1
-    if wait_for 20 logged "オンライン配信: 接続できません：$3"; then
-        ok "$1: the game draws on and the tab says 接続できません：$3"
-    else
-        not_ok "$1" "the log says: $(grep オンライン "$work/korimbo.log" | tail -n 2)"
-    fi
-    stop_program
 }
 
 # 拡張設定 opened on its last tab, オンライン配信.
@@ -361,13 +355,12 @@ main() {
     step_keyring || return
     step_password_nowhere
     step_settles && step_acl && step_page
-    step_broker_restarted && step_broker_frozen
+    step_broker_restarted && step_page_catches_up
     step_quit_frozen
-    # No keyring from here on: the password is asked for each run, and no D-Bus is started for one.
+    # No keyring from here on: the password is asked for, and no D-Bus is started for one.
     program_prefix=(env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus)
-    broker_fault "wrong address" "mqtt://127.0.0.1:$(free_port)" "Connection refused"
-    broker_fault "TLS refused" "mqtts://127.0.0.1:$mqtt_port" "A TLS error occurred."
     step_wrong_password
+    step_probe
 }
 
 main
