@@ -74,6 +74,7 @@ private slots:
     void thePageIsWrittenOnlyAsAFileOfItsOwn_data();
     void thePageIsWrittenOnlyAsAFileOfItsOwn();
     void theTabShowsWhyItIsOffline();
+    void theHallIsInvitedOnlineUntilTheFirstNumber();
 };
 
 void TestOnline::aSettleSendsItsNumberInFewBytes_data() {
@@ -315,6 +316,25 @@ void TestOnline::theTabShowsWhyItIsOffline() {
     QTRY_VERIFY(status->text().startsWith("接続できません：ブローカーのアドレスを"));
     extras::store(key::on, false);
     QTRY_COMPARE(status->text(), QString("オフです。"));
+}
+
+void TestOnline::theHallIsInvitedOnlineUntilTheFirstNumber() {
+    // With its switch on and the page's address given, the audience window shows the online
+    // page's invitation until the first number, and again after a new game.
+    Fixture f;
+    MainWin* w = f.open();
+    online::install(gameOf(w), hubOf(w));
+    const auto piece = game::Stage::Piece::OnlineInvitation;
+    extras::store(key::onAudience, true);
+    QVERIFY(!gameOf(w).stage().shows(piece));
+    extras::store(key::pageUrl, "https://example.com/bingo-online.html");
+    QVERIFY(gameOf(w).stage().shows(piece));
+    pressStart(f, w);
+    QVERIFY(!gameOf(w).stage().shows(piece));
+    defWin()->PushButton1_Action();
+    QVERIFY(gameOf(w).stage().shows(piece));
+    extras::store(key::onAudience, false);
+    QVERIFY(!gameOf(w).stage().shows(piece));
 }
 
 QTEST_MAIN(TestOnline)

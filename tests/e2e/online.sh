@@ -80,8 +80,13 @@ retained_numbers() {
 import json, sys
 lines = [line.split(" ", 1) for line in sys.stdin.read().splitlines() if line.count(" ") and
          not line.endswith(" ")]
+def parsed(payload):
+    try:
+        return json.loads(payload)
+    except ValueError:
+        return {}
 state = {topic.rsplit("/", 2)[-1] if "/n/" not in topic else "n" + topic.rsplit("/", 1)[1]:
-         json.loads(payload) for topic, payload in lines}
+         parsed(payload) for topic, payload in lines}
 game = state.get("phase", {}).get("game")
 numbers = sorted((v["at"], int(k[1:])) for k, v in state.items()
                  if k.startswith("n") and v.get("game") == game)
