@@ -1,9 +1,3 @@
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <QDir>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
 
 #include "app/app.h"
@@ -17,43 +11,23 @@
 #include "journal/journal.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
+#include "online/online.h"
 #include "packaging/homefolder.h"
+#include "packaging/usage.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
+#include "platform/termination.h"
 #include "voice/voice.h"
 
 namespace {
 
-int signalPipe[2];
-
-void onSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
-}
-
-// A logout or Ctrl+C closes the window the normal way, so the settings are saved.
-void closeOnTermination(App& app) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        char byte;
-        [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
-        QApplication::closeAllWindows();
-    });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
-
-// An installed program keeps the host's files in ~/Korimbo, or in the folder named by --folder.
-// A folder that cannot be made still starts the game: its saves say that they failed.
+// An installed program keeps the host's files in ~/Korimbo (Documents\Korimbo on Windows), or in
+// the folder named by --folder. A folder that cannot be made still starts the game: its saves say
+// that they failed.
 void useFolder(const App& app) {
     const packaging::FolderChoice choice = packaging::chooseFolder(
-        app.arguments(), QCoreApplication::applicationDirPath(), QDir::homePath());
+        app.arguments(), QCoreApplication::applicationDirPath(), files::hostHome());
     packaging::layOut(choice);
     files::setAppFolder(choice.folder);
 }
@@ -76,11 +50,13 @@ void installExtras(MainWin* window) {
     journal::install(*game, *hub);
     voice::install(*game, *hub);
     guests::install(*game, *hub);
+    online::install(*game, *hub);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
     App::registerFileTypes();
     App app(argc, argv);
@@ -88,7 +64,7 @@ int main(int argc, char** argv) {
     RealServices real;
     FolderClaim claim(files::appFolder());
     if (!firstOnFolder(claim)) return 0;
-    closeOnTermination(app);
+    closeWindowsOnTermination(app);
 
     installExtras(mainWin());
     claim.bringForwardOnRequest(mainWin());

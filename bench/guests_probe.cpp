@@ -76,6 +76,18 @@ long residentKb() {
     return 0;
 }
 
+// How many numbers are out after one message of the live channel; -1 when it does not tell.
+int drawnCount(const QByteArray& message) {
+    const int data = message.indexOf("\ndata: ");
+    if (data < 0) return -1;
+    const QJsonObject json = QJsonDocument::fromJson(message.mid(data + 7)).object();
+    if (message.startsWith("event: state\n")) return int(json["drawn"].toArray().size());
+    if (message.startsWith("event: drawn\n"))
+        return json["at"].toInt() + int(json["numbers"].toArray().size());
+    if (message.startsWith("event: undo\n")) return json["count"].toInt();
+    return -1;
+}
+
 // Phones that follow the live channel; each notes when it first heard each count of numbers.
 class Crowd : public QObject {
 public:
@@ -99,12 +111,10 @@ private:
         QByteArray& pending = m_pending[i];
         pending += socket->readAll();
         for (int end; (end = pending.indexOf("\n\n")) >= 0; pending.remove(0, end + 2)) {
-            const QByteArray block = pending.left(end);
-            const int data = block.indexOf("event: state\ndata: ");
-            if (data < 0) continue;
-            const QJsonObject state = QJsonDocument::fromJson(block.mid(data + 19)).object();
+            const int count = drawnCount(pending.left(end));
+            if (count < 0) continue;
             if (heard[i].empty() && heard[i].emplace(-1, 0).second) ++following;
-            heard[i].emplace(int(state["drawn"].toArray().size()), steadyMs());
+            heard[i].emplace(count, steadyMs());
         }
     }
     std::vector<QByteArray> m_pending;

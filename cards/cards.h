@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <array>
 
@@ -30,8 +31,19 @@ QString series();
 // The code as it is kept (letters upper case, spaces around dropped), or empty when typed is no
 // code: one to 16 of the letters A to Z and the digits 0 to 9.
 QString seriesCode(const QString& typed);
-// Stores code as the series in use; false (and nothing stored) when it is no code.
+// Stores code as the series in use; false (and nothing stored) when it is no code or korimbo.ini
+// cannot be written.
 bool setSeries(const QString& code);
+
+// What was issued of a series: the cards printed, always from card 1 (korimbo.ini
+// "cards/printed/CODE", the largest print recorded). A series printed before counts were kept has
+// none, and all its cards count as printed.
+bool printCounted(const QString& series);
+int printedCount(const QString& series);
+// Whether card number of series is one that was handed out; a check answers for no other.
+bool isIssued(const QString& series, int number);
+// The answer for any other.
+QString notIssued();
 
 // The lines of a card: 0 to 4 the rows from the top, 5 to 9 the columns B to O, 10 the diagonal
 // from the top left, 11 the one from the top right.
@@ -42,16 +54,56 @@ struct Cell {
 };
 std::array<Cell, 5> cellsOf(int line);
 
-// How the card stands against the drawn numbers (MainWin::p / clist order): bingo lines, reach,
-// the draw after which it first had a bingo (0 for none). FREE counts as marked.
-struct Check {
-    std::array<std::array<bool, 5>, 5> marked{};
-    QList<int> lines;    // the lines with every cell marked, in line order
-    int reach = 0;       // the lines that need one number more
-    int bingoAfter = 0;  // 1 when the first draw already gave the bingo
-    bool bingo() const { return !lines.isEmpty(); }
+// What a card must fill for a bingo.
+enum class Pattern { OneLine, TwoLines, Corners, Cross, Whole };
+const QList<Pattern>& patterns();
+// The pattern in use (korimbo.ini "cards/pattern"); one line when none is set.
+Pattern pattern();
+void setPattern(Pattern pattern);
+// As korimbo.ini and the guests' page name it ("line", "two-lines", "corners", "x", "whole").
+QString patternKey(Pattern pattern);
+// As the operator reads it: 「2 列」, 「四隅」 ...
+QString patternName(Pattern pattern);
+
+// One way to a bingo under a pattern: the cells to fill, and the lines they make (none for the
+// corners and the whole card).
+struct Shape {
+    QList<Cell> cells;
+    QList<int> lines;
 };
-Check check(const Card& card, const QList<int>& drawnInOrder);
+const QList<Shape>& shapesOf(Pattern pattern);
+
+// How the card stands against the drawn numbers (MainWin::p / clist order) under a pattern: the
+// shapes filled, reach, the draw after which it first had a bingo (0 for none). FREE counts as
+// marked.
+struct Check {
+    Pattern pattern = Pattern::OneLine;
+    std::array<std::array<bool, 5>, 5> marked{};
+    std::array<std::array<bool, 5>, 5> won{};  // the cells of the filled shapes
+    QList<int> lines;                          // the lines of the filled shapes, in line order
+    int reach = 0;                             // the shapes that need one number more
+    QList<int> wanted;   // the numbers that would each give a bingo, ascending
+    int bingoAfter = 0;  // 1 when the first draw already gave the bingo
+    // No shape fills without a drawn number, so a bingo always came with some draw.
+    bool bingo() const { return bingoAfter > 0; }
+};
+Check check(const Card& card, const QList<int>& drawnInOrder, Pattern pattern = Pattern::OneLine);
+
+// "No. 0037（シリーズ K7QF）", as the winners' record names a card.
+QString cardName(const QString& series, int number);
+
+// The cards confirmed as winners, as they are: a check showed ビンゴ！. A confirmation is withdrawn
+// when a number taken back or a change of series or pattern ends that bingo.
+class Confirmations : public QObject {
+    Q_OBJECT
+public:
+    void confirm(const QString& series, int number) { emit confirmed(cardName(series, number)); }
+    void withdraw(const QString& series, int number) { emit withdrawn(cardName(series, number)); }
+signals:
+    void confirmed(const QString& card);
+    void withdrawn(const QString& card);
+};
+Confirmations& confirmations();
 
 void install(game::Game& game, ExtrasHub& hub);
 

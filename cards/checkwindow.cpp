@@ -11,6 +11,8 @@
 #include "cards/face.h"
 #include "cards/game.h"
 #include "cards/verdict.h"
+#include "extras/closing.h"
+#include "extras/extrasettings.h"
 #include "game/game.h"
 #include "platform/fonts.h"
 
@@ -58,13 +60,17 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     layout->addWidget(m_detail);
     m_view = new CardView(this);
     layout->addWidget(m_view, 1);
+    addScreenButtons(layout);
+    extras::closesLikeADialog(this, layout);
     resize(560, 820);
 
     connect(m_field, &QLineEdit::returnPressed, this, &CheckWindow::checkTyped);
-    connect(game, &game::Game::numberSettled, this, &CheckWindow::refresh);
-    connect(game, &game::Game::numberTakenBack, this, &CheckWindow::refresh);
-    connect(game, &game::Game::newGame, this, &CheckWindow::refresh);
-    addScreenButtons(layout);
+    connect(game, &game::Game::numberSettled, this, &CheckWindow::follow);
+    connect(game, &game::Game::numberTakenBack, this, &CheckWindow::follow);
+    connect(game, &game::Game::newGame, this, &CheckWindow::follow);
+    connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
+        if (key.startsWith(QLatin1String("cards/"))) follow();
+    });
 }
 
 // The card goes on the audience screen only when the host says so; Enter in the number field
@@ -79,7 +85,8 @@ void CheckWindow::addScreenButtons(QBoxLayout* layout) {
     }
     layout->addLayout(row);
     connect(show, &QPushButton::clicked, this, [this] {
-        if (m_card == 0) return;
+        // Only a card that was handed out, checked against the draw as it stands now.
+        if (m_card == 0 || !refresh()) return;
         m_game->stage().requestScreen();
         showOnAudience(m_game, m_card, series(), m_dealt, m_check);
     });
@@ -103,22 +110,57 @@ void CheckWindow::checkTyped() {
     if (series().isEmpty())
         return refuse(QStringLiteral("まだカードを印刷していません（シリーズ番号がありません）。"));
     m_card = number;
-    refresh();
+    if (!refresh()) return;
+    if (m_check.bingo()) {
+        m_confirmed = Confirmed{series(), m_card};
+        confirmations().confirm(m_confirmed->series, m_confirmed->number);
+    }
     emit checked(m_card, m_dealt, m_check);
 }
 
-void CheckWindow::refresh() {
-    if (m_card == 0) return;
+// A confirmed card whose bingo is gone (a number taken back) no longer wins the next prize.
+void CheckWindow::recheckConfirmed() {
+    if (!m_confirmed) return;
+    const Confirmed card = *m_confirmed;
+    if (card.series == series() && isIssued(card.series, card.number) &&
+        cards::check(deal(card.series, card.number), drawnNumbers(*m_game), pattern()).bingo())
+        return;
+    m_confirmed.reset();
+    confirmations().withdraw(card.series, card.number);
+}
+
+void CheckWindow::follow() {
+    refresh();
+    recheckConfirmed();
+}
+
+bool CheckWindow::refresh() {
+    if (m_card == 0) return false;
     const QString code = series();
+    if (!isIssued(code, m_card)) {
+        refuseUnprinted(code);
+        return false;
+    }
     m_dealt = deal(code, m_card);
     const QList<int> drawn = drawnNumbers(*m_game);
-    m_check = cards::check(m_dealt, drawn);
+    m_check = cards::check(m_dealt, drawn, pattern());
     const Verdict verdict = verdictOf(m_check, drawn.size());
     m_headline->setText(verdict.headline);
     m_headline->setStyleSheet(m_check.bingo() ? QStringLiteral("color: #c81428;") : QString());
     m_detail->setText(
-        QStringLiteral("%1（シリーズ %2）: %3").arg(cardLabel(m_card), code, verdict.detail));
+        QStringLiteral("%1（シリーズ %2）：%3").arg(cardLabel(m_card), code, verdict.detail));
     m_view->show(m_card, code, m_dealt, m_check);
+    return true;
+}
+
+// The number stays, so the card shows once it counts as printed (another series taken into use).
+void CheckWindow::refuseUnprinted(const QString& code) {
+    m_headline->setText(notIssued());
+    m_headline->setStyleSheet(QStringLiteral("color: #c81428; font-size: 26px;"));
+    m_detail->setText(QStringLiteral("%1（シリーズ %2）：シリーズ %2 で印刷したのは %3 枚です。")
+                          .arg(cardLabel(m_card), code)
+                          .arg(printedCount(code)));
+    m_view->clear();
 }
 
 void CheckWindow::refuse(const QString& why) {

@@ -21,6 +21,7 @@ public:
     explicit CardView(QWidget* parent = nullptr);
     void show(int number, const QString& series, const Card& card, const Check& check);
     void clear();
+    bool showsCard() const { return m_shown.has_value(); }
     QSize sizeHint() const override { return {450, 630}; }
 
 protected:
@@ -50,7 +51,7 @@ public:
     QLabel* detail() const { return m_detail; }
     CardView* view() const { return m_view; }
     // The card shown, 0 for none.
-    int shownCard() const { return m_card; }
+    int shownCard() const { return m_view->showsCard() ? m_card : 0; }
     void checkTyped();
 
 signals:
@@ -59,7 +60,11 @@ signals:
 
 private:
     void addScreenButtons(QBoxLayout* layout);
-    void refresh();
+    void follow();
+    // False when the card is not one that was handed out.
+    bool refresh();
+    void recheckConfirmed();
+    void refuseUnprinted(const QString& code);
     void refuse(const QString& why);
 
     game::Game* m_game;
@@ -70,6 +75,11 @@ private:
     int m_card = 0;
     Card m_dealt{};
     Check m_check;
+    struct Confirmed {
+        QString series;
+        int number;
+    };
+    std::optional<Confirmed> m_confirmed;
 };
 
 }  // namespace cards

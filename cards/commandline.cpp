@@ -1,6 +1,5 @@
 #include "cards/commandline.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QMap>
 #include <QSet>
@@ -14,8 +13,10 @@
 #include "cards/seriesstore.h"
 #include "cards/sheet.h"
 #include "cards/verdict.h"
+#include "extras/extrasettings.h"
 #include "packaging/homefolder.h"
 #include "platform/files.h"
+#include "platform/windowless.h"
 
 namespace cards {
 
@@ -26,6 +27,7 @@ const QString kCheck = QStringLiteral("--check-card");
 const QString kSeries = QStringLiteral("--series");
 const QString kDrawn = QStringLiteral("--drawn");
 const QString kFolder = QStringLiteral("--folder");
+const QString kPattern = QStringLiteral("--pattern");
 
 struct BadArguments {
     QString why;
@@ -37,7 +39,7 @@ QMap<QString, QString> options(const QStringList& rest, const QStringList& known
     for (int i = 0; i < rest.size(); i += 2) {
         const QString& name = rest[i];
         if (!known.contains(name))
-            throw BadArguments{QStringLiteral("知らない引数です: %1").arg(name)};
+            throw BadArguments{QStringLiteral("知らない引数です：%1").arg(name)};
         if (found.contains(name)) throw BadArguments{QStringLiteral("%1 が二度あります").arg(name)};
         if (i + 1 >= rest.size())
             throw BadArguments{QStringLiteral("%1 の値がありません").arg(name)};
@@ -50,14 +52,14 @@ QString codeOf(const QString& typed) {
     const QString code = seriesCode(typed);
     if (code.isEmpty())
         throw BadArguments{
-            QStringLiteral("シリーズ番号は英字と数字 1〜16 文字です: %1").arg(typed.left(40))};
+            QStringLiteral("シリーズ番号は英字と数字 1〜16 文字です：%1").arg(typed.left(40))};
     return code;
 }
 
 int cardCount(const QString& typed) {
     const int count = typedCardNumber(typed);
     if (count == 0)
-        throw BadArguments{QStringLiteral("カードの枚数は 1 から %1 までです: %2")
+        throw BadArguments{QStringLiteral("カードの枚数は 1 から %1 までです：%2")
                                .arg(kMaxCards)
                                .arg(typed.left(40))};
     return count;
@@ -70,7 +72,7 @@ QList<int> drawnList(const QString& typed) {
         bool ok = false;
         const int number = part.trimmed().toInt(&ok);
         if (!ok || number < 1 || number > kGameMax)
-            throw BadArguments{QStringLiteral("抽選された番号は 1 から %1 までです: %2")
+            throw BadArguments{QStringLiteral("抽選された番号は 1 から %1 までです：%2")
                                    .arg(kGameMax)
                                    .arg(part.left(40))};
         if (seen.contains(number))
@@ -89,22 +91,48 @@ QString openingMessage() {
     return lines.size() > 1 ? lines[1] : QString();
 }
 
+// Says what became of the print's record, when there is more to say than that it was kept.
+void tellRecord(const PrintRecord& print, QTextStream& out, QTextStream& err) {
+    if (!print.stored) {
+        err << QStringLiteral("korimbo: 印刷したことを %1 に記録できませんでした。")
+                   .arg(extras::iniPath())
+            << Qt::endl;
+        return;
+    }
+    if (const QString inUse = series(); inUse != print.series)
+        out << QStringLiteral(
+                   "シリーズ %1 の印刷を記録しました。使っているシリーズは %2 のままです。")
+                   .arg(print.series, inUse)
+            << Qt::endl;
+}
+
 int printJob(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (arguments.size() < 3)
         throw BadArguments{
-            QStringLiteral("使い方: korimbo --print-cards 枚数 ファイル.pdf [--series コード]")};
+            QStringLiteral("使い方：korimbo --print-cards 枚数 ファイル.pdf [--series コード]")};
     const int count = cardCount(arguments[1]);
     const QString path = arguments[2];
     const QMap<QString, QString> found = options(arguments.mid(3), {kSeries});
-    const QString code = found.contains(kSeries) ? codeOf(found[kSeries]) : seriesForPrinting();
+    const bool named = found.contains(kSeries);
+    const QString code = named ? codeOf(found[kSeries]) : seriesForPrinting();
+    // Cards of a series the folder does not know could never be checked here.
+    const PrintRecord print = recordPrint(code, count);
+    if (!print.stored && !named) {
+        err << QStringLiteral("korimbo: 印刷したことを %1 に記録できないため、印刷しませんでした。")
+                   .arg(extras::iniPath())
+            << Qt::endl;
+        return 1;
+    }
     if (const QString error = writeSheets(path, code, openingMessage(), count); !error.isEmpty()) {
+        if (print.stored) forgetPrint(print);
         err << error << Qt::endl;
         return 1;
     }
-    out << QStringLiteral("カード %1 枚（シリーズ %2）を %3 に書きました。")
+    out << QStringLiteral("カード %1 枚（シリーズ %2）を %3 に保存しました。")
                .arg(count)
                .arg(code, path)
         << Qt::endl;
+    tellRecord(print, out, err);
     return 0;
 }
 
@@ -114,20 +142,29 @@ QString cellText(const Card& card, const Check& check, int row, int column) {
     return check.marked[row][column] ? QLatin1Char('[') + shown + QLatin1Char(']') : shown;
 }
 
-int checkJob(const QStringList& arguments, QTextStream& out) {
-    if (arguments.size() < 2)
-        throw BadArguments{
-            QStringLiteral("使い方: korimbo --check-card 番号 --series コード --drawn 12,5,33")};
-    const int number = typedCardNumber(arguments[1]);
-    if (number == 0) throw BadArguments{badCardNumber()};
-    const QMap<QString, QString> found = options(arguments.mid(2), {kSeries, kDrawn});
-    if (!found.contains(kSeries)) throw BadArguments{QStringLiteral("--series がありません")};
-    if (!found.contains(kDrawn)) throw BadArguments{QStringLiteral("--drawn がありません")};
-    const QString code = codeOf(found[kSeries]);
-    const QList<int> drawn = drawnList(found[kDrawn]);
-    const Card card = deal(code, number);
-    const Check check = cards::check(card, drawn);
-    out << cardLabel(number) << QStringLiteral("  シリーズ ") << code << Qt::endl;
+// The pattern a check follows: the one given by its key, or the one in use.
+Pattern checkedPattern(const QMap<QString, QString>& found) {
+    if (!found.contains(kPattern)) return pattern();
+    QStringList keys;
+    for (const Pattern each : patterns()) {
+        if (found[kPattern] == patternKey(each)) return each;
+        keys << patternKey(each);
+    }
+    throw BadArguments{QStringLiteral("ビンゴの形は %1 のどれかです：%2")
+                           .arg(keys.join(QStringLiteral(", ")), found[kPattern].left(40))};
+}
+
+// The series a check is for: the one given, or the one in use.
+QString checkedSeries(const QMap<QString, QString>& found) {
+    if (found.contains(kSeries)) return codeOf(found[kSeries]);
+    const QString inUse = series();
+    if (inUse.isEmpty())
+        throw BadArguments{QStringLiteral(
+            "使っているシリーズがありません。--series でシリーズ番号を指定してください")};
+    return inUse;
+}
+
+void printCard(const Card& card, const Check& check, QTextStream& out) {
     out << QStringLiteral("     B      I      N      G      O") << Qt::endl;
     for (int row = 0; row < 5; ++row) {
         QString line;
@@ -135,6 +172,33 @@ int checkJob(const QStringList& arguments, QTextStream& out) {
             line += cellText(card, check, row, column).rightJustified(7);
         out << line << Qt::endl;
     }
+}
+
+int checkJob(const QStringList& arguments, QTextStream& out) {
+    if (arguments.size() < 2)
+        throw BadArguments{QStringLiteral(
+            "使い方：korimbo --check-card 番号 [--series コード] --drawn 12,5,33 [--pattern 形]")};
+    const int number = typedCardNumber(arguments[1]);
+    if (number == 0) throw BadArguments{badCardNumber()};
+    const QMap<QString, QString> found = options(arguments.mid(2), {kSeries, kDrawn, kPattern});
+    if (!found.contains(kDrawn)) throw BadArguments{QStringLiteral("--drawn がありません")};
+    const QString code = checkedSeries(found);
+    const Pattern played = checkedPattern(found);
+    const QList<int> drawn = drawnList(found[kDrawn]);
+    out << cardLabel(number) << QStringLiteral("  シリーズ ") << code
+        << (found.contains(kSeries) ? QString() : QStringLiteral("（使っているシリーズ）"))
+        << Qt::endl;
+    if (!isIssued(code, number)) {
+        out << notIssued()
+            << QStringLiteral("（シリーズ %1 で印刷したのは %2 枚）")
+                   .arg(code)
+                   .arg(printedCount(code))
+            << Qt::endl;
+        return 1;
+    }
+    const Card card = deal(code, number);
+    const Check check = cards::check(card, drawn, played);
+    printCard(card, check, out);
     const Verdict verdict = verdictOf(check, drawn.size());
     out << (verdict.headline.isEmpty() ? verdict.detail
                                        : verdict.headline + QLatin1Char(' ') + verdict.detail)
@@ -162,9 +226,9 @@ int cardJob(const QStringList& given, QTextStream& out, QTextStream& err) {
     try {
         if (arguments.value(0) == kPrint) return printJob(arguments, out, err);
         if (arguments.value(0) == kCheck) return checkJob(arguments, out);
-        throw BadArguments{
-            QStringLiteral("使い方: korimbo --print-cards 枚数 ファイル.pdf [--series コード] | "
-                           "korimbo --check-card 番号 --series コード --drawn 12,5,33")};
+        throw BadArguments{QStringLiteral(
+            "使い方：korimbo --print-cards 枚数 ファイル.pdf [--series コード] | "
+            "korimbo --check-card 番号 [--series コード] --drawn 12,5,33 [--pattern 形]")};
     } catch (const BadArguments& bad) {
         err << QStringLiteral("korimbo: ") << bad.why << Qt::endl;
         return 2;
@@ -181,7 +245,7 @@ bool wantsCardJob(int argc, char** argv) {
 int runCardJob(int argc, char** argv) {
     // Cards are prepared anywhere, with or without a screen, and the toolkit's own chatter would
     // drown the one line a failure gives.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", windowlessPlatform());
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -189,7 +253,7 @@ int runCardJob(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     files::setAppFolder(packaging::chooseFolder(app.arguments(),
                                                 QCoreApplication::applicationDirPath(),
-                                                QDir::homePath())
+                                                files::hostHome())
                             .folder);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -89,10 +89,10 @@ void paintLetters(QPainter& painter) {
     }
 }
 
-void paintLines(QPainter& painter, const Check& check) {
-    for (const int line : check.lines)
-        for (const Cell cell : cellsOf(line))
-            painter.fillRect(cellRect(cell.row, cell.column), kLineFill);
+void paintWon(QPainter& painter, const Check& check) {
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column)
+            if (check.won[row][column]) painter.fillRect(cellRect(row, column), kLineFill);
 }
 
 void paintMarks(QPainter& painter, const Check& check) {
@@ -155,7 +155,7 @@ void paintCard(QPainter& painter, const QRectF& area, const Card& card, const Fa
     paintHeader(painter, face);
     paintLetters(painter);
     if (check) {
-        paintLines(painter, *check);
+        paintWon(painter, *check);
         paintMarks(painter, *check);
     }
     paintGrid(painter, card, check);

@@ -9,6 +9,7 @@
 #include "cards/game.h"
 #include "cards/seriesstore.h"
 #include "cards/sheet.h"
+#include "extras/extrasettings.h"
 #include "game/game.h"
 #include "platform/dialogs.h"
 
@@ -100,10 +101,19 @@ void PrintJob::writeSlice() {
     const int count = m_writer->count();
     const QString path = QFileInfo(m_writer->path()).absoluteFilePath();
     const QString series = m_writer->series();
-    end(m_writer->finish() ? QStringLiteral("カード %1 枚（シリーズ %2）を「%3」に書きました。")
-                                 .arg(count)
-                                 .arg(series, path)
-                           : m_writer->error());
+    // Cards the folder has no record of could never be checked, so they are not put in place.
+    const PrintRecord print = recordPrint(series, count);
+    if (!print.stored)
+        return end(QStringLiteral("印刷したことを %1 に記録できないため、印刷を取り消しました。"
+                                  "ファイルは作っていません。")
+                       .arg(extras::iniPath()));
+    if (!m_writer->finish()) {
+        forgetPrint(print);
+        return end(m_writer->error());
+    }
+    end(QStringLiteral("カード %1 枚（シリーズ %2）を「%3」に保存しました。")
+            .arg(count)
+            .arg(series, path));
 }
 
 void PrintJob::cancel() {

@@ -15,6 +15,14 @@ constexpr int kMadeLength = 4;
 // Letters and digits that are not read as one another on paper (no 0/O, 1/I/L, 2/Z, 5/S, 8/B).
 const char kMadeAlphabet[] = "ACDEFGHJKMNPQRTUVWXY34679";
 
+QString madeCode() {
+    QString made;
+    const int letters = int(sizeof(kMadeAlphabet)) - 1;
+    for (int i = 0; i < kMadeLength; ++i)
+        made += QLatin1Char(kMadeAlphabet[QRandomGenerator::global()->bounded(letters)]);
+    return made;
+}
+
 }  // namespace
 
 QString seriesCode(const QString& typed) {
@@ -29,19 +37,22 @@ QString series() {
 
 bool setSeries(const QString& code) {
     const QString kept = seriesCode(code);
-    if (kept.isEmpty()) return false;
-    extras::store(kSeriesKey, kept);
-    return true;
+    return !kept.isEmpty() && extras::store(kSeriesKey, kept);
+}
+
+bool dropSeries() {
+    return extras::forget(kSeriesKey);
 }
 
 QString seriesForPrinting() {
     const QString current = series();
-    if (!current.isEmpty()) return current;
-    QString made;
-    const int letters = int(sizeof(kMadeAlphabet)) - 1;
-    for (int i = 0; i < kMadeLength; ++i)
-        made += QLatin1Char(kMadeAlphabet[QRandomGenerator::global()->bounded(letters)]);
-    setSeries(made);
+    return current.isEmpty() ? madeCode() : current;
+}
+
+QString newSeriesCode() {
+    const QString current = series();
+    QString made = madeCode();
+    while (made == current) made = madeCode();
     return made;
 }
 

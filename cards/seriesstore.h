@@ -1,10 +1,35 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
+// The series in use and the prints recorded of each series, in korimbo.ini.
 namespace cards {
 
-// The series in use, made and stored first when there is none yet.
+// The series in use, or a newly made code when there is none yet (stored by the first print).
 QString seriesForPrinting();
+
+// Leaves the folder with no series in use, as before its first print.
+bool dropSeries();
+// A newly made code, other than the series in use.
+QString newSeriesCode();
+
+// A print as recorded, with what recording it changed, so a print that failed can be taken back.
+struct PrintRecord {
+    QString series;
+    bool stored = false;       // korimbo.ini holds the print
+    bool becameInUse = false;  // it was the first series of the folder
+    bool counted = false;      // its count was written
+    std::optional<int> before;
+};
+// Records a print of cards 1 to count: the count kept is the largest printed, and the first series
+// printed becomes the series in use.
+PrintRecord recordPrint(const QString& series, int count);
+void forgetPrint(const PrintRecord& print);
+
+// A new series in use with no card printed yet; false when it could not be stored.
+bool startNewSeries();
+// Makes series, of which count cards were printed elsewhere, the series in use.
+bool adoptSeries(const QString& series, int count);
 
 }  // namespace cards

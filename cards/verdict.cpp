@@ -10,19 +10,38 @@ QString lineName(int line) {
     return line == 10 ? QStringLiteral("斜め ＼") : QStringLiteral("斜め ／");
 }
 
+namespace {
+
+// What filled: its lines, or the shape itself when it is no lines.
+QString wonName(const Check& check) {
+    if (check.lines.isEmpty())
+        return check.pattern == Pattern::Corners ? QStringLiteral("四隅") : QStringLiteral("全部");
+    QStringList names;
+    for (const int line : check.lines) names << lineName(line);
+    return names.join(QStringLiteral("・"));
+}
+
+QString reachDetail(const Check& check) {
+    if (check.pattern == Pattern::OneLine)
+        return QStringLiteral("あと 1 個でそろう列が %1 本").arg(check.reach);
+    QStringList numbers;
+    for (const int number : check.wanted) numbers << QString::number(number);
+    const QString which =
+        numbers.size() == 1 ? QStringLiteral("%1 が出れば") : QStringLiteral("%1 のどれか");
+    return QStringLiteral("あと 1 個でビンゴ（%1）")
+        .arg(which.arg(numbers.join(QStringLiteral("・"))));
+}
+
+}  // namespace
+
 Verdict verdictOf(const Check& check, int drawnCount) {
-    if (check.bingo()) {
-        QStringList names;
-        for (const int line : check.lines) names << lineName(line);
+    if (check.bingo())
         return {QStringLiteral("ビンゴ！"),
                 QStringLiteral("%1 ― %2 個目の抽選でビンゴ（いまは %3 個目まで）")
-                    .arg(names.join(QStringLiteral("・")))
+                    .arg(wonName(check))
                     .arg(check.bingoAfter)
                     .arg(drawnCount)};
-    }
-    if (check.reach > 0)
-        return {QStringLiteral("リーチ"),
-                QStringLiteral("あと 1 個でそろう列が %1 本").arg(check.reach)};
+    if (check.reach > 0) return {QStringLiteral("リーチ"), reachDetail(check)};
     return {QString(), QStringLiteral("まだビンゴもリーチもありません")};
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <functional>
 
 #include "platform/files.h"
 
@@ -21,6 +22,28 @@ QVariant stored(const QString& key) {
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) return {};
     return settings.value(key);
+}
+
+// Only our own regular file is written: never through a link, never over a pipe or a device.
+// The change is made on the file's settings, which are then written at once.
+bool change(const QString& key, const std::function<void(QSettings&)>& edit) {
+    const QString path = iniPath();
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isFile())) return false;
+    // A damaged file would keep its damage; what it held reads as the defaults anyway.
+    if (info.exists()) {
+        QSettings check(path, QSettings::IniFormat);
+        if (check.status() == QSettings::FormatError) QFile::remove(path);
+    }
+    bool written = false;
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        edit(settings);
+        settings.sync();
+        written = settings.status() == QSettings::NoError;
+    }
+    emit notifier().changed(key);
+    return written;
 }
 
 }  // namespace
@@ -47,22 +70,12 @@ QString text(const QString& key, const QString& fallback) {
     return value.isValid() ? value.toString() : fallback;
 }
 
-void store(const QString& key, const QVariant& value) {
-    const QString path = iniPath();
-    const QFileInfo info(path);
-    // Only our own regular file is written: never through a link, never over a pipe or a device.
-    if (info.isSymLink() || (info.exists() && !info.isFile())) return;
-    // A damaged file would keep its damage; what it held reads as the defaults anyway.
-    if (info.exists()) {
-        QSettings check(path, QSettings::IniFormat);
-        if (check.status() == QSettings::FormatError) QFile::remove(path);
-    }
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(key, value);
-        settings.sync();
-    }
-    emit notifier().changed(key);
+bool store(const QString& key, const QVariant& value) {
+    return change(key, [&](QSettings& settings) { settings.setValue(key, value); });
+}
+
+bool forget(const QString& key) {
+    return change(key, [&](QSettings& settings) { settings.remove(key); });
 }
 
 Notifier& notifier() {

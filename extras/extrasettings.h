@@ -13,8 +13,11 @@ QString iniPath();
 bool flag(const QString& key, bool fallback);
 int number(const QString& key, int low, int high, int fallback);
 QString text(const QString& key, const QString& fallback = {});
-// Stores value under key and tells the listeners of notifier().
-void store(const QString& key, const QVariant& value);
+// Stores value under key and tells the listeners of notifier(); false when it could not be
+// written (a read-only folder, a link in the file's place).
+bool store(const QString& key, const QVariant& value);
+// Takes key out of the file, as if it had never been stored; false when that could not be written.
+bool forget(const QString& key);
 
 class Notifier : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
@@ -47,6 +48,7 @@ Game::Game(MainWin* window)
       m_phase(phase()),
       m_continuous(continuous()),
       m_look(look()) {
+    dialogs().setHome(window);
     follow();
     followControls();
 }
@@ -75,7 +77,8 @@ void Game::follow() {
     connect(w, &MainWin::newGame, this, [this] {
         m_lastPrize.reset();
         emit newGame();
-        recheck();
+        // The first start spins at once, and its click tells of that; a reset waits for one.
+        if (!started()) recheck();
     });
     connect(w, &MainWin::gameFinished, this, &Game::gameFinished);
     connect(w, &MainWin::ballChanged, this, [this] {
@@ -135,7 +138,8 @@ Phase Game::phase() const {
     const MainWin& w = *m_window;
     if (w.no->isHidden()) return Phase::Introduction;
     if (w.findtimer.mode() != Timer::Off) return Phase::PrizeDraw;
-    if (w.sTimer.mode() != Timer::Off)
+    // The start button reads ストップ a moment before a spin's first tick is due.
+    if (w.sTimer.mode() != Timer::Off || w.startBtn->text() == caption::stop)
         return w.startBtn->text() == caption::selecting ? Phase::Stopping : Phase::Spinning;
     if (!started()) return Phase::Opening;
     if (w.max > 0 && w.clist->rowCount() >= w.max) return Phase::Finished;
@@ -202,6 +206,10 @@ bool Game::numberShown() const {
 
 QColor Game::ballColour() const {
     return m_window->back->fillColor();
+}
+
+QString Game::prizeText() const {
+    return m_window->ktext->text();
 }
 
 Board Game::board() const {

@@ -15,7 +15,7 @@ const QString alphabet = QStringLiteral("23456789abcdefghjkmnpqrstuvwxyz");
 }  // namespace
 
 bool isAccessCode(const QString& text) {
-    if (text.size() != kCodeLength) return false;
+    if (text.size() != kCodeLength && text.size() != kKeptCodeLength) return false;
     for (const QChar c : text)
         if (!alphabet.contains(c)) return false;
     return true;

@@ -9,9 +9,11 @@ namespace guests {
 QString accessCode();
 // Makes a new code, keeps it and returns it: the old address stops working.
 QString renewAccessCode();
-// Whether text has the form of a code: kCodeLength letters of the code alphabet.
+// Whether text has the form of a code: kCodeLength letters of the code alphabet, or
+// kKeptCodeLength, as codes were made before.
 bool isAccessCode(const QString& text);
 
-constexpr int kCodeLength = 6;
+constexpr int kCodeLength = 8;
+constexpr int kKeptCodeLength = 6;
 
 }  // namespace guests

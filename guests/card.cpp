@@ -8,24 +8,43 @@
 
 namespace guests {
 
-QByteArray cardJson(const QString& series, int number) {
-    const cards::Card card = cards::deal(series, number);
+namespace {
+
+QJsonArray cellsJson(const cards::Card& card) {
     QJsonArray rows;
     for (const auto& row : card) {
         QJsonArray numbers;
         for (const int cell : row) numbers.append(cell);
         rows.append(numbers);
     }
-    QJsonArray lines;
-    for (int line = 0; line < cards::kLines; ++line) {
+    return rows;
+}
+
+QJsonArray shapesJson(cards::Pattern pattern) {
+    QJsonArray shapes;
+    for (const cards::Shape& shape : cards::shapesOf(pattern)) {
         QJsonArray cells;
-        for (const cards::Cell cell : cards::cellsOf(line))
-            cells.append(QJsonArray{cell.row, cell.column});
-        lines.append(cells);
+        for (const cards::Cell cell : shape.cells) cells.append(QJsonArray{cell.row, cell.column});
+        shapes.append(cells);
     }
-    const QJsonObject json{
-        {"number", number}, {"series", series}, {"cells", rows}, {"lines", lines}};
+    return shapes;
+}
+
+QByteArray compact(const QJsonObject& json) {
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+QByteArray cardJson(const QString& series, int number) {
+    if (!cards::isIssued(series, number))
+        return compact({{"number", number}, {"series", series}, {"refused", cards::notIssued()}});
+    const cards::Pattern pattern = cards::pattern();
+    return compact({{"number", number},
+                    {"series", series},
+                    {"cells", cellsJson(cards::deal(series, number))},
+                    {"pattern", cards::patternKey(pattern)},
+                    {"lines", shapesJson(pattern)}});
 }
 
 }  // namespace guests

@@ -1,35 +1,9 @@
 #include "guests/feed.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
+#include "cards/cards.h"
 #include "game/game.h"
 
 namespace guests {
-
-namespace {
-
-QJsonObject ball(const game::Game& game) {
-    return {{"text", game.numberShown() ? game.ballText() : QString()},
-            {"colour", game.ballColour().name()},
-            {"state", pageState(game.phase())}};
-}
-
-QJsonArray drawn(const game::Game& game) {
-    QJsonArray numbers;
-    for (const game::Drawn& number : game.drawn())
-        numbers.append(QJsonArray{number.number, number.colour.name()});
-    return numbers;
-}
-
-QJsonValue lastPrize(const game::Game& game) {
-    const std::optional<game::Won> won = game.lastPrize();
-    if (!won) return QJsonValue();
-    return QJsonObject{{"name", won->name}, {"left", won->left}};
-}
-
-}  // namespace
 
 QString pageState(game::Phase phase) {
     switch (phase) {
@@ -49,15 +23,17 @@ QString pageState(game::Phase phase) {
     return {};
 }
 
-QByteArray ballJson(const game::Game& game) {
-    return QJsonDocument(ball(game)).toJson(QJsonDocument::Compact);
+View viewOf(const game::Game& game, const QString& series) {
+    return {game.max(),       game.drawn(),
+            game.lastPrize(), pageState(game.phase()),
+            series,           cards::patternKey(cards::pattern())};
 }
 
-QByteArray stateJson(const game::Game& game, const QString& series) {
-    const QJsonObject state{{"max", game.max()},        {"drawn", drawn(game)},
-                            {"prize", lastPrize(game)}, {"state", pageState(game.phase())},
-                            {"cards", series},          {"ball", ball(game)}};
-    return QJsonDocument(state).toJson(QJsonDocument::Compact);
+BallView ballOf(const game::Game& game) {
+    QString prize = game.prizeText();
+    prize.replace(QChar('\r'), QChar('\n'));
+    return {game.numberShown() ? game.ballText() : QString(), game.ballColour(),
+            pageState(game.phase()), prize};
 }
 
 }  // namespace guests

@@ -1,27 +1,44 @@
 #pragma once
 
-#include <QByteArray>
+#include <QColor>
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "game/phase.h"
+#include "game/views.h"
 
 namespace game {
 class Game;
 }
 
-// What guests see of the game, as the JSON the page reads.
+// What guests see of the game, as plain values read on the game's thread.
 namespace guests {
 
 // "waiting" before the first start, "spinning", "prize" while a prize is drawn, "finished" with
 // every number out, else "playing".
 QString pageState(game::Phase phase);
 
-// The ball as it shows now, and the state: {"text", "colour", "state"}.
-QByteArray ballJson(const game::Game& game);
+// The game as the page shows it, but for the ball.
+struct View {
+    int max = 0;
+    std::vector<game::Drawn> drawn;  // in drawing order
+    std::optional<game::Won> prize;  // the last prize won in this game
+    QString state;                   // pageState()
+    QString cards;                   // the series of the cards; empty when the game has none
+    QString pattern;                 // the pattern of play
+};
 
-// Everything at once: {"max", "drawn": [[number, colour], ...] in drawing order, "prize" (null or
-// {"name", "left"}), "state", "cards" (the series of the cards, empty when the game has none),
-// "ball"}.
-QByteArray stateJson(const game::Game& game, const QString& series);
+// The ball as it shows now: a number, or after and during a prize draw the prize.
+struct BallView {
+    QString text;
+    QColor colour;
+    QString state;
+    QString prize;  // its name, then what is left of it, a line each
+    bool operator==(const BallView&) const = default;
+};
+
+View viewOf(const game::Game& game, const QString& series);
+BallView ballOf(const game::Game& game);
 
 }  // namespace guests

@@ -11,22 +11,30 @@ constexpr int kMaxTracked = 4096;
 
 }  // namespace
 
+bool TokenBucket::take(qint64 nowMs) {
+    const double refill = double(std::max<qint64>(0, nowMs - m_at)) * m_perSecond / 1000.0;
+    m_tokens = std::min(double(m_burst), m_tokens + refill);
+    m_at = std::max(m_at, nowMs);
+    if (m_tokens < 1.0) return false;
+    m_tokens -= 1.0;
+    return true;
+}
+
+bool TokenBucket::rested(qint64 nowMs) const {
+    return m_tokens + double(nowMs - m_at) * m_perSecond / 1000.0 >= m_burst;
+}
+
 bool RateLimit::admit(const QHostAddress& address, qint64 nowMs) {
     if (m_buckets.size() >= kMaxTracked && !m_buckets.contains(address)) forgetRested(nowMs);
     auto bucket = m_buckets.find(address);
-    if (bucket == m_buckets.end()) bucket = m_buckets.insert(address, {double(m_burst), nowMs});
-    const double refill = double(std::max<qint64>(0, nowMs - bucket->at)) * m_perSecond / 1000.0;
-    bucket->tokens = std::min(double(m_burst), bucket->tokens + refill);
-    bucket->at = nowMs;
-    if (bucket->tokens < 1.0) return false;
-    bucket->tokens -= 1.0;
-    return true;
+    if (bucket == m_buckets.end())
+        bucket = m_buckets.insert(address, TokenBucket(m_burst, m_perSecond, nowMs));
+    return bucket->take(nowMs);
 }
 
 // An address whose bucket has filled up again is no different from one never seen.
 void RateLimit::forgetRested(qint64 nowMs) {
-    const qint64 restMs = qint64(m_burst) * 1000 / std::max(1, m_perSecond);
-    m_buckets.removeIf([&](const auto& entry) { return nowMs - entry.value().at >= restMs; });
+    m_buckets.removeIf([&](const auto& entry) { return entry.value().rested(nowMs); });
     // A flood from more addresses than a hall holds starts every count afresh; the limit of
     // connections still holds it.
     if (m_buckets.size() >= kMaxTracked) m_buckets.clear();

@@ -43,8 +43,18 @@ bool readHeader(const QByteArray& line, Request& request) {
     return true;
 }
 
+// Whether a line of the head ends otherwise than with CR LF: a CR or an LF alone.
+bool hasBareLineEnd(const QByteArray& bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return true;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] != '\n') return true;
+    }
+    return false;
+}
+
 // Whether the start of a head already shows it is no request, before its end arrives.
 bool startsWrong(const QByteArray& bytes) {
+    if (hasBareLineEnd(bytes)) return true;
     const int lineEnd = bytes.indexOf("\r\n");
     if (lineEnd >= 0) {
         Request ignored;

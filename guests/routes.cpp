@@ -1,5 +1,7 @@
 #include "guests/routes.h"
 
+#include "guests/accesscode.h"
+
 namespace guests {
 
 namespace {
@@ -15,13 +17,25 @@ int cardNumber(const QByteArray& text, int highest) {
 
 }  // namespace
 
-Route route(const Request& request, const QByteArray& code, int highestCard) {
+bool sameCode(const QByteArray& given, const QByteArray& code) {
+    unsigned difference = given.size() == code.size() ? 0 : 1;
+    for (qsizetype i = 0; i < code.size(); ++i)
+        difference |= unsigned(code[i] ^ (i < given.size() ? given[i] : 0));
+    return difference == 0 && !code.isEmpty();
+}
+
+Route route(const Request& request, const QByteArray& code, int highestCard,
+            const QByteArray& retired) {
     if (request.method != "GET") return {Route::Forbidden};
     QByteArray path = request.target;
     if (const int query = path.indexOf('?'); query >= 0) path.truncate(query);
-    const QByteArray base = '/' + code + '/';
-    if (code.isEmpty() || !path.startsWith(base)) return {Route::NotFound};
-    const QByteArray rest = path.mid(base.size());
+    const qsizetype end = path.indexOf('/', 1);
+    if (!path.startsWith('/') || end < 0) return {Route::NotFound};
+    const QByteArray given = path.mid(1, end - 1);
+    if (sameCode(given, retired)) return {Route::Retired};
+    if (!sameCode(given, code))
+        return {isAccessCode(QString::fromLatin1(given)) ? Route::WrongCode : Route::NotFound};
+    const QByteArray rest = path.mid(end + 1);
     if (rest.isEmpty()) return {Route::Page};
     if (rest == "live") return {Route::Live};
     if (rest.startsWith("card/"))

@@ -28,10 +28,6 @@ QByteArray loadPage() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray frame(const QByteArray& event, const QByteArray& json) {
-    return "event: " + event + "\ndata: " + json + "\n\n";
-}
-
 const QByteArray commonHeaders =
     "Cache-Control: no-store\r\n"
     "X-Content-Type-Options: nosniff\r\n"
@@ -43,12 +39,34 @@ const QByteArray pagePolicy =
     "script-src 'unsafe-inline'; connect-src 'self'; base-uri 'none'; form-action 'none'; "
     "frame-ancestors 'none'\r\n";
 
+QString whyNot(const QTcpServer& listener) {
+    return listener.serverError() == QAbstractSocket::AddressInUseError
+               ? QStringLiteral("他のプログラムが使っています")
+               : listener.errorString();
+}
+
+// What the host reads when some addresses could not be listened on: each of them, and what to do.
+// A sentence a line, so that the settings page breaks no line inside a word.
+QString listenProblem(quint16 port, const QStringList& failures, bool none) {
+    if (failures.isEmpty()) return {};
+    QStringList lines;
+    if (none) {
+        lines << QStringLiteral("ポート %1 を開けません。").arg(port);
+    } else {
+        lines << QStringLiteral("ポート %1 を開けないアドレスがあります。").arg(port)
+              << QStringLiteral("そのアドレスでは参加者がページを開けません。");
+    }
+    lines << QStringLiteral("別のポート番号にしてください。") << failures;
+    return lines.join('\n');
+}
+
 }  // namespace
 
 GuestServer::GuestServer(Limits limits)
     : m_limits(limits),
       m_now(steadyMs),
       m_rate(limits.burst, limits.perSecond),
+      m_wrongCodes(limits.wrongCodeBurst, limits.wrongCodesPerSecond),
       m_page(loadPage()) {}
 
 GuestServer::~GuestServer() {
@@ -60,11 +78,18 @@ void GuestServer::setCards(int highest, CardMaker make) {
     m_makeCard = std::move(make);
 }
 
+void GuestServer::limitClients(int most) {
+    m_room = std::max(1, most);
+}
+
 void GuestServer::start(AddressSource addresses, quint16 port, const QByteArray& code) {
     closeAll();
     m_addresses = std::move(addresses);
     m_port = port;
+    // Pages still open on the code before are told it is gone, so they stop asking.
+    if (!m_code.isEmpty() && m_code != code) m_retiredCode = m_code;
     m_code = code;
+    m_wrongCodes = TokenBucket(m_limits.wrongCodeBurst, m_limits.wrongCodesPerSecond, m_now());
     m_sweeper = std::make_unique<QTimer>();
     connect(m_sweeper.get(), &QTimer::timeout, this, &GuestServer::sweep);
     m_sweeper->start(kSweepMs);
@@ -80,6 +105,7 @@ void GuestServer::closeAll() {
     m_sweeper.reset();
     const QList<QTcpSocket*> sockets = m_clients.keys();
     m_clients.clear();
+    m_livePerAddress.clear();
     for (QTcpSocket* socket : sockets) {
         socket->abort();
         delete socket;
@@ -97,7 +123,7 @@ void GuestServer::rescan() {
         return !wanted.contains(listener->serverAddress());
     });
     bool changed = before != m_listeners.size();
-    QString problem;
+    QStringList failures;
     for (const QHostAddress& address : wanted) {
         if (std::any_of(m_listeners.begin(), m_listeners.end(),
                         [&](const auto& listener) { return listener->serverAddress() == address; }))
@@ -105,15 +131,7 @@ void GuestServer::rescan() {
         auto listener = std::make_unique<QTcpServer>();
         listener->setListenBacklogSize(kListenBacklog);
         if (!listener->listen(address, m_port)) {
-            if (problem.isEmpty() || listener->serverError() == QAbstractSocket::AddressInUseError)
-                problem = listener->serverError() == QAbstractSocket::AddressInUseError
-                              ? QStringLiteral(
-                                    "ポート %1 は他のプログラムが使っています。"
-                                    "別の番号にしてください。")
-                                    .arg(m_port)
-                              : QStringLiteral("ポート %1 を開けません: %2")
-                                    .arg(m_port)
-                                    .arg(listener->errorString());
+            failures << address.toString() + QStringLiteral("：") + whyNot(*listener);
             continue;
         }
         QTcpServer* raw = listener.get();
@@ -121,13 +139,12 @@ void GuestServer::rescan() {
         m_listeners.push_back(std::move(listener));
         changed = true;
     }
-    if (m_listeners.empty() && !problem.isEmpty()) {
-        emit failed(problem);
-    } else if (changed) {
-        QList<QHostAddress> open;
-        for (const auto& listener : m_listeners) open << listener->serverAddress();
-        emit listening(open, m_listeners.empty() ? m_port : m_listeners.front()->serverPort());
-    }
+    const QString problem = listenProblem(m_port, failures, m_listeners.empty());
+    if (!changed && problem == m_problem) return;
+    m_problem = problem;
+    QList<QHostAddress> open;
+    for (const auto& listener : m_listeners) open << listener->serverAddress();
+    emit listening(open, m_listeners.empty() ? m_port : m_listeners.front()->serverPort(), problem);
 }
 
 void GuestServer::accept(QTcpServer* listener) {
@@ -139,7 +156,7 @@ void GuestServer::accept(QTcpServer* listener) {
             continue;
         }
         socket->setReadBufferSize(kMaxHeadBytes);
-        m_clients.insert(socket, {Phase::Reading, m_now(), {}});
+        m_clients.insert(socket, {Phase::Reading, m_now(), {}, socket->peerAddress()});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         if (socket->bytesAvailable() > 0) onReadable(socket);
@@ -148,7 +165,7 @@ void GuestServer::accept(QTcpServer* listener) {
 
 bool GuestServer::admits(QTcpSocket* socket) {
     if (!isLocalNetwork(socket->peerAddress())) return false;
-    if (m_clients.size() >= m_limits.maxClients) return false;
+    if (m_clients.size() >= std::min(m_limits.maxClients, m_room)) return false;
     return m_rate.admit(socket->peerAddress(), m_now());
 }
 
@@ -177,20 +194,26 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
         case Head::Complete:
             break;
     }
-    const Route wanted = route(request, m_code, m_makeCard ? m_highestCard : 0);
+    const Route wanted = route(request, m_code, m_makeCard ? m_highestCard : 0, m_retiredCode);
     switch (wanted.kind) {
         case Route::Page:
             return reply(socket, client, "200 OK", "text/html; charset=utf-8", m_page);
         case Route::Live:
             return goLive(socket, client);
         case Route::Card:
-            if (!m_series.isEmpty())
+            if (const QString& series = m_updates.view().cards; !series.isEmpty())
                 return reply(socket, client, "200 OK", "application/json",
-                             m_makeCard(m_series, wanted.card));
+                             m_makeCard(series, wanted.card));
             return reply(socket, client, "404 Not Found");
         case Route::Forbidden:
             return reply(socket, client, "403 Forbidden");
         case Route::NotFound:
+            return reply(socket, client, "404 Not Found");
+        case Route::Retired:
+            return reply(socket, client, "410 Gone");
+        case Route::WrongCode:
+            // A guess beyond what the whole server answers learns nothing from an answer.
+            if (!m_wrongCodes.take(m_now())) return drop(socket);
             return reply(socket, client, "404 Not Found");
     }
 }
@@ -212,22 +235,23 @@ void GuestServer::reply(QTcpSocket* socket, Client& client, const QByteArray& st
 }
 
 void GuestServer::goLive(QTcpSocket* socket, Client& client) {
+    if (m_livePerAddress.value(client.from) >= m_limits.maxLivePerAddress)
+        return reply(socket, client, "429 Too Many Requests");
+    ++m_livePerAddress[client.from];
     client.phase = Phase::Live;
     client.head.clear();
     socket->write("HTTP/1.1 200 OK\r\n" + commonHeaders +
                   "Content-Type: text/event-stream; charset=utf-8\r\n\r\nretry: 3000\n\n" +
-                  m_stateFrame + m_ballFrame);
+                  m_updates.joining());
 }
 
-void GuestServer::publishState(const QByteArray& json, const QString& series) {
-    m_stateFrame = frame("state", json);
-    m_series = series;
-    broadcast(m_stateFrame);
+void GuestServer::publishState(View view) {
+    if (const QByteArray frames = m_updates.update(std::move(view)); !frames.isEmpty())
+        broadcast(frames);
 }
 
-void GuestServer::publishBall(const QByteArray& json) {
-    m_ballFrame = frame("ball", json);
-    broadcast(m_ballFrame);
+void GuestServer::publishBall(const BallView& ball) {
+    if (const QByteArray frames = m_updates.update(ball); !frames.isEmpty()) broadcast(frames);
 }
 
 void GuestServer::broadcast(const QByteArray& bytes) {
@@ -265,7 +289,11 @@ int GuestServer::liveCount() const {
 }
 
 void GuestServer::drop(QTcpSocket* socket) {
-    if (!m_clients.remove(socket)) return;
+    const auto found = m_clients.find(socket);
+    if (found == m_clients.end()) return;
+    if (found->phase == Phase::Live && --m_livePerAddress[found->from] <= 0)
+        m_livePerAddress.remove(found->from);
+    m_clients.erase(found);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

@@ -5,11 +5,14 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "guests/ratelimit.h"
+#include "guests/updates.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -22,15 +25,18 @@ class QTimer;
 namespace guests {
 
 struct Limits {
-    int maxClients = 1000;
+    int maxClients = 5000;      // a hall of 3000 phones with their pages and cards besides
+    int maxLivePerAddress = 4;  // a phone needs one or two; the code is on the hall's screen
     int headTimeoutMs = 5000;   // the whole request head must arrive within this
     int closeTimeoutMs = 5000;  // a reply not taken within this is dropped
     qint64 maxBacklog =
         256 * 1024;           // a live client still this far behind at the next message is dropped
     int burst = 30;           // new connections one address may open at once
     int perSecond = 10;       // and then each second
-    int heartbeatMs = 15000;  // a live channel hears at least this often that it still lives
-    int rescanMs = 10000;     // how often the machine's addresses are looked at again
+    int wrongCodeBurst = 20;  // wrong access codes the whole server answers at once
+    int wrongCodesPerSecond = 2;  // and then each second
+    int heartbeatMs = 15000;      // a live channel hears at least this often that it still lives
+    int rescanMs = 10000;         // how often the machine's addresses are looked at again
 };
 
 class GuestServer : public QObject {
@@ -46,17 +52,18 @@ public:
     // The highest card number and the JSON of one card of a series; no maker, no cards.
     void setCards(int highest, CardMaker make);
     void setClock(Clock now) { m_now = std::move(now); }
+    // Admits no more connections than this at once (the files the process may open).
+    void limitClients(int most);
 
     // Listens on port of every address the source gives, now and as addresses come and go.
     void start(AddressSource addresses, quint16 port, const QByteArray& code);
     // Closes every connection and every port.
     void stop();
 
-    // The whole state of the game (sent to every live client, and first to each new one) and
-    // its cards' series.
-    void publishState(const QByteArray& json, const QString& series);
-    // What the ball shows while it spins.
-    void publishBall(const QByteArray& json);
+    // The game as guests see it now: each live client hears what changed, each new one all of it.
+    void publishState(View view);
+    // What the ball shows, while it spins too.
+    void publishBall(const BallView& ball);
 
     // Drops the clients that overstayed their time; runs by itself twice a second.
     void sweep();
@@ -64,9 +71,9 @@ public:
     int liveCount() const;
 
 signals:
-    // The addresses listened on (empty when none could be), or why not.
-    void listening(const QList<QHostAddress>& addresses, quint16 port);
-    void failed(const QString& message);
+    // The addresses listened on (empty when none could be), and the host's message naming
+    // those that could not be (empty when every one is open).
+    void listening(const QList<QHostAddress>& addresses, quint16 port, const QString& problem);
 
 private:
     enum class Phase { Reading, Live, Closing };
@@ -74,6 +81,7 @@ private:
         Phase phase = Phase::Reading;
         qint64 since = 0;
         QByteArray head;
+        QHostAddress from;
     };
 
     void rescan();
@@ -89,19 +97,22 @@ private:
     void closeAll();
 
     Limits m_limits;
+    int m_room = std::numeric_limits<int>::max();
     Clock m_now;
     RateLimit m_rate;
+    TokenBucket m_wrongCodes;
     AddressSource m_addresses;
     quint16 m_port = 0;
     QByteArray m_code;
+    QByteArray m_retiredCode;
+    QString m_problem;
     QByteArray m_page;
-    QByteArray m_stateFrame;
-    QByteArray m_ballFrame;
-    QString m_series;
+    Updates m_updates;
     int m_highestCard = 0;
     CardMaker m_makeCard;
     std::vector<std::unique_ptr<QTcpServer>> m_listeners;
     QHash<QTcpSocket*, Client> m_clients;
+    QHash<QHostAddress, int> m_livePerAddress;
     std::unique_ptr<QTimer> m_sweeper;
     qint64 m_lastBeat = 0;
     qint64 m_lastScan = 0;

@@ -1,28 +1,21 @@
 #include "guests/service.h"
 
-#include <sys/resource.h>
-
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "guests/accesscode.h"
 #include "guests/feed.h"
 #include "guests/localnet.h"
+#include "platform/files.h"
 
 namespace guests {
 
 namespace {
 
 constexpr int kBallEveryMs = 150;
+// The files the program holds besides its guests' connections: its own, its sounds, the ports.
+constexpr int kFilesBesides = 256;
 const QString onKey = QStringLiteral("guests/on");
 const QString portKey = QStringLiteral("guests/port");
-
-// A desktop session often allows a process 1024 open files: too few for a full hall.
-void allowFiles(rlim_t wanted) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
-    limit.rlim_cur = std::min(wanted, limit.rlim_max);
-    setrlimit(RLIMIT_NOFILE, &limit);
-}
 
 template <typename F>
 void onServer(GuestServer* server, F&& call) {
@@ -39,7 +32,6 @@ GuestService::GuestService(game::Game& game, Limits limits)
     m_thread.setObjectName(QStringLiteral("guests"));
     m_server->moveToThread(&m_thread);
     connect(m_server, &GuestServer::listening, this, &GuestService::onListening);
-    connect(m_server, &GuestServer::failed, this, &GuestService::onFailed);
     m_thread.start();
 
     // Several events of one moment (a settle redraws the board) make one message.
@@ -96,10 +88,13 @@ void GuestService::apply() {
     m_wantedPort = port;
     m_code = code;
     if (!on) return stopServer();
-    allowFiles(rlim_t(m_maxClients) + 256);
+    // A desktop session often allows a process 1024 open files: too few for a full hall.
+    const int room =
+        int(files::allowOpenFiles(qint64(m_maxClients) + kFilesBesides)) - kFilesBesides;
     sendState();
     sendBall();
-    onServer(m_server, [server = m_server, port, code = code.toLatin1()] {
+    onServer(m_server, [server = m_server, port, code = code.toLatin1(), room] {
+        server->limitClients(room);
         server->start(localAddresses, port, code);
     });
 }
@@ -114,27 +109,22 @@ void GuestService::stopServer() {
 void GuestService::sendState() {
     if (!m_on) return;
     const QString series = m_series ? m_series() : QString();
-    const QByteArray json = stateJson(m_game, series);
-    onServer(m_server, [server = m_server, json, series] { server->publishState(json, series); });
+    onServer(m_server, [server = m_server, view = viewOf(m_game, series)]() mutable {
+        server->publishState(std::move(view));
+    });
 }
 
 void GuestService::sendBall() {
     if (!m_on) return;
-    onServer(m_server, [server = m_server, json = ballJson(m_game)] { server->publishBall(json); });
+    onServer(m_server, [server = m_server, ball = ballOf(m_game)] { server->publishBall(ball); });
 }
 
-void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port) {
+void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port,
+                               const QString& problem) {
     if (!m_on) return;
     m_addresses = addresses;
     m_port = port;
-    m_problem.clear();
-    emit statusChanged();
-}
-
-void GuestService::onFailed(const QString& message) {
-    if (!m_on) return;
-    m_addresses.clear();
-    m_problem = message;
+    m_problem = problem;
     emit statusChanged();
 }
 

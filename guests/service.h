@@ -24,9 +24,10 @@ public:
     ~GuestService() override;
 
     bool isOn() const { return m_on; }
-    // The addresses listened on; empty while off or when no port could be opened (problem()).
+    // The addresses listened on; empty while off or when no port could be opened.
     const QList<QHostAddress>& addresses() const { return m_addresses; }
     quint16 port() const { return m_port; }
+    // The addresses the port could not be opened on and what to do; empty when all are open.
     QString problem() const { return m_problem; }
     // The addresses phones can open, the one to give guests first; empty while nothing
     // listens on the hall's network.
@@ -46,8 +47,7 @@ private:
     void stopServer();
     void sendState();
     void sendBall();
-    void onListening(const QList<QHostAddress>& addresses, quint16 port);
-    void onFailed(const QString& message);
+    void onListening(const QList<QHostAddress>& addresses, quint16 port, const QString& problem);
 
     game::Game& m_game;
     QThread m_thread;

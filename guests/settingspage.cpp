@@ -11,25 +11,32 @@
 #include "guests/accesscode.h"
 #include "guests/qrcode.h"
 #include "guests/service.h"
+#include "platform/dialogs.h"
+#include "platform/firewall.h"
 
 namespace guests {
 
 namespace {
 
-QString statusText(const GuestService& service) {
-    if (!service.isOn()) return QStringLiteral("オフです。ポートは開いていません。");
-    if (!service.problem().isEmpty()) return service.problem();
-    if (service.localUrl().isEmpty() && service.url().isEmpty())
-        return QStringLiteral("開始しています...");
+// Where guests open the page, or why they cannot yet.
+QString whereText(const GuestService& service) {
     if (service.url().isEmpty())
         return QStringLiteral(
                    "このパソコンは会場のネットワークにつながっていません。つなぐと、ここに"
-                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス: ") +
+                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス：") +
                service.localUrl();
     return QStringLiteral(
                "参加者は同じネットワークにつないだスマートフォンで、このQRコードを読むか"
-               "次のアドレスを開きます:\n") +
+               "次のアドレスを開きます：\n") +
            service.urls().join('\n');
+}
+
+QString statusText(const GuestService& service) {
+    if (!service.isOn()) return QStringLiteral("オフです。ポートは開いていません。");
+    const QString problem = service.problem();
+    if (service.localUrl().isEmpty() && service.url().isEmpty())
+        return problem.isEmpty() ? QStringLiteral("開始しています...") : problem;
+    return problem.isEmpty() ? whereText(service) : problem + "\n\n" + whereText(service);
 }
 
 void showStatus(const GuestService& service, QLabel* text, QLabel* code) {
@@ -37,6 +44,17 @@ void showStatus(const GuestService& service, QLabel* text, QLabel* code) {
     const QImage image = service.url().isEmpty() ? QImage() : qrCode(service.url(), 4);
     code->setPixmap(QPixmap::fromImage(image));
     code->setVisible(!image.isNull());
+}
+
+void askToRenew() {
+    // A sentence a line, so that no line breaks inside a word.
+    dialogs().ask(QStringLiteral("アクセスコードを変えると、"
+                                 "いま開いている参加者のページは動かなくなります。\n"
+                                 "参加者には新しいQRコードかアドレスで開き直してもらいます。\n"
+                                 "変えますか？"),
+                  {QStringLiteral("変える"), QStringLiteral("やめる")}, 1, [](int answer) {
+                      if (answer == 0) renewAccessCode();
+                  });
 }
 
 }  // namespace
@@ -72,13 +90,19 @@ QWidget* makeSettingsPage(GuestService* service) {
     layout->addWidget(code, 0, Qt::AlignHCenter);
     auto* renew = new QPushButton(QStringLiteral("アクセスコードを変える"), page);
     layout->addWidget(renew, 0, Qt::AlignLeft);
+    if (const QString notice = firewallNotice(); !notice.isEmpty()) {
+        auto* firewall = new QLabel(notice, page);
+        firewall->setObjectName(QStringLiteral("firewall"));
+        firewall->setWordWrap(true);
+        layout->addWidget(firewall);
+    }
     layout->addStretch();
 
     QObject::connect(on, &QCheckBox::toggled,
                      [](bool checked) { extras::store(QStringLiteral("guests/on"), checked); });
     QObject::connect(port, &QSpinBox::editingFinished,
                      [port] { extras::store(QStringLiteral("guests/port"), port->value()); });
-    QObject::connect(renew, &QPushButton::clicked, [] { renewAccessCode(); });
+    QObject::connect(renew, &QPushButton::clicked, askToRenew);
     QObject::connect(service, &GuestService::statusChanged, page,
                      [service, text, code] { showStatus(*service, text, code); });
     showStatus(*service, text, code);

@@ -1,8 +1,5 @@
 #include "journal/gamefile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -31,11 +28,7 @@ QString recordPath() {
 }
 
 void syncFolder(const QString& path) {
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    ::fsync(folder);
-    ::close(folder);
+    files::syncFolder(path);
 }
 
 bool writeGame(const QString& path, const GameRecord& game) {
@@ -65,8 +58,7 @@ ReadGame loadGame(const QString& path, int fallbackMax) {
 }
 
 bool moveFile(const QString& from, const QString& to) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
+    if (!files::replace(from, to)) return false;
     syncFolder(to);
     return true;
 }

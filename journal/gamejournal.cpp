@@ -2,10 +2,14 @@
 
 #include <QFile>
 #include <QHash>
+#include <climits>
+#include <utility>
 
+#include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "journal/gamefile.h"
+#include "journal/previous.h"
 #include "journal/winners.h"
 #include "platform/dialogs.h"
 
@@ -37,6 +41,12 @@ GameJournal::GameJournal(game::Game& face)
     connect(&face, &game::Game::newGame, this, &GameJournal::onNewGame);
     connect(&face, &game::Game::gameFinished, this, &GameJournal::onFinished);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &GameJournal::onSetting);
+    connect(&cards::confirmations(), &cards::Confirmations::confirmed, this,
+            [this](const QString& card) { m_confirmed = card; });
+    connect(&cards::confirmations(), &cards::Confirmations::withdrawn, this,
+            [this](const QString& card) {
+                if (m_confirmed == card) m_confirmed.clear();
+            });
 }
 
 QWidget* GameJournal::window() const {
@@ -44,12 +54,22 @@ QWidget* GameJournal::window() const {
 }
 
 const QString GameJournal::autosaveKey = QStringLiteral("journal/autosave");
+const QString GameJournal::gamesKey = QStringLiteral("journal/games");
+
+int GameJournal::numbered() {
+    if (m_game.number == 0) {
+        m_game.number = extras::number(gamesKey, 0, INT_MAX - 1, 0) + 1;
+        extras::store(gamesKey, m_game.number);
+    }
+    return m_game.number;
+}
 
 bool GameJournal::idle() const {
     return m_face.idle();
 }
 
 void GameJournal::onSettled(int number, QColor colour) {
+    numbered();
     m_game.draws.push_back({number, colour, localTimeNow()});
     m_numberLines.add(m_game.draws.back());
     emit drawAdded();
@@ -66,19 +86,22 @@ void GameJournal::onTakenBack(int number) {
 }
 
 void GameJournal::onPrizeWon(const QString& name, int left) {
-    const PrizeWin win{QDateTime::currentDateTime(), name, left, int(m_game.draws.size())};
+    const PrizeWin win{
+        QDateTime::currentDateTime(),          name,      left, int(m_game.draws.size()),
+        std::exchange(m_confirmed, QString()), numbered()};
     m_game.wins.push_back(win);
     takeStock();
     save();
     if (!appendWinner(recordPath(), win))
-        dialogs().message(QStringLiteral("当選を record.csv に書き込めませんでした。\n"
-                                         "フォルダの書き込み権限と空き容量を確かめてください。"),
-                          {});
+        dialogs().notice(
+            QStringLiteral("当選を record.csv に書き込めませんでした。\n"
+                           "フォルダの書き込み権限と空き容量を確かめてください。"));
 }
 
 void GameJournal::onNewGame() {
     if (!m_game.draws.empty()) keepAsPrevious(m_game);
     m_game = GameRecord{};
+    m_confirmed.clear();
     m_numberLines.rebuild(m_game.draws);
     m_startFiles = catalogueFiles(m_face);
     emit gameReplaced();
@@ -98,11 +121,18 @@ void GameJournal::onSetting(const QString& key) {
 }
 
 void GameJournal::keepAsPrevious(const GameRecord& game) {
-    if (writeGame(previousPath(), game))
-        m_previousDraws = int(game.draws.size());
-    else
-        dialogs().message(QStringLiteral("終わったゲームを game-previous.txt に残せませんでした。"),
-                          {});
+    const QString kept = keepPrevious(game.text());
+    if (kept.isEmpty()) {
+        dialogs().notice(QStringLiteral("終わったゲームを game-previous.txt に残せませんでした。"));
+        return;
+    }
+    setPrevious(kept, int(game.draws.size()));
+    if (const QString told = keptElsewhere(kept); !told.isEmpty()) dialogs().notice(told);
+}
+
+void GameJournal::setPrevious(const QString& path, int draws) {
+    m_previousPath = path;
+    m_previousDraws = draws;
 }
 
 void GameJournal::takeStock() {
@@ -117,6 +147,8 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
     put.max = saved.max;
     for (const Stock& prize : saved.stock) put.stock.push_back({prize.file, prize.left});
     for (const DrawnNumber& drawn : saved.draws) put.draws.push_back({drawn.number, drawn.colour});
+    if (!saved.wins.empty())
+        put.lastPrize = game::Won{saved.wins.back().name, saved.wins.back().left};
     const game::Game::Restored restored = m_face.restore(put);
     m_startFiles = restored.catalogue;
     if (!restored.missing.isEmpty())
@@ -125,6 +157,10 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
                        .arg(someNames(restored.missing));
     m_game = saved;
     m_game.finished = false;
+    m_confirmed.clear();
+    // A folder whose korimbo.ini was lost must not give this game's number to a new one.
+    if (saved.number > extras::number(gamesKey, 0, INT_MAX - 1, 0))
+        extras::store(gamesKey, saved.number);
     m_numberLines.rebuild(m_game.draws);
     takeStock();
     emit gameReplaced();
@@ -145,9 +181,9 @@ void GameJournal::save() {
     // One message for a run of failures, or a continuous draw would stack them up.
     if (m_saveFailed) return;
     m_saveFailed = true;
-    dialogs().message(QStringLiteral("ゲームを game.txt に保存できませんでした。\n"
-                                     "フォルダの書き込み権限と空き容量を確かめてください。"),
-                      {});
+    dialogs().notice(
+        QStringLiteral("ゲームを game.txt に保存できませんでした。\n"
+                       "フォルダの書き込み権限と空き容量を確かめてください。"));
 }
 
 }  // namespace journal

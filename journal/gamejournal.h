@@ -26,15 +26,20 @@ public:
     // Puts a saved game on the window and into the journal; what had to be left out is added to
     // dropped.
     void restore(const GameRecord& saved, QStringList& dropped);
-    // Keeps the game a new one replaces as the previous game.
+    // Keeps the game a new one replaces as the previous game, and tells the host where when it
+    // could not go to game-previous.txt.
     void keepAsPrevious(const GameRecord& game);
+    // The previous game 直前のゲームに戻す offers: where it is kept, and how many numbers it holds.
+    QString previousPath() const { return m_previousPath; }
     int previousDraws() const { return m_previousDraws; }
-    void setPreviousDraws(int count) { m_previousDraws = count; }
+    void setPrevious(const QString& path, int draws);
     // Nothing runs on the ball: no spin, prize draw, introduction or continuous draw.
     bool idle() const;
 
     // The switch 「ゲームを自動保存する」 in korimbo.ini.
     static const QString autosaveKey;
+    // The number given to the folder's latest new game, in korimbo.ini.
+    static const QString gamesKey;
     bool autosave() const { return m_autosave; }
 
 signals:
@@ -49,6 +54,8 @@ private:
     void onNewGame();
     void onFinished();
     void onSetting(const QString& key);
+    // The game's number, given at its first number or prize: the next of the folder's games.
+    int numbered();
     void takeStock();
     void save();
 
@@ -57,8 +64,11 @@ private:
     NumberLines m_numberLines;
     // The catalogue's files as the game began, so a prize given away to its last piece is known.
     QStringList m_startFiles;
+    QString m_previousPath;
     int m_previousDraws = 0;
     bool m_saveFailed = false;
+    // The card last confirmed since the last prize draw, which the next prize is recorded with.
+    QString m_confirmed;
     bool m_autosave;
 };
 

@@ -8,6 +8,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Korimbo ゲーム記録");
 const QString kMax = QStringLiteral("最大");
+const QString kGame = QStringLiteral("ゲーム");
 const QString kNumber = QStringLiteral("番号");
 const QString kWin = QStringLiteral("当選");
 const QString kStock = QStringLiteral("残り");
@@ -61,6 +62,7 @@ public:
         const QString keyword = line.section(' ', 0, 0);
         const QString rest = line.section(' ', 1);
         const bool read = keyword == kMax        ? readMax(rest)
+                          : keyword == kGame     ? readGameNumber(rest)
                           : keyword == kNumber   ? readNumber(rest)
                           : keyword == kWin      ? readWin(rest)
                           : keyword == kStock    ? readStock(rest)
@@ -74,7 +76,7 @@ public:
             m_game.game.max = m_fallbackMax;
             if (!m_numbers.empty())
                 m_game.dropped << QStringLiteral(
-                                      "最大数が読めないため、いまの設定（%1）を使いました")
+                                      "出現最大数が読めないため、いまの設定（%1）を使いました")
                                       .arg(m_fallbackMax);
         }
         keepNumbersInGame();
@@ -88,6 +90,13 @@ private:
         int max;
         if (m_game.game.max != 0 || !readInt(rest, 1, kHighestMax, max)) return false;
         m_game.game.max = max;
+        return true;
+    }
+
+    bool readGameNumber(const QString& rest) {
+        int number;
+        if (m_game.game.number != 0 || !readInt(rest, 1, INT_MAX, number)) return false;
+        m_game.game.number = number;
         return true;
     }
 
@@ -107,8 +116,12 @@ private:
         int left, drawn;
         if (f.size() < 4 || !readInt(f[1], 0, INT_MAX, left) || !readInt(f[2], 0, INT_MAX, drawn))
             return false;
-        m_game.game.wins.push_back(
-            {QDateTime::fromString(f[0], Qt::ISODate), unescaped(f[3]), left, drawn});
+        PrizeWin win;
+        win.time = QDateTime::fromString(f[0], Qt::ISODate);
+        win.name = unescaped(f[3]);
+        win.left = left;
+        win.drawn = drawn;
+        m_game.game.wins.push_back(win);
         return true;
     }
 
@@ -136,7 +149,8 @@ private:
             }
         }
         if (above > 0)
-            m_game.dropped << QStringLiteral("最大数（%1）を超える番号 %2 個").arg(max).arg(above);
+            m_game.dropped
+                << QStringLiteral("出現最大数（%1）を超える番号 %2 個").arg(max).arg(above);
         if (repeated > 0) m_game.dropped << QStringLiteral("重複した番号 %1 個").arg(repeated);
     }
 
@@ -189,8 +203,9 @@ QByteArray GameRecord::text(const QByteArray& numberLines) const {
     for (const Stock& prize : stock)
         rest += kStock + ' ' + QString::number(prize.left) + ' ' + escaped(prize.file) + '\n';
     if (finished) rest += kFinished + '\n';
-    return (kTitle + '\n' + kMax + ' ' + QString::number(max) + '\n').toUtf8() + numberLines +
-           rest.toUtf8();
+    QString head = kTitle + '\n' + kMax + ' ' + QString::number(max) + '\n';
+    if (number > 0) head += kGame + ' ' + QString::number(number) + '\n';
+    return head.toUtf8() + numberLines + rest.toUtf8();
 }
 
 ReadGame readGame(const QStringList& lines, int fallbackMax) {

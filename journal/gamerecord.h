@@ -21,6 +21,8 @@ struct PrizeWin {
     QString name;
     int left = 0;
     int drawn = 0;  // how many numbers had been drawn when it was won
+    QString card;   // the card confirmed for it, empty for none
+    int game = 0;   // the game's number in the folder
 };
 
 // Pieces left of one prize of the game's catalogue, named by its file in item/.
@@ -32,6 +34,7 @@ struct Stock {
 // One game as game.txt keeps it.
 struct GameRecord {
     int max = 0;
+    int number = 0;  // its number among the folder's games, 0 until it is given one
     std::vector<DrawnNumber> draws;
     std::vector<PrizeWin> wins;
     std::vector<Stock> stock;

@@ -1,26 +1,32 @@
 #include "journal/winners.h"
 
-#include <unistd.h>
-
 #include <QFile>
-#include <QFileInfo>
+
+#include "platform/files.h"
 
 namespace journal {
 
 namespace {
 
-const QByteArray kHeader =
-    QByteArray("\xEF\xBB\xBF") + QStringLiteral("時刻,景品,残り,抽選済み\r\n").toUtf8();
+// A file begun with the first four columns keeps its header: the rows after it carry two more,
+// which spreadsheets read all the same.
+const QByteArray kHeader = QByteArray("\xEF\xBB\xBF") +
+                           QStringLiteral("時刻,景品,残り,抽選済み,カード,ゲーム\r\n").toUtf8();
 
 QByteArray row(const PrizeWin& win) {
-    const QStringList fields{win.time.toString(Qt::ISODate), csvQuoted(win.name),
-                             QString::number(win.left), QString::number(win.drawn)};
+    const QStringList fields{win.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                             csvQuoted(win.name),
+                             QString::number(win.left),
+                             QString::number(win.drawn),
+                             win.card.isEmpty() ? QString() : csvQuoted(win.card),
+                             QString::number(win.game)};
     return (fields.join(',') + QStringLiteral("\r\n")).toUtf8();
 }
 
-// Only our own regular file is written: never through a link, never into a pipe or a device.
-bool writable(const QFileInfo& info) {
-    return !info.isSymLink() && (!info.exists() || info.isFile());
+// Only our own regular file is written: never through a link, a hard one included, never into a
+// pipe or a device.
+bool writable(const QString& path) {
+    return files::isOwnFileOrNew(path);
 }
 
 // A row torn by a crash must not swallow the next one.
@@ -31,7 +37,7 @@ bool endsWithRowEnd(QFile& file) {
 }
 
 bool append(const QString& path, const QByteArray& bytes) {
-    if (!writable(QFileInfo(path))) return false;
+    if (!writable(path)) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) return false;
     QByteArray out;
@@ -41,7 +47,7 @@ bool append(const QString& path, const QByteArray& bytes) {
         out = "\r\n";
     out += bytes;
     file.seek(file.size());
-    return file.write(out) == out.size() && file.flush() && ::fsync(file.handle()) == 0;
+    return file.write(out) == out.size() && file.flush() && files::syncToDisk(file);
 }
 
 }  // namespace

@@ -1,19 +1,15 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "platform/filesystem.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -62,21 +58,6 @@ QVector<Entry> list(const QString& folder) {
 
 namespace {
 
-// Opens the file for reading only when it is a regular file: a pipe or a device is never waited
-// on, not even for the moment of opening it.
-int openRegular(const QString& path) {
-    if (path.isEmpty()) return -1;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 struct LineLimits {
     qint64 bytes;
     qsizetype lines;
@@ -92,13 +73,8 @@ QString decodedLine(const QByteArray& bytes, int chars) {
 // make up its first limits.chars characters.
 bool readWithin(const QString& path, QStringList& lines, const LineLimits& limits) {
     lines.clear();
-    const int fd = openRegular(path);
-    if (fd < 0) return false;
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
+    if (!system::openRegular(path, file)) return false;
     const qsizetype keep =
         limits.chars < 0 ? std::numeric_limits<qsizetype>::max() : qsizetype(limits.chars) * 4;
     QByteArray line;
@@ -135,21 +111,6 @@ bool readWithin(const QString& path, QStringList& lines, const LineLimits& limit
     return true;
 }
 
-WriteFault faultOf(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return WriteFault::NotAllowed;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return WriteFault::DiskFull;
-        default:
-            return WriteFault::Other;
-    }
-}
-
 bool failed(WriteFault* fault, WriteFault why) {
     if (fault) *fault = why;
     return false;
@@ -184,17 +145,14 @@ bool readFirstLines(const QString& path, QStringList& lines, int count, int maxC
 bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault) {
     if (fault) *fault = WriteFault::None;
     if (path.isEmpty()) return failed(fault, WriteFault::Other);
-    struct stat before {};
-    const bool existed = ::lstat(QFile::encodeName(path).constData(), &before) == 0;
-    if (existed && !S_ISREG(before.st_mode)) return failed(fault, WriteFault::NotAFile);
+    const system::Replaced before = system::replaced(path);
+    if (before.exists && !before.regular) return failed(fault, WriteFault::NotAFile);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(fault, faultOf(errno));
-    // The new file takes the old one's mode, read-only included, instead of the default for a
-    // new file.
-    if (existed && ::fchmod(file.handle(), before.st_mode & 07777) != 0) {
-        const int error = errno;
+    if (!file.open(QIODevice::WriteOnly)) return failed(fault, system::lastFault());
+    if (before.exists && !system::keepMode(file, before)) {
+        const WriteFault why = system::lastFault();
         file.cancelWriting();
-        return failed(fault, faultOf(error));
+        return failed(fault, why);
     }
     for (const QString& line : lines) {
         file.write(line.toUtf8());
@@ -203,11 +161,11 @@ bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault
     // commit() ignores a failing final flush (a full disk) and would replace the old file with
     // a torn one, so the flush is checked first.
     if (!file.flush()) {
-        const int error = errno;
+        const WriteFault why = system::lastFault();
         file.cancelWriting();
-        return failed(fault, faultOf(error));
+        return failed(fault, why);
     }
-    if (!file.commit()) return failed(fault, faultOf(errno));
+    if (!file.commit()) return failed(fault, system::lastFault());
     return true;
 }
 

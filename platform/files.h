@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -42,7 +43,25 @@ enum class WriteFault { None, NotAFile, NotAllowed, DiskFull, Other };
 // its mode; a link or anything else but a regular file in its place is left alone and fails.
 bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault = nullptr);
 
+// True when nothing is at path yet, or a regular file of its own: not a link, a pipe, a device or
+// a folder, and with no second name (a hard link), so writing there changes no other file.
+bool isOwnFileOrNew(const QString& path);
+
 // Removes what saves of the file that were cut short left beside it.
 void removeLeftoverSaves(const QString& path);
+
+// Where an installed program keeps the host's Korimbo folder: the home folder, or on Windows the
+// Documents folder.
+QString hostHome();
+
+// Makes a file just replaced or moved into path's folder keep its name through a power cut.
+void syncFolder(const QString& path);
+// Writes what the system holds of the open file through to the disk.
+bool syncToDisk(QFileDevice& file);
+// Moves the file from onto to in one step, replacing the file there.
+bool replace(const QString& from, const QString& to);
+// Lets the program hold count files and connections open at once, as far as the system allows,
+// and returns how many it may hold now.
+qint64 allowOpenFiles(qint64 count);
 
 }  // namespace files

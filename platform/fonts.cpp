@@ -7,7 +7,8 @@
 
 QString japaneseFamily() {
     static const QString family = [] {
-        for (const char* name : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "TakaoGothic"})
+        for (const char* name : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "TakaoGothic",
+                                 "Yu Gothic UI", "Meiryo"})
             if (QFontDatabase::hasFamily(name)) return QString(name);
         return QApplication::font().family();
     }();

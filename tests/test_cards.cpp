@@ -1,21 +1,33 @@
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextStream>
 
 #include "audience/audience.h"
 #include "cards/cards.h"
 #include "cards/checkwindow.h"
+#include "cards/commandline.h"
+#include "cards/seriesstore.h"
+#include "cards/verdict.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "guests/card.h"
 #include "mainwin/mainwin.h"
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/spin.h"
 
 Q_DECLARE_METATYPE(cards::Card)
+Q_DECLARE_METATYPE(cards::Pattern)
 
 namespace {
 
@@ -77,7 +89,13 @@ private slots:
     void checking();
     void seriesCodes_data();
     void seriesCodes();
-    void seriesPageChangesTheCode();
+    void seriesPageChangesTheSeriesOnlyWhenAsked();
+    void patternsOfPlay_data();
+    void patternsOfPlay();
+    void patternFollowedEverywhere();
+    void checksAnswerOnlyForIssuedCards_data();
+    void checksAnswerOnlyForIssuedCards();
+    void checkWindowShowsAPrintedCardOnceItCounts();
     void checkWindowFollowsTheDraw();
     void audienceSeesTheCheckedCardUntilTheNextDraw();
     void checkWindowRefusesNoCards_data();
@@ -258,31 +276,276 @@ void TestCards::seriesCodes() {
     QCOMPARE(cards::series(), kept);
 }
 
-void TestCards::seriesPageChangesTheCode() {
-    // The 拡張設定 page shows the series code and changes it at once; a bad code is refused with a
-    // word why.
+void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
+    // 拡張設定 → カード shows the series in use and how many were printed; a new series, or one
+    // typed with the count printed elsewhere, is taken only after the question says yes, and a
+    // bad code is refused with a word why.
     Fixture f;
     MainWin* w = f.open();
     cards::install(gameOf(w), hubOf(w));
-    cards::setSeries("K7QF");
-    (&hubOf(w))->openSettings();
-    QWidget* settings = (&hubOf(w))->settingsWindow();
+    cards::adoptSeries("K7QF", 120);
+    hubOf(w).openSettings();
+    QWidget* settings = hubOf(w).settingsWindow();
     auto* tabs = settings->findChild<QTabWidget*>();
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
     QVERIFY(titles.contains("カード"));
-    auto* field = settings->findChild<QLineEdit*>("series");
+    auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     auto* note = settings->findChild<QLabel*>("seriesNote");
-    QCOMPARE(field->text(), QString("K7QF"));
-    field->setText("k9x");
-    emit field->editingFinished();
-    QCOMPARE(cards::series(), QString("K9X"));
-    QCOMPARE(field->text(), QString("K9X"));
-    field->setText("K9 X!");
-    emit field->editingFinished();
-    QCOMPARE(cards::series(), QString("K9X"));
-    QCOMPARE(field->text(), QString("K9X"));
+    auto* fresh = settings->findChild<QPushButton*>("newSeries");
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF（印刷したカード 120 枚）"));
+    QCOMPARE(fresh->text(), QString("新しいシリーズにする..."));
+
+    f.dialogs.answers = {1};
+    fresh->click();
+    QCOMPARE(
+        f.dialogs.questions.last(),
+        QString(
+            "新しいシリーズにしますか？\nシリーズ K7QF で印刷したカードは確認できなくなります。"));
+    QCOMPARE(cards::series(), QString("K7QF"));
+    f.dialogs.answers = {0};
+    fresh->click();
+    const QString made = cards::series();
+    QVERIFY(made != "K7QF" && made.size() == 4);
+    QCOMPARE(cards::printedCount(made), 0);
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：%1（印刷したカード 0 枚）").arg(made));
+
+    auto* code = settings->findChild<QLineEdit*>("series");
+    auto* count = settings->findChild<QSpinBox*>("printedCount");
+    auto* adopt = settings->findChild<QPushButton*>("adoptSeries");
+    code->setText("K9 X!");
+    adopt->click();
     QVERIFY(note->text().contains("英字と数字"));
+    code->setText(" k9x ");
+    count->setValue(40);
+    f.dialogs.answers = {1};
+    adopt->click();
+    QVERIFY(f.dialogs.questions.last().startsWith(
+        "シリーズを K9X（印刷したカード 40 枚）にしますか？"));
+    QCOMPARE(cards::series(), made);
+    f.dialogs.answers = {0};
+    adopt->click();
+    QCOMPARE(cards::series(), QString("K9X"));
+    QCOMPARE(cards::printedCount("K9X"), 40);
+    QCOMPARE(cards::printedCount("K7QF"), 120);
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：K9X（印刷したカード 40 枚）"));
+}
+
+void TestCards::patternsOfPlay_data() {
+    QTest::addColumn<cards::Pattern>("pattern");
+    QTest::addColumn<QList<int>>("drawn");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QList<int>>("wanted");
+    QTest::addColumn<int>("bingoAfter");
+    using P = cards::Pattern;
+    const QList<int> columnN{41, 39, 38, 43};
+    const QList<int> diagonals{8, 24, 58, 72, 74, 50, 25};
+    QList<int> everyNumber;
+    for (const auto& row : kCard)
+        for (const int number : row)
+            if (number != 0) everyNumber << number;
+    QTest::newRow("one line: nothing") << P::OneLine << QList<int>{8, 24} << ""
+                                       << "まだビンゴもリーチもありません" << QList<int>{} << 0;
+    QTest::newRow("one line: reach") << P::OneLine << QList<int>{41, 39, 38} << "リーチ"
+                                     << "あと 1 個でそろう列が 1 本" << QList<int>{43} << 0;
+    QTest::newRow("one line: bingo")
+        << P::OneLine << columnN << "ビンゴ！"
+        << "縦 N ― 4 個目の抽選でビンゴ（いまは 4 個目まで）" << QList<int>{} << 4;
+    QTest::newRow("two lines: one is not enough")
+        << P::TwoLines << columnN << ""
+        << "まだビンゴもリーチもありません" << QList<int>{} << 0;
+    QTest::newRow("two lines: reach") << P::TwoLines << columnN + QList<int>{2, 17, 48} << "リーチ"
+                                      << "あと 1 個でビンゴ（73 が出れば）" << QList<int>{73} << 0;
+    QTest::newRow("two lines: bingo")
+        << P::TwoLines << columnN + QList<int>{2, 17, 48, 73, 1} << "ビンゴ！"
+        << "横 3・縦 N ― 8 個目の抽選でビンゴ（いまは 9 個目まで）" << QList<int>{} << 8;
+    QTest::newRow("two lines: one number, two lines")
+        << P::TwoLines << QList<int>{41, 39, 38, 2, 17, 48, 73, 43} << "ビンゴ！"
+        << "横 3・縦 N ― 8 個目の抽選でビンゴ（いまは 8 個目まで）" << QList<int>{} << 8;
+    QTest::newRow("corners: nothing") << P::Corners << columnN + QList<int>{8, 74} << ""
+                                      << "まだビンゴもリーチもありません" << QList<int>{} << 0;
+    QTest::newRow("corners: reach") << P::Corners << QList<int>{8, 74, 10} << "リーチ"
+                                    << "あと 1 個でビンゴ（72 が出れば）" << QList<int>{72} << 0;
+    QTest::newRow("corners: bingo")
+        << P::Corners << QList<int>{5, 8, 74, 10, 72, 6} << "ビンゴ！"
+        << "四隅 ― 5 個目の抽選でビンゴ（いまは 6 個目まで）" << QList<int>{} << 5;
+    QTest::newRow("x: one diagonal is not enough")
+        << P::Cross << QList<int>{8, 24, 58, 72} << ""
+        << "まだビンゴもリーチもありません" << QList<int>{} << 0;
+    QTest::newRow("x: reach") << P::Cross << diagonals << "リーチ"
+                              << "あと 1 個でビンゴ（10 が出れば）" << QList<int>{10} << 0;
+    QTest::newRow("x: bingo") << P::Cross << diagonals + QList<int>{10} << "ビンゴ！"
+                              << "斜め ＼・斜め ／ ― 8 個目の抽選でビンゴ（いまは 8 個目まで）"
+                              << QList<int>{} << 8;
+    QTest::newRow("whole: every line is not enough")
+        << P::Whole << everyNumber.mid(0, 22) << ""
+        << "まだビンゴもリーチもありません" << QList<int>{} << 0;
+    QTest::newRow("whole: reach") << P::Whole << everyNumber.mid(1) << "リーチ"
+                                  << "あと 1 個でビンゴ（8 が出れば）" << QList<int>{8} << 0;
+    QTest::newRow("whole: bingo") << P::Whole << everyNumber + QList<int>{1, 3} << "ビンゴ！"
+                                  << "全部 ― 24 個目の抽選でビンゴ（いまは 26 個目まで）"
+                                  << QList<int>{} << 24;
+}
+
+void TestCards::patternsOfPlay() {
+    // Under each pattern a card has its bingo when the whole of one of its shapes is drawn (FREE
+    // marked), a reach when one number is missing from one, and the bingo came with the draw that
+    // filled the first; only the filled shape's cells are lit.
+    QFETCH(cards::Pattern, pattern);
+    QFETCH(QList<int>, drawn);
+    QFETCH(QString, headline);
+    QFETCH(QString, detail);
+    QFETCH(QList<int>, wanted);
+    QFETCH(int, bingoAfter);
+    const cards::Check check = cards::check(kCard, drawn, pattern);
+    const cards::Verdict verdict = cards::verdictOf(check, drawn.size());
+    QCOMPARE(verdict.headline, headline);
+    QCOMPARE(verdict.detail, detail);
+    QCOMPARE(check.wanted, wanted);
+    QCOMPARE(check.bingoAfter, bingoAfter);
+    int lit = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) {
+            lit += check.won[row][column];
+            QVERIFY(!check.won[row][column] || check.marked[row][column]);
+        }
+    QCOMPARE(lit > 0, bingoAfter > 0);
+    if (pattern == cards::Pattern::Corners && bingoAfter > 0) QCOMPARE(lit, 4);
+}
+
+void TestCards::patternFollowedEverywhere() {
+    // The pattern chosen in 拡張設定 → カード → ビンゴの形 is the one the check window, the
+    // command line and the phones' card follow.
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(gameOf(w), hubOf(w));
+    cards::setSeries("K7QF");
+    drawNumbers(f, w, {8, 74, 10, 72});
+    cards::CheckWindow* window = checkCard(w, "1");
+    QCOMPARE(window->headline()->text(), QString());
+    hubOf(w).openSettings();
+    auto* choice = hubOf(w).settingsWindow()->findChild<QComboBox*>("pattern");
+    QCOMPARE(choice->currentText(), QString("1 列（たて・よこ・ななめ）"));
+    QStringList names;
+    for (int i = 0; i < choice->count(); ++i) names << choice->itemText(i);
+    QCOMPARE(names, (QStringList{"1 列（たて・よこ・ななめ）", "2 列", "四隅", "X（ななめ 2 本）",
+                                 "全部（カード全面）"}));
+    choice->setCurrentIndex(2);
+    emit choice->activated(2);
+    QCOMPARE(cards::pattern(), cards::Pattern::Corners);
+    QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
+    QVERIFY(window->detail()->text().endsWith("四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）"));
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    QCOMPARE(cards::cardJob({"--check-card", "1", "--drawn", "8,74,10,72"}, outStream, errStream),
+             0);
+    QVERIFY(out.endsWith("ビンゴ！ 四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）\n"));
+    const QJsonObject phone = QJsonDocument::fromJson(guests::cardJson("K7QF", 1)).object();
+    QCOMPARE(phone["pattern"].toString(), QString("corners"));
+    QCOMPARE(phone["lines"].toArray(),
+             (QJsonArray{QJsonArray{QJsonArray{0, 0}, QJsonArray{0, 4}, QJsonArray{4, 0},
+                                    QJsonArray{4, 4}}}));
+}
+
+void TestCards::checksAnswerOnlyForIssuedCards_data() {
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("answer");
+    const QString counted = "[cards]\nseries=K7QF\nprinted\\K7QF=100\nprinted\\AB12=20\n";
+    const QString fresh = "[cards]\nseries=K7QF\nprinted\\K7QF=0\n";
+    const QString old = "[cards]\nseries=K7QF\n";
+    const QString none = "";
+    const QString inUse = "No. %1  シリーズ K7QF（使っているシリーズ）";
+    const QString refused = "このカードは印刷されていません（シリーズ %1 で印刷したのは %2 枚）";
+    QTest::newRow("the first printed") << counted << 1 << "" << 0 << inUse.arg("0001");
+    QTest::newRow("the last printed") << counted << 100 << "" << 0 << inUse.arg("0100");
+    QTest::newRow("one past the print")
+        << counted << 101 << "" << 1 << refused.arg("K7QF").arg(100);
+    QTest::newRow("far past the print")
+        << counted << 9999 << "" << 1 << refused.arg("K7QF").arg(100);
+    QTest::newRow("series in use named")
+        << counted << 101 << "K7QF" << 1 << refused.arg("K7QF").arg(100);
+    QTest::newRow("another series printed")
+        << counted << 20 << "ab12" << 0 << "No. 0020  シリーズ AB12";
+    QTest::newRow("past another series")
+        << counted << 21 << "AB12" << 1 << refused.arg("AB12").arg(20);
+    QTest::newRow("a series with no record")
+        << counted << 500 << "ZZ9" << 0 << "No. 0500  シリーズ ZZ9";
+    QTest::newRow("new series, none printed")
+        << fresh << 1 << "" << 1 << refused.arg("K7QF").arg(0);
+    QTest::newRow("printed before counts were kept") << old << 9999 << "" << 0 << inUse.arg("9999");
+    QTest::newRow("no series in use") << none << 1 << "" << 2 << "使っているシリーズがありません";
+    QTest::newRow("no series in use, one named")
+        << none << 7 << "K7QF" << 0 << "No. 0007  シリーズ K7QF";
+}
+
+void TestCards::checksAnswerOnlyForIssuedCards() {
+    // A card is checked only when it was printed in its series (all 9999 of a series printed
+    // before counts were kept): --check-card, the check window and the phones' card answer
+    // 「このカードは印刷されていません」 for any other; without --series the series in use is
+    // checked and named, and with none in use the command line says so.
+    QFETCH(QString, ini);
+    QFETCH(int, card);
+    QFETCH(QString, given);
+    QFETCH(int, status);
+    QFETCH(QString, answer);
+    Fixture f;
+    f.write("korimbo.ini", ini.toUtf8());
+    QStringList arguments{"--check-card", QString::number(card), "--drawn", "41,39,38,43"};
+    if (!given.isEmpty()) arguments << "--series" << given;
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    QCOMPARE(cards::cardJob(arguments, outStream, errStream), status);
+    const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    if (status == 2) {
+        QVERIFY2(err.contains(answer), qPrintable(err));
+        QCOMPARE(err.count('\n'), 1);
+        return;
+    }
+    QCOMPARE(lines.value(status == 0 ? 0 : 1), answer);
+    QCOMPARE(lines.size(), status == 0 ? 8 : 2);
+    const QString series = given.isEmpty() ? cards::series() : cards::seriesCode(given);
+    const QJsonObject phone = QJsonDocument::fromJson(guests::cardJson(series, card)).object();
+    QCOMPARE(phone["refused"].toString(), status == 0 ? QString() : cards::notIssued());
+    QCOMPARE(phone.contains("cells"), status == 0);
+    if (!given.isEmpty()) return;
+    MainWin* w = f.open();
+    cards::install(gameOf(w), hubOf(w));
+    cards::CheckWindow* window = checkCard(w, QString::number(card));
+    QCOMPARE(window->shownCard(), status == 0 ? card : 0);
+    QCOMPARE(window->headline()->text(), status == 0 ? QString() : cards::notIssued());
+}
+
+void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
+    // A card refused as not printed shows in the check window as soon as a print, or a series
+    // typed in 拡張設定, makes it one; a confirmed bingo is withdrawn when a number taken back
+    // ends it.
+    Fixture f;
+    MainWin* w = f.open();
+    cards::install(gameOf(w), hubOf(w));
+    cards::adoptSeries("K7QF", 0);
+    drawNumbers(f, w, {41, 39, 38, 43});
+    QSignalSpy confirmed(&cards::confirmations(), &cards::Confirmations::confirmed);
+    QSignalSpy withdrawn(&cards::confirmations(), &cards::Confirmations::withdrawn);
+    cards::CheckWindow* window = checkCard(w, "1");
+    QCOMPARE(window->headline()->text(), cards::notIssued());
+    QCOMPARE(window->detail()->text(),
+             QString("No. 0001（シリーズ K7QF）：シリーズ K7QF で印刷したのは 0 枚です。"));
+    QCOMPARE(pixelsOf(window, Qt::black), 0);
+    QCOMPARE(confirmed.size(), 0);
+    cards::adoptSeries("K7QF", 8);
+    QCOMPARE(window->shownCard(), 1);
+    QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
+    checkCard(w, "1");
+    QCOMPARE(confirmed.size(), 1);
+    QCOMPARE(confirmed[0][0].toString(), QString("No. 0001（シリーズ K7QF）"));
+    gameOf(w).takeBackLast();
+    QCOMPARE(window->headline()->text(), QString("リーチ"));
+    QCOMPARE(withdrawn.size(), 1);
+    QCOMPARE(withdrawn[0][0].toString(), QString("No. 0001（シリーズ K7QF）"));
 }
 
 void TestCards::checkWindowFollowsTheDraw() {
@@ -298,7 +561,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     QCOMPARE(window->shownCard(), 1);
     QCOMPARE(window->headline()->text(), QString());
     QCOMPARE(window->detail()->text(),
-             QString("No. 0001（シリーズ K7QF）: まだビンゴもリーチもありません"));
+             QString("No. 0001（シリーズ K7QF）：まだビンゴもリーチもありません"));
     QCOMPARE(pixelsOf(window, kLit), 0);
     drawNumbers(f, w, {41, 39, 38});
     QCOMPARE(window->headline()->text(), QString("リーチ"));
@@ -313,7 +576,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     QCOMPARE(window->detail()->text().left(8), QString("No. 0002"));
     emit w->newGame();
     QCOMPARE(window->detail()->text(),
-             QString("No. 0002（シリーズ K7QF）: まだビンゴもリーチもありません"));
+             QString("No. 0002（シリーズ K7QF）：まだビンゴもリーチもありません"));
 }
 
 void TestCards::audienceSeesTheCheckedCardUntilTheNextDraw() {

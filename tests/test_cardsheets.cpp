@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDir>
 #include <QImage>
@@ -11,6 +15,7 @@
 #include "cards/cards.h"
 #include "cards/commandline.h"
 #include "cards/printing.h"
+#include "cards/seriesstore.h"
 #include "cards/sheet.h"
 #include "extras/hub.h"
 #include "mainwin/mainwin.h"
@@ -77,6 +82,38 @@ void askToPrint(Fixture& f, MainWin* w, std::optional<int> count, const QString&
     entry(w, "カードを印刷")->trigger();
 }
 
+// What is at path, as lstat tells it: its kind, its links and its bytes, to see that nothing of
+// it changed.
+QString whatIsAt(const QString& path) {
+    struct stat found {};
+    if (::lstat(QFile::encodeName(path).constData(), &found) != 0) return "nothing";
+    QFile file(path);
+    const QByteArray bytes =
+        S_ISREG(found.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QString("mode %1 links %2 bytes %3")
+        .arg(found.st_mode, 0, 8)
+        .arg(found.st_nlink)
+        .arg(QString::fromUtf8(bytes));
+}
+
+// Puts a thing of the given kind at the fixture's "target.pdf", with the file "outside.pdf"
+// beside it for the links.
+void makeTarget(Fixture& f, const QString& kind) {
+    const QByteArray target = QFile::encodeName(f.path("target.pdf"));
+    f.write("outside.pdf", "the host's own file");
+    if (kind == "fifo") QVERIFY(::mkfifo(target.constData(), 0600) == 0);
+    if (kind == "symlink") QVERIFY(QFile::link(f.path("outside.pdf"), f.path("target.pdf")));
+    if (kind == "dangling symlink")
+        QVERIFY(QFile::link(f.path("nowhere.pdf"), f.path("target.pdf")));
+    if (kind == "hard link")
+        QVERIFY(::link(QFile::encodeName(f.path("outside.pdf")).constData(), target.constData()) ==
+                0);
+    if (kind == "folder") f.makeFolder("target.pdf");
+    // The null device's twin; without the right to make one, the null device itself.
+    if (kind == "device" && ::mknod(target.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QVERIFY(QFile::link("/dev/null", f.path("target.pdf")));
+}
+
 }  // namespace
 
 class TestCardSheets : public QObject {
@@ -93,6 +130,10 @@ private slots:
     void otherHighestNumberSaysWhy();
     void commandLine_data();
     void commandLine();
+    void printsOnlyToAFileOfItsOwn_data();
+    void printsOnlyToAFileOfItsOwn();
+    void printsAreRecorded_data();
+    void printsAreRecorded();
 };
 
 void TestCardSheets::pdfHoldsTheDealtCards_data() {
@@ -145,7 +186,8 @@ void TestCardSheets::pageLooksLikeFourCards() {
 
 void TestCardSheets::printingFromTheMenu() {
     // ゲーム → カードを印刷... asks how many and where, makes the series code at the first print,
-    // writes the PDF on the clock with the opening message, and says where it went.
+    // writes the PDF on the clock with the opening message, records how many, and says where it
+    // went.
     Fixture f;
     MainWin* w = f.open();
     cards::install(gameOf(w), hubOf(w));
@@ -165,10 +207,18 @@ void TestCardSheets::printingFromTheMenu() {
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY(f.dialogs.messages[0].contains("カード 6 枚"));
     QVERIFY(f.dialogs.messages[0].contains(series));
+    QCOMPARE(cards::printedCount(series), 6);
     askToPrint(f, w, 1, f.path("again.pdf"));
     f.advance(10);
     QCOMPARE(cards::series(), series);
+    QCOMPARE(cards::printedCount(series), 6);
     QCOMPARE(pdfWords(f.path("again.pdf")), expectedWords(series, 1));
+    // With nowhere to record it, a print is not made.
+    QVERIFY(QFile::remove(f.path("korimbo.ini")) && QDir(f.path("")).mkdir("korimbo.ini"));
+    askToPrint(f, w, 2, f.path("unrecorded.pdf"));
+    f.advance(10);
+    QVERIFY(f.dialogs.messages.last().contains("記録できないため、印刷を取り消しました"));
+    QVERIFY(!QFile::exists(f.path("unrecorded.pdf")));
 }
 
 void TestCardSheets::longPrintShowsProgressAndTheGameGoesOn() {
@@ -266,11 +316,12 @@ void TestCardSheets::otherHighestNumberSaysWhy() {
     emit(&hubOf(w))->menu()->aboutToShow();
     QAction* print = entry(w, "カードを印刷");
     QCOMPARE(print->text(),
-             QString("カードを印刷...（カードは最大番号 75 のゲーム用です（いまは 90））"));
+             QString("カードを印刷...（カードは出現最大数 75 のゲーム用です。いまは 90 です）"));
     QVERIFY(!print->isEnabled());
     QCOMPARE(entry(w, "カードを確認")->shortcut(), QKeySequence("Ctrl+K"));
     QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
-    QCOMPARE(f.dialogs.messages, QStringList{"カードは最大番号 75 のゲーム用です（いまは 90）。"});
+    QCOMPARE(f.dialogs.messages,
+             QStringList{"カードは出現最大数 75 のゲーム用です。いまは 90 です。"});
     w->max = 75;
     emit(&hubOf(w))->menu()->aboutToShow();
     QCOMPARE(print->text(), QString("カードを印刷..."));
@@ -310,6 +361,15 @@ void TestCardSheets::commandLine_data() {
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", ""} << 0
         << "まだビンゴもリーチもありません"
         << "";
+    QTest::newRow("check a pattern given")
+        << QStringList{"--check-card", "1",          "--series",  "K7QF",
+                       "--drawn",      "8,74,10,72", "--pattern", "corners"}
+        << 0 << "ビンゴ！ 四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）"
+        << "";
+    QTest::newRow("check a pattern unknown")
+        << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", "8", "--pattern", "L"}
+        << 2 << ""
+        << "ビンゴの形は line, two-lines, corners, x, whole のどれかです：L";
     QTest::newRow("no arguments") << QStringList{"--print-cards"} << 2 << "" << usage;
     QTest::newRow("count 0") << QStringList{"--print-cards", "0", "@/c.pdf"} << 2 << ""
                              << "枚数";
@@ -385,6 +445,144 @@ void TestCardSheets::commandLine() {
     }
     QCOMPARE(QFile::exists(f.path("c.pdf")), status == 0 && arguments.contains("--print-cards"));
     QCOMPARE(namesIn(f.path("")).filter(".pdf").size(), int(QFile::exists(f.path("c.pdf"))));
+}
+
+void TestCardSheets::printsOnlyToAFileOfItsOwn_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fromTheMenu");
+    for (const QString kind :
+         {"fifo", "symlink", "dangling symlink", "hard link", "folder", "device"}) {
+        QTest::addRow("%s, command line", qPrintable(kind)) << kind << false;
+        QTest::addRow("%s, menu", qPrintable(kind)) << kind << true;
+    }
+}
+
+void TestCardSheets::printsOnlyToAFileOfItsOwn() {
+    // Cards go to a new name or a regular file with no other name; a pipe, a device, a folder, a
+    // link or a hard-linked file is refused in one line and left exactly as it was.
+    QFETCH(QString, kind);
+    QFETCH(bool, fromTheMenu);
+    Fixture f;
+    makeTarget(f, kind);
+    const QString before = whatIsAt(f.path("target.pdf"));
+    const QString outside = whatIsAt(f.path("outside.pdf"));
+    QString said;
+    if (fromTheMenu) {
+        MainWin* w = f.open();
+        cards::install(gameOf(w), hubOf(w));
+        cards::setSeries("K7QF");
+        askToPrint(f, w, 2, f.path("target.pdf"));
+        f.advance(100);
+        QVERIFY(!cards::PrintJob::running(&gameOf(w)));
+        said = f.dialogs.messages.join('|');
+    } else {
+        QString outText;
+        QTextStream outStream(&outText);
+        QTextStream errStream(&said);
+        QCOMPARE(cards::cardJob({"--print-cards", "2", f.path("target.pdf")}, outStream, errStream),
+                 1);
+        QCOMPARE(outText, QString());
+        QCOMPARE(said.count('\n'), 1);
+    }
+    QVERIFY2(said.contains("通常のファイルではないため書き込めません"), qPrintable(said));
+    QCOMPARE(whatIsAt(f.path("target.pdf")), before);
+    QCOMPARE(whatIsAt(f.path("outside.pdf")), outside);
+    QCOMPARE(namesIn(f.path("")).filter(QRegularExpression("^target\\.pdf\\.")), QStringList());
+}
+
+void TestCardSheets::printsAreRecorded_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QByteArray counted = "[cards]\nseries=K7QF\nprinted\\K7QF=20\n";
+    const QByteArray old = "[cards]\nseries=K7QF\n";
+    const QStringList print{"--print-cards", "8", "@/c.pdf"};
+    const QStringList printAB12 = print + QStringList{"--series", "ab12"};
+    const QStringList unwritable{"--print-cards", "30", "@/def.txt/c.pdf"};
+    const QString written = "カード 8 枚";
+    QTest::newRow("the first print makes the series in use") << QByteArray() << print << 0 << "made"
+                                                             << "made=8" << written << "";
+    QTest::newRow("a smaller print keeps the larger count") << counted << print << 0 << "K7QF"
+                                                            << "K7QF=20" << written << "";
+    QTest::newRow("a larger print raises it")
+        << counted << QStringList{"--print-cards", "30", "@/c.pdf"} << 0 << "K7QF"
+        << "K7QF=30"
+        << "カード 30 枚"
+        << "";
+    QTest::newRow("a series printed before counts stays whole") << old << print << 0 << "K7QF"
+                                                                << "K7QF=none" << written << "";
+    QTest::newRow("the first series named becomes the series in use")
+        << QByteArray() << printAB12 << 0 << "AB12"
+        << "AB12=8" << written << "";
+    QTest::newRow("another series is recorded and the one in use stays")
+        << counted << printAB12 << 0 << "K7QF"
+        << "K7QF=20 AB12=8"
+        << "シリーズ AB12 の印刷を記録しました。使っているシリーズは K7QF のままです。"
+        << "";
+    QTest::newRow("a print that fails is not recorded") << counted << unwritable << 1 << "K7QF"
+                                                        << "K7QF=20"
+                                                        << ""
+                                                        << "書き込めません";
+    QTest::newRow("a first print that fails makes no series")
+        << QByteArray() << unwritable << 1 << ""
+        << ""
+        << ""
+        << "書き込めません";
+    QTest::newRow("a print that cannot be recorded is not made")
+        << QByteArray("unwritable") << print << 1 << ""
+        << ""
+        << ""
+        << "記録できないため";
+    QTest::newRow("unless its series is named") << QByteArray("unwritable") << printAB12 << 0 << ""
+                                                << "" << written << "記録できませんでした";
+}
+
+void TestCardSheets::printsAreRecorded() {
+    // Every print records its series and count in korimbo.ini (the largest print of a series is
+    // kept), and the first series printed becomes the series in use; a print of another series
+    // says that the one in use stays. A print that fails is not recorded, and one that cannot be
+    // recorded is not made unless its series was named.
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, inUse);
+    QFETCH(QString, counts);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    Fixture f;
+    f.writeDef(defFile());
+    // A folder in the place of the file makes it as unwritable as a read-only folder would.
+    if (ini == "unwritable")
+        QVERIFY(QDir(f.path("")).mkdir("korimbo.ini"));
+    else if (!ini.isEmpty())
+        f.write("korimbo.ini", ini);
+    for (QString& argument : arguments) argument.replace("@", f.dir.path());
+    QString outText;
+    QString errText;
+    QTextStream outStream(&outText);
+    QTextStream errStream(&errText);
+    QCOMPARE(cards::cardJob(arguments, outStream, errStream), status);
+    QVERIFY2(outText.contains(out), qPrintable(outText));
+    QCOMPARE(outText.count('\n'), outText.isEmpty() ? 0 : 1 + int(out.startsWith("シリーズ")));
+    QVERIFY2(errText.contains(err), qPrintable(errText));
+    QCOMPARE(errText.count('\n'), err.isEmpty() ? 0 : 1);
+    QCOMPARE(QFile::exists(f.path("c.pdf")), status == 0);
+    const QString series = cards::series();
+    if (inUse == "made")
+        QCOMPARE(series.size(), 4);
+    else
+        QCOMPARE(series, inUse);
+    for (QString count : counts.split(' ', Qt::SkipEmptyParts)) {
+        count.replace("made", series);
+        const QString code = count.section('=', 0, 0);
+        const QString found =
+            cards::printCounted(code) ? QString::number(cards::printedCount(code)) : "none";
+        QCOMPARE(code + "=" + found, count);
+    }
 }
 
 QTEST_MAIN(TestCardSheets)

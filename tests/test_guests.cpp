@@ -1,20 +1,25 @@
+#include <sys/resource.h>
+
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 #include "audience/audience.h"
 #include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "game/game.h"
 #include "guests/accesscode.h"
 #include "guests/guests.h"
 #include "guests/localnet.h"
@@ -40,9 +45,11 @@ const QByteArray code = "abc234";
 // A guest's phone on the loopback: it sends one request and keeps everything it hears.
 class Phone {
 public:
-    Phone(quint16 port, const QByteArray& request) {
+    Phone(quint16 port, const QByteArray& request,
+          const QHostAddress& from = QHostAddress(QHostAddress::LocalHost)) {
         QObject::connect(&m_socket, &QTcpSocket::readyRead,
                          [this] { heard += m_socket.readAll(); });
+        m_socket.bind(from);
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_socket.waitForConnected(2000);
         if (!request.isEmpty()) m_socket.write(request);
@@ -61,20 +68,52 @@ public:
         }
         return found;
     }
+    // The game as a page that heard all of it shows it: the whole state with each change after it.
+    QJsonObject game(qsizetype from = 0) const { return replay(heard.mid(from)); }
     QByteArray heard;
 
 private:
+    static QJsonObject replay(const QByteArray& heard);
     QTcpSocket m_socket;
 };
+
+QJsonObject Phone::replay(const QByteArray& heard) {
+    QJsonObject game;
+    QByteArray event;
+    for (const QByteArray& line : heard.split('\n')) {
+        if (line.startsWith("event: ")) event = line.mid(7);
+        if (!line.startsWith("data: ")) continue;
+        const QJsonObject data = QJsonDocument::fromJson(line.mid(6)).object();
+        if (event == "state") game = data;
+        if (event == "change")
+            for (auto it = data.begin(); it != data.end(); ++it) game[it.key()] = it.value();
+        QJsonArray drawn = game["drawn"].toArray();
+        if (event == "undo")
+            while (drawn.size() > data["count"].toInt()) drawn.removeLast();
+        if (event == "drawn" && data["at"].toInt() != drawn.size()) return {};
+        if (event == "drawn")
+            for (const QJsonValue& number : data["numbers"].toArray()) drawn.append(number);
+        game["drawn"] = drawn;
+    }
+    return game;
+}
+
+// The loopback address of the i-th of many phones, each a guest of its own: 127.0.1.1 onwards.
+QHostAddress phoneAddress(int i) {
+    return QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250));
+}
 
 QByteArray get(const QByteArray& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
-// The server on a thread of its own, on 127.0.0.1 only, with a clock the test moves.
+// The server on a thread of its own, on 127.0.0.1 only unless told, with a clock the test moves.
 class RunningServer {
 public:
-    explicit RunningServer(Limits limits = {}) : server(new GuestServer(limits)) {
+    explicit RunningServer(Limits limits = {},
+                           const QList<QHostAddress>& addresses = {QHostAddress::LocalHost},
+                           quint16 wantedPort = 0)
+        : server(new GuestServer(limits)) {
         server->setClock([this] { return now.load(); });
         server->setCards(9999, [](const QString& series, int number) {
             return QByteArray("{\"series\":\"") + series.toLatin1() +
@@ -83,11 +122,12 @@ public:
         server->moveToThread(&thread);
         thread.start();
         QSignalSpy listening(server, &GuestServer::listening);
-        call([this] {
-            server->start([] { return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)}; },
-                          0, code);
-        });
-        if (!listening.isEmpty() || listening.wait(5000)) port = listening[0][1].value<quint16>();
+        call([&] { server->start([addresses] { return addresses; }, wantedPort, code); });
+        if (!listening.isEmpty() || listening.wait(5000)) {
+            open = listening[0][0].value<QList<QHostAddress>>();
+            port = listening[0][1].value<quint16>();
+            problem = listening[0][2].toString();
+        }
     }
     ~RunningServer() {
         call([this] { server->stop(); });
@@ -113,12 +153,14 @@ public:
     std::atomic<qint64> now{1000};
     QThread thread;
     GuestServer* server;
+    QList<QHostAddress> open;
     quint16 port = 0;
+    QString problem;
 };
 
 quint16 freePort() {
     QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
+    probe.listen(QHostAddress::Any, 0);
     return probe.serverPort();
 }
 
@@ -159,13 +201,25 @@ private slots:
     void accessCodeIsKept();
     void answers_data();
     void answers();
+    void wrongCodesAreAnsweredSlowlyForTheWholeServer();
     void liveChannelStartsWithTheWholeState();
     void slowAndSilentClientsAreDropped();
     void clientsBeyondTheLimitAreRefused();
     void aClientThatFallsBehindIsDropped();
+    void oneAddressHoldsAFewLiveChannels();
+    void aHallOfThreeThousandPhones();
+    void switchingOnMakesRoomForTheHallsFiles();
+    void aPortHalfTakenIsReported_data();
+    void aPortHalfTakenIsReported();
+    void theSettingsPageNamesTheAddressesNotOpened();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void afterAPrizeDrawTheBallShowsThePrize();
+    void aSettleSendsOnlyWhatChanged_data();
+    void aSettleSendsOnlyWhatChanged();
     void settingsPageSwitchesAndShowsTheAddress();
+    void renewingTheCodeAsksFirst_data();
+    void renewingTheCodeAsksFirst();
     void audienceSeesTheInvitationUntilTheFirstNumber();
     void cardsOfTheGame_data();
     void cardsOfTheGame();
@@ -192,6 +246,11 @@ void TestGuests::requestHeads_data() {
     row("space in target", "GET /a b HTTP/1.1\r\n\r\n", Head::Malformed);
     row("header without colon", "GET / HTTP/1.1\r\nHost x\r\n\r\n", Head::Malformed);
     row("bare line feed", "GET / HTTP/1.1\nHost: x\r\n\r\n", Head::Malformed);
+    row("bare line feeds only", "GET / HTTP/1.1\nHost: x\n\n", Head::Malformed);
+    row("a first line ended by a bare line feed", "GET / HTTP/1.1\n", Head::Malformed);
+    row("a bare line feed after a header", "GET / HTTP/1.1\r\nHost: x\n", Head::Malformed);
+    row("bare carriage returns", "GET / HTTP/1.1\rHost: x\r\r", Head::Malformed);
+    row("a line end split between packets", "GET / HTTP/1.1\r", Head::Incomplete);
     row("control character in value", "GET / HTTP/1.1\r\nX: a\x01z\r\n\r\n", Head::Malformed);
     row("huge header", "GET / HTTP/1.1\r\nX: " + QByteArray(9000, 'a') + "\r\n\r\n",
         Head::TooLarge);
@@ -216,10 +275,12 @@ void TestGuests::routes_data() {
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("card");
+    QTest::addColumn<QByteArray>("code");
     const auto row = [](const char* name, const QByteArray& method, const QByteArray& target,
-                        Route::Kind kind, int card = 0) {
-        QTest::newRow(name) << method << target << int(kind) << card;
+                        Route::Kind kind, int card = 0, const QByteArray& code = ::code) {
+        QTest::newRow(name) << method << target << int(kind) << card << code;
     };
+    const QByteArray eight = "k7qfmn2x";
     row("page", "GET", "/abc234/", Route::Page);
     row("page with a query", "GET", "/abc234/?from=qr", Route::Page);
     row("live", "GET", "/abc234/live", Route::Live);
@@ -230,7 +291,15 @@ void TestGuests::routes_data() {
     row("card with a leading zero", "GET", "/abc234/card/037", Route::NotFound);
     row("card that is no number", "GET", "/abc234/card/-1", Route::NotFound);
     row("root", "GET", "/", Route::NotFound);
-    row("wrong code", "GET", "/abc235/", Route::NotFound);
+    row("wrong code", "GET", "/abc235/", Route::WrongCode);
+    row("wrong code, live", "GET", "/abc235/live", Route::WrongCode);
+    row("a code of eight letters", "GET", "/k7qfmn2x/live", Route::Live, 0, eight);
+    row("its first six letters", "GET", "/k7qfmn/", Route::WrongCode, 0, eight);
+    row("its last letter wrong", "GET", "/k7qfmn2y/", Route::WrongCode, 0, eight);
+    row("eight letters for a code of six", "GET", "/abc234xy/", Route::WrongCode);
+    row("nine letters", "GET", "/k7qfmn2xy/", Route::NotFound, 0, eight);
+    row("no code at all", "GET", "/favicon.ico", Route::NotFound);
+    row("the code it replaced", "GET", "/hjkm23/live", Route::Retired);
     row("code without its slash", "GET", "/abc234", Route::NotFound);
     row("code in other case", "GET", "/ABC234/", Route::NotFound);
     row("traversal", "GET", "/../def.txt", Route::NotFound);
@@ -245,13 +314,15 @@ void TestGuests::routes_data() {
 
 void TestGuests::routes() {
     // Only a GET of the page, the live channel or a card behind the code is served; the target is
-    // compared as sent, never decoded into a path.
+    // compared as sent, never decoded into a path. A target that guesses a code (letters of a
+    // code, six or eight of them) is a wrong code; the code the current one replaced is gone.
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, target);
     QFETCH(int, kind);
     QFETCH(int, card);
+    QFETCH(QByteArray, code);
     Request request{method, target, "HTTP/1.1", {}};
-    const Route got = route(request, code, 9999);
+    const Route got = route(request, code, 9999, "hjkm23");
     QCOMPARE(int(got.kind), kind);
     QCOMPARE(got.card, card);
 }
@@ -311,19 +382,28 @@ void TestGuests::rateLimitRefills() {
 }
 
 void TestGuests::accessCodeIsKept() {
-    // The code is made once from the system's random source and kept; a damaged one is replaced.
+    // The code is made once from the system's random source, eight letters long, and kept; a
+    // kept code of six letters goes on working until it is renewed; a damaged one is replaced.
     Fixture f;
     const QString first = accessCode();
     QVERIFY(isAccessCode(first));
+    QCOMPARE(first.size(), 8);
     QCOMPARE(accessCode(), first);
     QCOMPARE(extras::text("guests/code"), first);
     const QString renewed = renewAccessCode();
     QVERIFY(renewed != first);
+    QCOMPARE(renewed.size(), 8);
     QCOMPARE(accessCode(), renewed);
+    extras::store("guests/code", "k7qfmn");
+    QCOMPARE(accessCode(), QString("k7qfmn"));
+    QCOMPARE(renewAccessCode().size(), 8);
     extras::store("guests/code", "../x");
     QVERIFY(isAccessCode(accessCode()));
+    QCOMPARE(accessCode().size(), 8);
     QVERIFY(!isAccessCode("ABC234"));
     QVERIFY(!isAccessCode("abc23"));
+    QVERIFY(!isAccessCode("abc2345"));
+    QVERIFY(!isAccessCode("abc234567"));
 }
 
 void TestGuests::answers_data() {
@@ -342,6 +422,8 @@ void TestGuests::answers_data() {
     row("post", "POST /abc234/live HTTP/1.1\r\nContent-Length: 5\r\n\r\nstart",
         "HTTP/1.1 403 Forbidden");
     row("binary garbage", QByteArray("\x00\xff\xfe\xfd\r\n\r\n", 8), "HTTP/1.1 400 Bad Request");
+    row("bare line feeds", "GET /abc234/ HTTP/1.1\nHost: 127.0.0.1\n\n",
+        "HTTP/1.1 400 Bad Request");
     row("huge headers", "GET /abc234/ HTTP/1.1\r\nCookie: " + QByteArray(100000, 'x'),
         "HTTP/1.1 431 Request Header Fields Too Large");
 }
@@ -353,7 +435,7 @@ void TestGuests::answers() {
     QFETCH(QByteArray, body);
     RunningServer running;
     QVERIFY(running.port != 0);
-    running.call([&] { running.server->publishState("{}", "K7QF"); });
+    running.call([&] { running.server->publishState({75, {}, {}, "playing", "K7QF", "line"}); });
     Phone phone(running.port, request);
     QTRY_VERIFY_WITH_TIMEOUT(phone.closed(), 5000);
     QCOMPARE(phone.statusLine(), status);
@@ -363,13 +445,62 @@ void TestGuests::answers() {
     QTRY_COMPARE(running.clients(), 0);
 }
 
+// The n-th of many codes of six letters that are not the code.
+QByteArray wrongCode(int n) {
+    const QByteArray letters = "23456789abcdefghjkmnpqrstuvwxyz";
+    QByteArray guess = "zz";
+    for (int i = 0; i < 4; ++i, n /= int(letters.size())) guess += letters[n % letters.size()];
+    return guess;
+}
+
+// How many of the phones heard 404, and how many were closed without a word.
+std::pair<int, int> refusals(const std::vector<std::unique_ptr<Phone>>& phones) {
+    int answered = 0, cut = 0;
+    for (const auto& phone : phones) {
+        if (phone->statusLine() == "HTTP/1.1 404 Not Found") ++answered;
+        if (phone->heard.isEmpty()) ++cut;
+    }
+    return {answered, cut};
+}
+
+void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
+    // However many addresses guess, the server answers only a few wrong codes and then a couple a
+    // second: a search of the codes takes years. The right code is answered at once all along.
+    const Limits limits;
+    const double year = 365.0 * 24 * 3600;
+    QVERIFY(std::pow(31.0, 6) / limits.wrongCodesPerSecond / year > 10);
+    QVERIFY(std::pow(31.0, 8) / limits.wrongCodesPerSecond / year > 10000);
+    RunningServer running;
+    std::vector<std::unique_ptr<Phone>> guesses;
+    const auto guess = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const int n = int(guesses.size());
+            guesses.push_back(std::make_unique<Phone>(running.port, get("/" + wrongCode(n) + "/"),
+                                                      phoneAddress(n)));
+        }
+        QTRY_VERIFY(
+            std::all_of(guesses.begin(), guesses.end(), [](auto& p) { return p->closed(); }));
+    };
+    guess(3 * limits.wrongCodeBurst);
+    QCOMPARE(refusals(guesses), std::make_pair(limits.wrongCodeBurst, 2 * limits.wrongCodeBurst));
+    Phone right(running.port, get("/abc234/"), phoneAddress(0));
+    QTRY_VERIFY(right.closed());
+    QCOMPARE(right.statusLine(), QByteArray("HTTP/1.1 200 OK"));
+    running.now += 1000;
+    guess(limits.wrongCodeBurst);
+    QCOMPARE(refusals(guesses).first, limits.wrongCodeBurst + limits.wrongCodesPerSecond);
+    Phone live(running.port, get("/abc234/live"), phoneAddress(1));
+    QTRY_VERIFY(live.heard.startsWith("HTTP/1.1 200 OK\r\n"));
+    QVERIFY(!live.closed());
+}
+
 void TestGuests::liveChannelStartsWithTheWholeState() {
-    // A phone that joins, or comes back, first hears the whole state and the ball, then each
-    // change.
+    // A phone that joins, or comes back, first hears the whole state and the ball, then only what
+    // changed.
     RunningServer running;
     running.call([&] {
-        running.server->publishState("{\"drawn\":[[7,\"#ff0000\"]]}", "");
-        running.server->publishBall("{\"text\":\"7\"}");
+        running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
+        running.server->publishBall({"7", Qt::red, "playing", ""});
     });
     Phone phone(running.port, get("/abc234/live"));
     QTRY_COMPARE(phone.events("ball").size(), 1);
@@ -377,9 +508,22 @@ void TestGuests::liveChannelStartsWithTheWholeState() {
     QVERIFY(phone.heard.contains("Content-Type: text/event-stream"));
     QCOMPARE(phone.events().size(), 1);
     QCOMPARE(phone.events()[0]["drawn"].toArray()[0].toArray()[0].toInt(), 7);
+    QCOMPARE(phone.events()[0]["drawn"].toArray()[0].toArray()[1].toString(), QString("#ff0000"));
     QCOMPARE(running.live(), 1);
-    running.call([&] { running.server->publishState("{\"drawn\":[]}", ""); });
-    QTRY_COMPARE(phone.events().size(), 2);
+    running.call([&] {
+        running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
+        running.server->publishBall({"7", Qt::red, "playing", ""});
+    });
+    running.call([&] { running.server->publishState({75, {}, {}, "waiting", "", "line"}); });
+    QTRY_COMPARE(phone.events("undo").size(), 1);
+    QCOMPARE(phone.events("change").size(), 1);
+    QCOMPARE(phone.events("ball").size(), 1);
+    QCOMPARE(phone.events().size(), 1);
+    QCOMPARE(phone.game()["drawn"].toArray().size(), 0);
+    QCOMPARE(phone.game()["state"].toString(), QString("waiting"));
+    Phone again(running.port, get("/abc234/live"));
+    QTRY_COMPARE(again.events().size(), 1);
+    QCOMPARE(again.game(), phone.game());
     phone.socket().write("GET /abc234/card/1 HTTP/1.1\r\n\r\n");
     running.now += 20000;
     running.call([&] { running.server->sweep(); });
@@ -412,7 +556,8 @@ void TestGuests::clientsBeyondTheLimitAreRefused() {
     RunningServer running(limits);
     std::vector<std::unique_ptr<Phone>> phones;
     for (int i = 0; i < 8; ++i)
-        phones.push_back(std::make_unique<Phone>(running.port, get("/abc234/live")));
+        phones.push_back(
+            std::make_unique<Phone>(running.port, get("/abc234/live"), phoneAddress(i)));
     QTRY_COMPARE(running.live(), 5);
     QTRY_COMPARE(std::count_if(phones.begin(), phones.end(), [](auto& p) { return p->closed(); }),
                  3);
@@ -422,6 +567,7 @@ void TestGuests::clientsBeyondTheLimitAreRefused() {
     Limits burst;
     burst.burst = 4;
     burst.perSecond = 1;
+    burst.maxLivePerAddress = 10;
     RunningServer limited(burst);
     for (int i = 0; i < 6; ++i)
         phones.push_back(std::make_unique<Phone>(limited.port, get("/abc234/live")));
@@ -442,16 +588,151 @@ void TestGuests::aClientThatFallsBehindIsDropped() {
     Phone stuck(running.port, get("/abc234/live"));
     stuck.socket().setReadBufferSize(1);
     QTRY_COMPARE(running.live(), 2);
-    const QByteArray big = "{\"pad\":\"" + QByteArray(100000, 'x') + "\"}";
+    // Each round draws 6000 other numbers: every live client hears about 100 kB.
     for (int round = 0; round < 400 && running.live() == 2; ++round) {
+        View view{9999, {}, {}, "playing", "", "line"};
+        for (int i = 0; i < 6000; ++i) view.drawn.push_back({1 + (i + round) % 9999, Qt::blue});
         reading.heard.clear();
-        running.call([&] { running.server->publishState(big, ""); });
-        QTRY_VERIFY(reading.heard.size() > big.size());
+        running.call([&] { running.server->publishState(view); });
+        QTRY_VERIFY(reading.heard.size() > 90000 && reading.heard.endsWith("\n\n"));
     }
     QTRY_COMPARE(running.live(), 1);
     stuck.socket().setReadBufferSize(0);
     QTRY_VERIFY(stuck.closed());
     QVERIFY(!reading.closed());
+}
+
+void TestGuests::oneAddressHoldsAFewLiveChannels() {
+    // One address holds at most a few live channels, whatever room the server has left; the next
+    // is refused with 429 and every other address still joins.
+    RunningServer running;
+    std::vector<std::unique_ptr<Phone>> greedy;
+    for (int i = 0; i < 12; ++i)
+        greedy.push_back(std::make_unique<Phone>(running.port, get("/abc234/live")));
+    const int held = Limits{}.maxLivePerAddress;
+    QTRY_COMPARE(running.live(), held);
+    QTRY_COMPARE(std::count_if(greedy.begin(), greedy.end(), [](auto& p) { return p->closed(); }),
+                 12 - held);
+    for (const auto& phone : greedy)
+        if (phone->closed())
+            QCOMPARE(phone->statusLine(), QByteArray("HTTP/1.1 429 Too Many Requests"));
+    Phone other(running.port, get("/abc234/live"), phoneAddress(0));
+    QTRY_COMPARE(running.live(), held + 1);
+    greedy.front().reset();
+    QTRY_COMPARE(running.live(), held);
+    Phone again(running.port, get("/abc234/live"));
+    QTRY_COMPARE(running.live(), held + 1);
+    QVERIFY(!again.closed());
+}
+
+// Lets this process hold both ends of every connection of a large hall.
+bool roomForFiles(rlim_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_max < wanted) return false;
+    limit.rlim_cur = std::max(limit.rlim_cur, wanted);
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+void TestGuests::aHallOfThreeThousandPhones() {
+    // 3000 phones, each from an address of its own, all follow the live channel at once.
+    constexpr int kPhones = 3000;
+    if (!roomForFiles(2 * kPhones + 512)) QSKIP("the system allows too few open files");
+    RunningServer running;
+    QObject owner;
+    int refused = 0;
+    for (int i = 0; i < kPhones; ++i) {
+        auto* socket = new QTcpSocket(&owner);
+        socket->bind(phoneAddress(i));
+        QObject::connect(socket, &QTcpSocket::connected, socket,
+                         [socket] { socket->write(get("/abc234/live")); });
+        QObject::connect(socket, &QTcpSocket::disconnected, &owner, [&refused] { ++refused; });
+        socket->connectToHost(QHostAddress::LocalHost, running.port);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(running.live(), kPhones, 60000);
+    QCOMPARE(refused, 0);
+}
+
+void TestGuests::switchingOnMakesRoomForTheHallsFiles() {
+    // A desktop session's small open-file limit is raised, as far as the system allows, to hold
+    // every connection the server admits.
+    rlimit limit{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    if (limit.rlim_max < rlim_t(Limits{}.maxClients) + 256)
+        QSKIP("the system allows too few open files");
+    limit.rlim_cur = 1024;
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    Fixture f;
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    QVERIFY(limit.rlim_cur >= rlim_t(Limits{}.maxClients) + 256);
+}
+
+bool hasIpv6Loopback() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHostIPv6, 0);
+}
+
+void TestGuests::aPortHalfTakenIsReported_data() {
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("another program on every IPv4 address")
+        << "0.0.0.0" << QStringList{"127.0.0.1", "::1"} << QStringList{"::1"};
+    QTest::newRow("another program on one address")
+        << "127.0.0.1" << QStringList{"127.0.0.1", "127.0.0.2"} << QStringList{"127.0.0.2"};
+    QTest::newRow("another program on every address")
+        << "any" << QStringList{"127.0.0.1", "::1"} << QStringList{};
+    QTest::newRow("nothing in the way")
+        << "" << QStringList{"127.0.0.1", "::1"} << QStringList{"127.0.0.1", "::1"};
+}
+
+void TestGuests::aPortHalfTakenIsReported() {
+    // Every address the port cannot be opened on is named, with what to do; the others are open.
+    QFETCH(QString, taken);
+    QFETCH(QStringList, addresses);
+    QFETCH(QStringList, opened);
+    if (!hasIpv6Loopback()) QSKIP("this machine has no IPv6 loopback");
+    QTcpServer other;
+    const quint16 port = freePort();
+    if (!taken.isEmpty())
+        QVERIFY(other.listen(taken == "any" ? QHostAddress::Any : QHostAddress(taken), port));
+    QList<QHostAddress> wanted;
+    for (const QString& address : addresses) wanted << QHostAddress(address);
+    RunningServer running({}, wanted, port);
+    QStringList open;
+    for (const QHostAddress& address : running.open) open << address.toString();
+    QCOMPARE(open, opened);
+    for (const QString& address : addresses)
+        QCOMPARE(running.problem.contains(address + "："), !opened.contains(address));
+    QCOMPARE(running.problem.isEmpty(), opened.size() == addresses.size());
+    if (running.problem.isEmpty()) return;
+    QVERIFY(running.problem.contains(QString::number(port)));
+    QVERIFY(running.problem.contains("他のプログラムが使っています"));
+    QVERIFY(running.problem.contains("別のポート番号にしてください。"));
+}
+
+void TestGuests::theSettingsPageNamesTheAddressesNotOpened() {
+    // With another program on every IPv4 address of the port, the settings page says which
+    // addresses failed and what to do, besides the addresses that work.
+    Fixture f;
+    QTcpServer other;
+    const quint16 port = freePort();
+    QVERIFY(other.listen(QHostAddress::AnyIPv4, port));
+    extras::store("guests/port", port);
+    extras::store("guests/on", true);
+    MainWin* w = f.open();
+    guests::install(gameOf(w), hubOf(w));
+    auto* service = w->findChild<GuestService*>();
+    QTRY_VERIFY(!service->problem().isEmpty());
+    hubOf(w).openSettings();
+    auto* address = hubOf(w).settingsWindow()->findChild<QLabel*>("address");
+    QVERIFY(address->text().contains("127.0.0.1："));
+    QVERIFY(address->text().contains("別のポート番号にしてください。"));
+    if (service->addresses().isEmpty()) QSKIP("this machine listens on IPv4 only");
+    const QString working = service->url().isEmpty() ? service->localUrl() : service->url();
+    QVERIFY(working.startsWith("http://["));
+    QVERIFY(address->text().contains(working));
 }
 
 void TestGuests::offOpensNoPort() {
@@ -468,36 +749,124 @@ void TestGuests::offOpensNoPort() {
     QVERIFY(!connectable(port));
 }
 
+// What a phone that joins now hears of the game, replayed.
+QJsonObject joinedNow(quint16 port, const QByteArray& base) {
+    Phone late(port, get(base + "live"));
+    const bool whole = QTest::qWaitFor(
+        [&] { return late.events().size() == 1 && late.heard.contains("event: ball"); }, 5000);
+    return whole ? late.game() : QJsonObject();
+}
+
 void TestGuests::gameEventsReachTheGuests() {
-    // A settle, a prize and a reset each reach a live guest as the whole new state.
+    // After the whole state on joining, a settle, a take-back, a prize and a reset each reach a
+    // live guest as what changed; replayed, they are the state a phone joining then hears whole.
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     const auto [w, port, base] = openWithGuests(f);
     QTRY_VERIFY(connectable(port));
     Phone phone(port, get(base + "live"));
     QTRY_COMPARE(phone.events().size(), 1);
-    QCOMPARE(phone.events().last()["state"].toString(), QString("waiting"));
-    QCOMPARE(phone.events().last()["max"].toInt(), w->max);
+    QCOMPARE(phone.game()["state"].toString(), QString("waiting"));
+    QCOMPARE(phone.game()["max"].toInt(), w->max);
 
     pressStart(f, w);
-    QTRY_VERIFY(!phone.events().last()["drawn"].toArray().isEmpty());
-    const QJsonArray first = phone.events().last()["drawn"].toArray()[0].toArray();
-    QCOMPARE(first[0].toInt(), drawnNumbers(w)[0].toInt());
-    QCOMPARE(first[1].toString(), w->back->fillColor().name());
-    QCOMPARE(phone.events().last()["state"].toString(), QString("playing"));
+    pressStart(f, w);
+    QTRY_COMPARE(phone.game()["drawn"].toArray().size(), 2);
+    const QJsonArray second = phone.game()["drawn"].toArray()[1].toArray();
+    QCOMPARE(second[0].toInt(), drawnNumbers(w)[1].toInt());
+    QCOMPARE(second[1].toString(), w->back->fillColor().name());
+    QCOMPARE(phone.game()["state"].toString(), QString("playing"));
     QVERIFY(!phone.events("ball").isEmpty());
+    QCOMPARE(joinedNow(port, base), phone.game());
+
+    gameOf(w).takeBackLast();
+    QTRY_COMPARE(phone.game()["drawn"].toArray().size(), 1);
+    QCOMPARE(joinedNow(port, base), phone.game());
 
     scriptPrizeDraw(f, 0);
     w->sentakuBtn->click();
     f.advance(4000);
-    QTRY_COMPARE(phone.events().last()["prize"].toObject()["name"].toString(), QString("ワイン"));
-    QCOMPARE(phone.events().last()["prize"].toObject()["left"].toInt(), 1);
+    QTRY_COMPARE(phone.game()["prize"].toObject()["name"].toString(), QString("ワイン"));
+    QCOMPARE(phone.game()["prize"].toObject()["left"].toInt(), 1);
+    QCOMPARE(joinedNow(port, base), phone.game());
 
     defWin()->PushButton1_Action();
-    QTRY_VERIFY(phone.events().last()["drawn"].toArray().isEmpty());
-    QVERIFY(phone.events().last()["prize"].isNull());
-    QCOMPARE(phone.events().last()["state"].toString(), QString("waiting"));
+    QTRY_VERIFY(phone.game()["drawn"].toArray().isEmpty());
+    QVERIFY(phone.game()["prize"].isNull());
+    QCOMPARE(phone.game()["state"].toString(), QString("waiting"));
+    QCOMPARE(joinedNow(port, base), phone.game());
+    QCOMPARE(phone.events().size(), 1);
     QVERIFY(!phone.closed());
+}
+
+// The messages of a live channel, each with the blank line that ends it.
+QList<QByteArray> messages(const QByteArray& heard) {
+    QList<QByteArray> all;
+    for (qsizetype at = 0; at < heard.size();) {
+        const qsizetype end = heard.indexOf("\n\n", at);
+        const qsizetype next = end < 0 ? heard.size() : end + 2;
+        all << heard.mid(at, next - at);
+        at = next;
+    }
+    return all;
+}
+
+void TestGuests::afterAPrizeDrawTheBallShowsThePrize() {
+    // While a prize is drawn and after it, the phones' ball shows what the hall's ball shows: the
+    // prize and what is left of it, with no number; the next spin shows numbers again.
+    Fixture f;
+    f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    pressStart(f, w);
+    QTRY_VERIFY(!phone.events("ball").isEmpty() &&
+                !phone.events("ball").last()["text"].toString().isEmpty());
+    QVERIFY(!phone.events("ball").last().contains("prize"));
+    scriptPrizeDraw(f, 0);
+    w->sentakuBtn->click();
+    f.advance(4000);
+    QTRY_COMPARE(phone.events("ball").last()["prize"].toString(), QString("ワイン\nあと 1 個"));
+    QCOMPARE(phone.events("ball").last()["text"].toString(), QString());
+    pressStart(f, w);
+    QTRY_VERIFY(!phone.events("ball").last().contains("prize"));
+    QCOMPARE(phone.events("ball").last()["text"].toString(), drawnNumbers(w).last());
+}
+
+void TestGuests::aSettleSendsOnlyWhatChanged_data() {
+    QTest::addColumn<int>("max");
+    QTest::newRow("the 75th of 75") << 75;
+    QTest::newRow("the 9999th of 9999") << 9999;
+}
+
+void TestGuests::aSettleSendsOnlyWhatChanged() {
+    // However many numbers are out, a phone following the game hears at most 300 bytes of a
+    // settle (the spinning ball's frames aside), never the whole state again.
+    QFETCH(int, max);
+    Fixture f;
+    f.writeDef(defFile({{1, QString::number(max)}}));
+    const auto [w, port, base] = openWithGuests(f);
+    game::Saved saved{max, {}, {}, {}};
+    for (int n = 2; n <= max; ++n) saved.draws.push_back({n, QColor(14 * (n % 17), 0, 28)});
+    gameOf(w).restore(saved);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    QTRY_COMPARE(phone.game()["drawn"].toArray().size(), max - 1);
+    QTRY_VERIFY(phone.heard.contains("event: ball"));
+    const qsizetype joined = phone.heard.size();
+    QVERIFY(joined > 10 * (max - 1));
+
+    pressStart(f, w);
+    QTRY_COMPARE(phone.game()["drawn"].toArray().size(), max);
+    QTRY_COMPARE(phone.game()["state"].toString(), QString("finished"));
+    QCOMPARE(phone.events().size(), 1);
+    qsizetype settle = 0;
+    for (const QByteArray& message : messages(phone.heard.mid(joined)))
+        if (!message.startsWith("event: ball\n") || !message.contains("\"state\":\"spinning\""))
+            settle += message.size();
+    QVERIFY2(settle <= 300, qPrintable(QString::number(settle)));
+    QCOMPARE(phone.game()["drawn"].toArray().last().toArray()[0].toInt(), 1);
+    QCOMPARE(joinedNow(port, base), phone.game());
 }
 
 void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
@@ -509,8 +878,8 @@ void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
     MainWin* w = f.open();
     guests::install(gameOf(w), hubOf(w));
     auto* service = w->findChild<GuestService*>();
-    (&hubOf(w))->openSettings();
-    QWidget* settings = (&hubOf(w))->settingsWindow();
+    hubOf(w).openSettings();
+    QWidget* settings = hubOf(w).settingsWindow();
     auto* address = settings->findChild<QLabel*>("address");
     auto* qr = settings->findChild<QLabel*>("qr");
     QCOMPARE(address->text(), QString("オフです。ポートは開いていません。"));
@@ -524,6 +893,45 @@ void TestGuests::settingsPageSwitchesAndShowsTheAddress() {
     QVERIFY(address->text().contains(shown));
     QCOMPARE(qr->isVisibleTo(settings), !service->url().isEmpty());
     if (!service->url().isEmpty()) QVERIFY(qr->pixmap().width() >= 100);
+}
+
+void TestGuests::renewingTheCodeAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("renewed");
+    QTest::newRow("変える") << 0 << true;
+    QTest::newRow("やめる") << 1 << false;
+}
+
+void TestGuests::renewingTheCodeAsksFirst() {
+    // 「アクセスコードを変える」 first says that the open pages will stop working; only 変える
+    // makes a new code, and then a phone on the old one is cut off and told the code is gone.
+    QFETCH(int, answer);
+    QFETCH(bool, renewed);
+    Fixture f;
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    QTRY_VERIFY(phone.heard.startsWith("HTTP/1.1 200 OK"));
+    hubOf(w).openSettings();
+    QPushButton* renew = nullptr;
+    for (QPushButton* button : hubOf(w).settingsWindow()->findChildren<QPushButton*>())
+        if (button->text() == "アクセスコードを変える") renew = button;
+    QVERIFY(renew);
+    f.dialogs.answers = {answer};
+    renew->click();
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    QVERIFY(f.dialogs.questions[0].contains("開いている参加者のページは動かなくなります"));
+    const QByteArray now = '/' + extras::text("guests/code").toLatin1() + '/';
+    QCOMPARE(now != base, renewed);
+    if (!renewed) return;
+    QTRY_VERIFY(phone.closed());
+    QTRY_VERIFY(connectable(port));
+    Phone page(port, get(now));
+    QTRY_VERIFY(page.closed());
+    QCOMPARE(page.statusLine(), QByteArray("HTTP/1.1 200 OK"));
+    Phone old(port, get(base + "live"));
+    QTRY_VERIFY(old.closed());
+    QCOMPARE(old.statusLine(), QByteArray("HTTP/1.1 410 Gone"));
 }
 
 // Pure white pixels of the audience window: the invitation's card.
@@ -577,7 +985,7 @@ void TestGuests::cardsOfTheGame() {
     QTRY_VERIFY(connectable(port));
     Phone live(port, get(base + "live"));
     QTRY_VERIFY(!live.events().isEmpty());
-    QTRY_COMPARE(live.events().last()["cards"].toString(), cards);
+    QTRY_COMPARE(live.game()["cards"].toString(), cards);
     Phone card(port, get(base + "card/37"));
     QTRY_VERIFY(card.closed());
     QCOMPARE(card.statusLine(),

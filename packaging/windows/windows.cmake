@@ -1,0 +1,34 @@
+# The Windows program: a window program with its icon, speaking through SAPI.
+set_target_properties(korimbo PROPERTIES WIN32_EXECUTABLE ON)
+target_sources(korimbo PRIVATE ${CMAKE_CURRENT_LIST_DIR}/korimbo.rc)
+
+if(KORIMBO_SAPI)
+  set_source_files_properties(voice/engines.cpp voice/speechdspeaker.cpp PROPERTIES
+                              HEADER_FILE_ONLY ON)
+  target_link_libraries(korimbo_core PUBLIC sapi ole32 uuid)
+else()
+  set_source_files_properties(voice/sapispeaker_windows.cpp PROPERTIES HEADER_FILE_ONLY ON)
+endif()
+
+# ctest runs the Windows tests under Wine (packaging/windows/wine-run.sh.in).
+if(CMAKE_HOST_UNIX)
+  get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+  get_filename_component(qt_bin "${qt_core_dll}" DIRECTORY)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                  OUTPUT_VARIABLE compiler_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(compiler_bin "${compiler_dll}" DIRECTORY)
+  set(wine_path "")
+  foreach(folder ${qt_bin} ${compiler_bin} /usr/x86_64-w64-mingw32/lib)
+    string(REPLACE "/" "\\\\" folder "Z:${folder}")
+    string(APPEND wine_path "${folder};")
+  endforeach()
+  set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+  # The tests find Qt's plug-ins in the Windows Qt and its Japanese catalogues in Debian's.
+  get_filename_component(qt_prefix "${qt_bin}" DIRECTORY)
+  file(WRITE ${CMAKE_BINARY_DIR}/tests/qt.conf
+       "[Paths]\nPrefix=Z:${qt_prefix}\nTranslations=Z:/usr/share/qt6/translations\n")
+endif()
