@@ -36,25 +36,22 @@ public:
     AudienceWindow* open() const { return m_open; }
 
     void toggle() {
-        if (m_open)
-            m_open->close();
-        else
-            show();
+        if (!m_open) return show();
+        rememberOpen(false);
+        m_open->close();
     }
 
 protected:
-    // Quitting closes the main window; this one closes with it, remembering where it was and
-    // that it was open.
+    // Quitting closes every window, this one among them, and it is remembered open; only the
+    // host closes it for good: F5, the menu, or the window's own close button.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_open && event->type() == QEvent::Close && !m_quitting) rememberOpen(false);
+        if (watched == m_open && event->type() == QEvent::Close && event->spontaneous())
+            rememberOpen(false);
         if (watched == m_game.window()) {
-            if (event->type() == QEvent::Close && m_open) {
-                m_quitting = true;
+            if (event->type() == QEvent::Close && m_open)
                 m_open->close();
-                m_quitting = false;
-            } else if (event->type() == QEvent::Show && wasOpen()) {
+            else if (event->type() == QEvent::Show && wasOpen())
                 QMetaObject::invokeMethod(this, &Audience::reopen, Qt::QueuedConnection);
-            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -85,7 +82,6 @@ private:
     game::Game& m_game;
     Scene* m_scene;
     QPointer<AudienceWindow> m_open;
-    bool m_quitting = false;
     bool m_reopened = false;
 };
 

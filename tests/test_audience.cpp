@@ -771,20 +771,29 @@ void TestAudience::overlayUntilTheNextDraw() {
 }
 
 void TestAudience::quittingClosesIt() {
-    // Closing the main window closes the audience window, which remembers where it was and that
-    // it was open; closed by the host, it is remembered closed.
-    Fixture f;
-    Hall hall(f);
-    QPointer<QWidget> window = hall.window();
-    QVERIFY(extras::flag("audience/open", false));
-    f.closeMainWin();
-    QVERIFY(window.isNull());
-    QCOMPARE(extras::text("audience/screen"), QString("projector"));
-    QVERIFY(extras::flag("audience/open", false));
-    Fixture again;
-    Hall other(again);
-    audience::toggle(gameOf(other.w));
-    QVERIFY(!extras::flag("audience/open", true));
+    // Closing the main window, or every window as 終了 (Ctrl+Q) does, closes the audience window,
+    // which remembers where it was and that it was open; closed by the host, it is remembered
+    // closed.
+    {
+        Fixture f;
+        Hall hall(f);
+        QPointer<QWidget> window = hall.window();
+        QVERIFY(extras::flag("audience/open", false));
+        f.closeMainWin();
+        QVERIFY(window.isNull());
+        QCOMPARE(extras::text("audience/screen"), QString("projector"));
+        QVERIFY(extras::flag("audience/open", false));
+    }
+    {
+        Fixture f;
+        Hall hall(f);
+        hall.window()->close();
+        QVERIFY(extras::flag("audience/open", false));
+        audience::toggle(gameOf(hall.w));
+        QVERIFY(hall.window());
+        audience::toggle(gameOf(hall.w));
+        QVERIFY(!extras::flag("audience/open", true));
+    }
 }
 
 void TestAudience::opensAgainWhenItWasOpen() {
