@@ -226,6 +226,31 @@ step_key_list() {
     key_in "$audience" Escape
 }
 
+resident_mib() { awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$app_pid/status"; }
+
+# Asked for 32000 × 32000, the window stays within the screen and takes no more memory.
+step_any_size() {
+    key_in "$audience" Escape
+    wait_for 10 audience_size 960x540 || { not_ok "any size" "Esc did not end full screen"; return 1; }
+    local before after
+    before=$(resident_mib)
+    xdotool windowsize "$audience" 32000 32000
+    sleep 2
+    after=$(resident_mib)
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    local screen_width=${screen_size%x*} screen_height=${screen_size#*x}
+    if [ "$WIDTH" -le "$screen_width" ] && [ "$HEIGHT" -le "$screen_height" ] &&
+        [ $((after - before)) -lt 150 ]; then
+        ok "asked for 32000 × 32000 the window stays ${WIDTH}x${HEIGHT} (memory $before → $after MiB)"
+    else
+        not_ok "any size" "${WIDTH}x${HEIGHT}, memory $before → $after MiB"
+    fi
+    xdotool windowsize "$audience" 960 540
+    wait_for 10 audience_size 960x540 || not_ok "any size" "the window did not take 960 × 540 again"
+    key_in "$audience" F11
+    wait_for 10 audience_size "$screen_size" || not_ok "any size" "F11 did not fill the screen"
+}
+
 # reopens <how>: the program started again, its question answered, shows the audience window.
 reopens() {
     start_program || { not_ok "$1" "the program did not open again"; return 1; }
@@ -269,6 +294,7 @@ step_two_screens() {
 e2e_setup || exit 1
 prepare_extras
 step_open && step_address && step_follows_draws && step_full_screen && step_spin_shot &&
-    step_number_check && step_prize_draw && step_card && step_key_list && step_reopen &&
+    step_number_check && step_prize_draw && step_card && step_key_list && step_any_size &&
+    step_reopen &&
     step_close && step_two_screens
 [ "$failed" -eq 0 ]
