@@ -92,6 +92,7 @@ if command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
     done
     if [ -n "$heard_one" ]; then
         echo "e2e:   speech-dispatcher spoke $((SECONDS - waited)) s after the first draw"
+        sleep 3
         call "speech-dispatcher's voice" 3 0.5 0.01 1 50 2500
     else
         not_ok "speech-dispatcher" "nothing was heard within a minute of draws"
