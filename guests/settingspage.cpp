@@ -12,6 +12,7 @@
 #include "guests/qrcode.h"
 #include "guests/service.h"
 #include "platform/dialogs.h"
+#include "platform/firewall.h"
 
 namespace guests {
 
@@ -83,6 +84,12 @@ QWidget* makeSettingsPage(GuestService* service) {
     layout->addWidget(code, 0, Qt::AlignHCenter);
     auto* renew = new QPushButton(QStringLiteral("アクセスコードを変える"), page);
     layout->addWidget(renew, 0, Qt::AlignLeft);
+    if (const QString notice = firewallNotice(); !notice.isEmpty()) {
+        auto* firewall = new QLabel(notice, page);
+        firewall->setObjectName(QStringLiteral("firewall"));
+        firewall->setWordWrap(true);
+        layout->addWidget(firewall);
+    }
     layout->addStretch();
 
     QObject::connect(on, &QCheckBox::toggled,
