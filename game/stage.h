@@ -19,7 +19,7 @@ class Stage : public QObject {
     Q_OBJECT
 public:
     // Drawn in this order: a later piece lies over an earlier one.
-    enum class Piece { Invitation, Card };
+    enum class Piece { Invitation, OnlineInvitation, Card };
 
     using QObject::QObject;
 
