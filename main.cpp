@@ -11,7 +11,9 @@
 #include "journal/journal.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
+#include "online/online.h"
 #include "packaging/homefolder.h"
+#include "packaging/usage.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
@@ -48,11 +50,13 @@ void installExtras(MainWin* window) {
     journal::install(*game, *hub);
     voice::install(*game, *hub);
     guests::install(*game, *hub);
+    online::install(*game, *hub);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
     App::registerFileTypes();
     App app(argc, argv);

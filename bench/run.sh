@@ -47,6 +47,9 @@ timing_with_frozen_sound_server() (
 timing_with_frozen_sound_server || status=1
 echo
 
+"${screen[@]}" "$bench/guests_bytes" 2>/dev/null || status=1
+echo
+
 # The start-up runs on the sample content with the settings a new user starts with.
 rm -f build/bench/def.txt
 "${screen[@]}" "$bench/startup_driver" 20 "$bench/bare_window" build/bench/startup_probe 2>/dev/null ||

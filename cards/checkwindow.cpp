@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "cards/audiencecard.h"
 #include "cards/face.h"
 #include "cards/game.h"
 #include "cards/verdict.h"
+#include "extras/closing.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "platform/fonts.h"
@@ -58,6 +60,8 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     layout->addWidget(m_detail);
     m_view = new CardView(this);
     layout->addWidget(m_view, 1);
+    addScreenButtons(layout);
+    extras::closesLikeADialog(this, layout);
     resize(560, 820);
 
     connect(m_field, &QLineEdit::returnPressed, this, &CheckWindow::checkTyped);
@@ -67,10 +71,26 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
         if (key.startsWith(QLatin1String("cards/"))) follow();
     });
-    connect(this, &CheckWindow::checked, this,
-            [this](int number, const Card& card, const Check& check) {
-                showOnAudience(m_game, number, series(), card, check);
-            });
+}
+
+// The card goes on the audience screen only when the host says so; Enter in the number field
+// still checks the number typed.
+void CheckWindow::addScreenButtons(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    auto* show = new QPushButton(QStringLiteral("観客用画面に出す"), this);
+    auto* takeOff = new QPushButton(QStringLiteral("画面から消す"), this);
+    for (QPushButton* button : {show, takeOff}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    connect(show, &QPushButton::clicked, this, [this] {
+        // Only a card that was handed out, checked against the draw as it stands now.
+        if (m_card == 0 || !refresh()) return;
+        m_game->stage().requestScreen();
+        showOnAudience(m_game, m_card, series(), m_dealt, m_check);
+    });
+    connect(takeOff, &QPushButton::clicked, this, [this] { takeOffAudience(*m_game); });
 }
 
 CheckWindow* CheckWindow::open(game::Game* game) {
@@ -128,7 +148,7 @@ bool CheckWindow::refresh() {
     m_headline->setText(verdict.headline);
     m_headline->setStyleSheet(m_check.bingo() ? QStringLiteral("color: #c81428;") : QString());
     m_detail->setText(
-        QStringLiteral("%1（シリーズ %2）: %3").arg(cardLabel(m_card), code, verdict.detail));
+        QStringLiteral("%1（シリーズ %2）：%3").arg(cardLabel(m_card), code, verdict.detail));
     m_view->show(m_card, code, m_dealt, m_check);
     return true;
 }
@@ -137,7 +157,7 @@ bool CheckWindow::refresh() {
 void CheckWindow::refuseUnprinted(const QString& code) {
     m_headline->setText(notIssued());
     m_headline->setStyleSheet(QStringLiteral("color: #c81428; font-size: 26px;"));
-    m_detail->setText(QStringLiteral("%1（シリーズ %2）: シリーズ %2 で印刷したのは %3 枚です。")
+    m_detail->setText(QStringLiteral("%1（シリーズ %2）：シリーズ %2 で印刷したのは %3 枚です。")
                           .arg(cardLabel(m_card), code)
                           .arg(printedCount(code)));
     m_view->clear();

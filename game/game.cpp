@@ -9,6 +9,7 @@
 #include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
@@ -20,7 +21,7 @@ namespace {
 
 Label labelOf(const StaticText& label) {
     return {label.QLabel::text(), label.geometry(), label.font(),
-            label.palette().color(QPalette::WindowText)};
+            label.palette().color(QPalette::WindowText), label.edgeColor()};
 }
 
 QPushButton* buttonOf(const MainWin& w, Control control) {
@@ -47,6 +48,7 @@ Game::Game(MainWin* window)
       m_phase(phase()),
       m_continuous(continuous()),
       m_look(look()) {
+    dialogs().setHome(window);
     follow();
     followControls();
 }
@@ -206,6 +208,10 @@ QColor Game::ballColour() const {
     return m_window->back->fillColor();
 }
 
+QString Game::prizeText() const {
+    return m_window->ktext->text();
+}
+
 Board Game::board() const {
     const MainWin& w = *m_window;
     Board board;
@@ -214,6 +220,7 @@ Board Game::board() const {
     board.font = w.no->font().family();
     board.columns = board::columns(w.yoko);
     board.textSize = board::textSize(w.max, board.columns, w.sousa[13]);
+    board.digitEdge = board::kDigitEdge;
     for (const Drawn& number : drawn())
         board.discs.push_back({text::str(number.number), number.colour});
     if (m_numberCheck) {
