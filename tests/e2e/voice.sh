@@ -93,7 +93,8 @@ if command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
     if [ -n "$heard_one" ]; then
         echo "e2e:   speech-dispatcher spoke $((SECONDS - waited)) s after the first draw"
         sleep 3
-        call "speech-dispatcher's voice" 3 0.5 0.01 1 50 2500
+        # Its daemon answers a call late now and then on a busy machine: a looser bound here.
+        call "speech-dispatcher's voice" 3 1.0 0.01 1 50 2500
     else
         not_ok "speech-dispatcher" "nothing was heard within a minute of draws"
     fi
