@@ -33,7 +33,7 @@ public:
     ~Audience() override { delete m_open; }
 
     Scene* scene() const { return m_scene; }
-    AudienceWindow* open() const { return m_open; }
+    AudienceWindow* open() const { return static_cast<AudienceWindow*>(m_open.data()); }
 
     void toggle() {
         if (m_open)
@@ -72,19 +72,21 @@ private:
             spots.push_back({screen->name(), screen->availableGeometry()});
         const Placement placement =
             choosePlacement(spots, int(screens.indexOf(m_game.screen())), rememberedPlacement());
-        m_open = new AudienceWindow(m_game.window(), m_scene);
+        auto* window = new AudienceWindow(m_game.window(), m_scene);
+        m_open = window;
         m_reopened = true;
         m_game.stage().setScreenOpen(true);
         rememberOpen(true);
         m_open->installEventFilter(this);
         connect(m_open, &QObject::destroyed, this, [this] { m_game.stage().setScreenOpen(false); });
         if (!screens.isEmpty()) m_open->setScreen(screens[placement.screen]);
-        m_open->open(placement.geometry, placement.fullScreen);
+        window->open(placement.geometry, placement.fullScreen);
     }
 
     game::Game& m_game;
     Scene* m_scene;
-    QPointer<AudienceWindow> m_open;
+    // Held as a widget: events reach the filter while the window is being destroyed.
+    QPointer<QWidget> m_open;
     bool m_quitting = false;
     bool m_reopened = false;
 };
