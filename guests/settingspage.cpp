@@ -21,12 +21,13 @@ namespace {
 QString whereText(const GuestService& service) {
     if (service.url().isEmpty())
         return QStringLiteral(
-                   "このパソコンは会場のネットワークにつながっていません。つなぐと、ここに"
-                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス：") +
+                   "このパソコンは会場のネットワークにつながっていません。\n"
+                   "つなぐと、ここに参加者用のアドレスが出ます。\n"
+                   "このパソコンの中だけで開けるアドレス：") +
                service.localUrl();
     return QStringLiteral(
-               "参加者は同じネットワークにつないだスマートフォンで、このQRコードを読むか"
-               "次のアドレスを開きます：\n") +
+               "参加者は同じネットワークにつないだスマートフォンで、\n"
+               "このQRコードを読むか次のアドレスを開きます：\n") +
            service.urls().join('\n');
 }
 
@@ -46,9 +47,9 @@ void showStatus(const GuestService& service, QLabel* text, QLabel* code) {
 }
 
 void askToRenew() {
-    dialogs().ask(QStringLiteral("アクセスコードを変えると、"
-                                 "いま開いている参加者のページは動かなくなります。"
-                                 "参加者には新しいQRコードかアドレスで開き直してもらいます。"
+    dialogs().ask(QStringLiteral("アクセスコードを変えると、\n"
+                                 "いま開いている参加者のページは動かなくなります。\n"
+                                 "参加者には新しいQRコードかアドレスで開き直してもらいます。\n"
                                  "変えますか？"),
                   {QStringLiteral("変える"), QStringLiteral("やめる")}, 1, [](int answer) {
                       if (answer == 0) renewAccessCode();
