@@ -1,6 +1,7 @@
 #include "extras/qtwording.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTranslator>
 
 namespace extras {
@@ -38,8 +39,8 @@ public:
 void correctQtWording() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    auto* wording = app->findChild<QtWording*>(QString(), Qt::FindDirectChildrenOnly);
-    if (wording)
+    static QPointer<QtWording> wording;
+    if (wording && wording->parent() == app)
         app->removeTranslator(wording);
     else
         wording = new QtWording(app);

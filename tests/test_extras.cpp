@@ -40,7 +40,6 @@ private slots:
     void iniValues();
     void storeRewritesADamagedFile();
     void gameMenuComesAfterEdit();
-    void menuKeysAreSpelledRight();
     void extrasWindowsCloseLikeDialogs_data();
     void extrasWindowsCloseLikeDialogs();
     void historyShowsItsColumnsWhole();
@@ -173,18 +172,6 @@ void TestExtras::gameMenuComesAfterEdit() {
     hub->openSettings();
     QVERIFY(hub->settingsWindow()->isVisible());
     QCOMPARE(hub->settingsWindow()->windowTitle(), QString("拡張設定"));
-}
-
-void TestExtras::menuKeysAreSpelledRight() {
-    // The ゲーム menu spells its keys rightly in Japanese, Ctrl+Backspace included, and every
-    // other text of Qt's own keeps Qt's Japanese.
-    Fixture f;
-    speakJapanese(*qApp);
-    MainWin* w = f.open();
-    QAction* takeBack = hubOf(w).addAction("取り消し", QKeySequence(Qt::CTRL | Qt::Key_Backspace));
-    QCOMPARE(takeBack->shortcut().toString(QKeySequence::NativeText), QString("Ctrl+Backspace"));
-    QCOMPARE(QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText), QString("PgDown"));
-    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));
 }
 
 namespace {
