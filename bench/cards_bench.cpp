@@ -44,11 +44,13 @@ void BM_PrintOnePage(benchmark::State& state) {
     setTarget(state, 10.0);
 }
 
+// Under each pattern of play; two lines has the most ways to a bingo, every pair of the 12 lines.
 void BM_CheckCard(benchmark::State& state) {
     const cards::Card card = cards::deal(kSeries, 37);
+    const cards::Pattern pattern = cards::patterns().at(int(state.range(0)));
     QList<int> drawn;
     for (int i = 0; i < cards::kGameMax; ++i) drawn << (i * 29) % cards::kGameMax + 1;
-    for (auto _ : state) benchmark::DoNotOptimize(cards::check(card, drawn));
+    for (auto _ : state) benchmark::DoNotOptimize(cards::check(card, drawn, pattern));
     setTarget(state, 0.1);
 }
 
@@ -56,4 +58,4 @@ void BM_CheckCard(benchmark::State& state) {
 
 BENCHMARK(BM_PrintCards)->ArgName("cards")->Arg(1000)->Apply([](auto* b) { measured(b); });
 BENCHMARK(BM_PrintOnePage)->Apply([](auto* b) { measured(b); });
-BENCHMARK(BM_CheckCard)->Apply([](auto* b) { measured(b); });
+BENCHMARK(BM_CheckCard)->ArgName("pattern")->DenseRange(0, 4)->Apply([](auto* b) { measured(b); });

@@ -208,6 +208,10 @@ QColor Game::ballColour() const {
     return m_window->back->fillColor();
 }
 
+QString Game::prizeText() const {
+    return m_window->ktext->text();
+}
+
 Board Game::board() const {
     const MainWin& w = *m_window;
     Board board;

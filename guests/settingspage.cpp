@@ -47,7 +47,8 @@ void showStatus(const GuestService& service, QLabel* text, QLabel* code) {
 }
 
 void askToRenew() {
-    dialogs().ask(QStringLiteral("アクセスコードを変えると、\n"
+    // A sentence a line, so that no line breaks inside a word.
+    dialogs().ask(QStringLiteral("アクセスコードを変えると、"
                                  "いま開いている参加者のページは動かなくなります。\n"
                                  "参加者には新しいQRコードかアドレスで開き直してもらいます。\n"
                                  "変えますか？"),

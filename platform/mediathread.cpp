@@ -4,9 +4,10 @@
 #include <QThread>
 
 namespace {
-// Long enough for the media objects to close their streams; a thread still caught in the sound
-// server after it is left behind, so quitting (and the save before it) never waits for the server.
-constexpr int kFinishMs = 1500;
+// Long enough for the media objects to close their streams on a sound server that answers; a
+// thread still caught in the sound server after it is left behind, so a quit ends within half a
+// second even when the server never answers.
+constexpr int kFinishMs = 300;
 }  // namespace
 
 MediaThread::MediaThread() : m_thread(new QThread), m_context(new QObject) {

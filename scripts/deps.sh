@@ -7,15 +7,15 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-noto-cjk qt6-translations-l10n libqrencode-dev
-  # Speech: Debian's qt6-speech-dev needs qt6-declarative-dev for its CMake files and headers but
-  # does not pull it in; the speech-dispatcher plugin with espeak-ng gives the Japanese voice.
-  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
-  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng-data
+  # Speech: Open JTalk speaks the numbers (its voice is in Debian's contrib area, enabled below);
+  # without it speech-dispatcher with espeak-ng, reached through libspeechd.
+  open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng-data
 )
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
         curl python3) ;;
-  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils) ;;
+  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
   # Windows: the cross compiler, the host tools the Windows Qt is built with, Wine to run and test
@@ -38,5 +38,18 @@ echo "Installing: ${missing[*]}"
 # Another install running meanwhile holds the package database: wait for it rather than fail.
 wait_lock=(-o DPkg::Lock::Timeout=600)
 $sudo apt-get "${wait_lock[@]}" update -qq
+# The Japanese voice is in contrib: the same Debian archive is added once more for that area.
+contrib=/etc/apt/sources.list.d/korimbo-contrib.sources
+if [[ " ${missing[*]} " == *" hts-voice-nitech-jp-atr503-m001 "* ]] &&
+  ! apt-get indextargets --format '$(COMPONENT)' | grep -qx contrib; then
+  . /etc/os-release
+  archive=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' |
+    awk -v suite="$VERSION_CODENAME" '$2 == suite { print $1; exit }')
+  echo "Adding Debian's contrib area of $archive for the Japanese voice: $contrib"
+  printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: contrib\nSigned-By: %s\n' \
+    "${archive:-http://deb.debian.org/debian/}" "$VERSION_CODENAME" "$VERSION_CODENAME" \
+    /usr/share/keyrings/debian-archive-keyring.gpg | $sudo tee "$contrib" >/dev/null
+  $sudo apt-get "${wait_lock[@]}" update -qq
+fi
 DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_lock[@]}" install -y -qq \
   --no-install-recommends "${missing[@]}"

@@ -16,6 +16,7 @@
 #include "tests/support/spin.h"
 #include "voice/reading.h"
 #include "voice/recordinglength.h"
+#include "voice/spokenlength.h"
 #include "voice/voice.h"
 
 namespace {
@@ -66,6 +67,8 @@ private slots:
     void numberCalls();
     void prizeCalls_data();
     void prizeCalls();
+    void spokenLengths_data();
+    void spokenLengths();
     void wavLengths_data();
     void wavLengths();
     void recordingComesFirst_data();
@@ -177,6 +180,29 @@ void TestVoice::prizeCalls() {
     QCOMPARE(voice::prizeCall(QStringLiteral("ワイン"), left), call);
 }
 
+void TestVoice::spokenLengths_data() {
+    QTest::addColumn<QString>("kana");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("three morae") << "じゅうに" << 0.0 << qint64(300 + 3 * 180);
+    QTest::newRow("fast") << "じゅうに" << 1.0 << qint64(300 + 3 * 90);
+    QTest::newRow("slow") << "じゅうに" << -1.0 << qint64(300 + 3 * 360);
+    QTest::newRow("beyond fast") << "じゅうに" << 5.0 << qint64(300 + 3 * 90);
+    QTest::newRow("letter and spaces") << "ビー の じゅうに" << 0.0 << qint64(300 + 6 * 180);
+    QTest::newRow("a comma's pause") << "ワイン、あと いっこ" << 0.0 << qint64(300 + 9 * 180);
+    QTest::newRow("nothing") << "" << 0.0 << qint64(300);
+}
+
+void TestVoice::spokenLengths() {
+    // An engine that cannot tell a call's length beforehand is given one from its morae (small
+    // kana join the one before, a comma is a pause), halved at the fastest rate, doubled at the
+    // slowest.
+    QFETCH(QString, kana);
+    QFETCH(double, rate);
+    QFETCH(qint64, length);
+    QCOMPARE(voice::spokenLength(kana, rate), length);
+}
+
 void TestVoice::wavLengths_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("cutBytes");
@@ -284,25 +310,30 @@ void TestVoice::continuousDrawWaitsForTheCall_data() {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<int>("recordingMs");
     QTest::addColumn<int>("speakingMs");
+    QTest::addColumn<int>("lengthMs");
     QTest::addColumn<int>("waitMs");
     const QString none = QStringLiteral("音声合成エンジンがありません");
-    QTest::newRow("no calling") << false << false << QString() << 0 << 0 << 0;
-    QTest::newRow("switched off") << true << false << QString() << 700 << 1500 << 0;
-    QTest::newRow("synthetic voice") << true << true << QString() << 0 << 1500 << 1500;
-    QTest::newRow("recordings") << true << true << QString() << 700 << 1500 << 700;
-    QTest::newRow("no engine") << true << true << none << 0 << 1500 << 0;
-    QTest::newRow("no engine, recordings") << true << true << none << 700 << 1500 << 700;
-    QTest::newRow("engine that never ends") << true << true << QString() << 0 << 600000 << 10000;
+    QTest::newRow("no calling") << false << false << QString() << 0 << 0 << 0 << 0;
+    QTest::newRow("switched off") << true << false << QString() << 700 << 1500 << 1500 << 0;
+    QTest::newRow("synthetic voice") << true << true << QString() << 0 << 1500 << 1500 << 1500;
+    QTest::newRow("recordings") << true << true << QString() << 700 << 1500 << 1500 << 700;
+    QTest::newRow("no engine") << true << true << none << 0 << 1500 << 1500 << 0;
+    QTest::newRow("no engine, recordings") << true << true << none << 700 << 1500 << 1500 << 700;
+    QTest::newRow("frozen sound server") << true << true << QString() << 0 << 600000 << 800 << 1800;
+    QTest::newRow("engine that never ends, long call")
+        << true << true << QString() << 0 << 600000 << 60000 << 10000;
 }
 
 void TestVoice::continuousDrawWaitsForTheCall() {
-    // The pause between draws starts when the call has ended, ten seconds at the latest: with the
-    // calling switched off or silent the draws keep exactly the times they have without it.
+    // The pause between draws starts when the call has ended, or a second after its length when
+    // the engine never tells its end (ten seconds at the latest): with the calling switched off
+    // or silent the draws keep exactly the times they have without it.
     QFETCH(bool, installed);
     QFETCH(bool, on);
     QFETCH(QString, missing);
     QFETCH(int, recordingMs);
     QFETCH(int, speakingMs);
+    QFETCH(int, lengthMs);
     QFETCH(int, waitMs);
     QList<qint64> plain;
     {
@@ -315,6 +346,7 @@ void TestVoice::continuousDrawWaitsForTheCall() {
         for (int n = 1; n <= 75; ++n) f.makeWav(QString("sound/voice/%1.wav").arg(n), recordingMs);
     if (installed) {
         auto speaker = std::make_unique<RecordingSpeaker>(f.sound.log(), speakingMs);
+        speaker->lengthMs = lengthMs;
         speaker->missingLine = missing;
         voice::install(gameOf(w), hubOf(w), std::move(speaker));
     }
@@ -336,7 +368,8 @@ void TestVoice::settingsPage_data() {
 
 void TestVoice::settingsPage() {
     // The page's switches start off and apply at once; while there is no engine one line says
-    // why and the engine's choices rest, and the page follows the engine as it starts.
+    // why and the engine's choices rest, and the page follows the engine as it starts; 試聴
+    // says にじゅうさん as the calls would be said.
     QFETCH(QString, missing);
     QFETCH(QString, later);
     Fixture f;
@@ -377,6 +410,13 @@ void TestVoice::settingsPage() {
         QCOMPARE(f.sound.log(), QStringList{"say にじゅうさん"});
     } else {
         QCOMPARE(f.sound.log(), QStringList());
+    }
+    f.sound.log().clear();
+    extras::store("voice/rate", 4);
+    page->findChild<QPushButton*>()->click();
+    if (later.isEmpty()) {
+        QCOMPARE(f.sound.log(), QStringList{"say にじゅうさん"});
+        QCOMPARE(speaker->last.rate, 0.4);
     }
 }
 

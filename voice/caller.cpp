@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/services.h"
+#include "voice/firstshown.h"
 #include "voice/reading.h"
 #include "voice/recordinglength.h"
 #include "voice/settings.h"
@@ -16,8 +17,13 @@ namespace voice {
 
 namespace {
 
-// A call whose end the engine never reports still gives the game back.
+// A call whose end is never reported still gives the game back: a recording whose length
+// cannot be told after this long, speech a second after it should have ended (a sound server
+// that froze under it holds the draw no longer).
 constexpr int kLongestCall = 10000;
+constexpr qint64 kGraceMs = 1000;
+// Up to this max every number's call is made ready ahead; above it each is made at its settle.
+constexpr int kPreparedUpTo = 100;
 
 qint64 now() {
     return services().clock->now();
@@ -46,9 +52,12 @@ Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
     connect(&game, &game::Game::ballChanged, this, &Caller::ballChanged);
     connect(&game, &game::Game::newGame, this, &Caller::cutOff);
     connect(&game, &game::Game::numberTakenBack, this, &Caller::cutOff);
+    // A new max, another prize list or a prize won changes what may be called next.
+    for (auto changed : {&game::Game::boardChanged, &game::Game::newGame, &game::Game::restored})
+        connect(&game, changed, this, &Caller::prepareCalls);
     connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
-    if (settings::on()) warmUp();
+    if (settings::on()) afterFirstShown(game.window(), [this] { warmUp(); });
 }
 
 void Caller::numberSettled(int number) {
@@ -61,6 +70,7 @@ void Caller::prizeWon(const QString& name, int left) {
     if (!settings::on() || !settings::prizes()) return;
     begin();
     speak(prizeCall(name, left));
+    prepareCalls();
 }
 
 // Anything that takes the ball over (a spin, a prize draw or introduction) ends the call.
@@ -72,16 +82,45 @@ void Caller::ballChanged() {
 }
 
 void Caller::settingChanged(const QString& key) {
-    if (key != settings::kOn) return;
+    if (key != settings::kOn) {
+        prepareCalls();
+        return;
+    }
     if (settings::on())
         warmUp();
     else
         cutOff();
 }
 
-// The engine takes a moment to start: that moment comes once the window is up, not at a settle.
+// The engine takes a moment to start, and the calls to be made: that moment comes once the
+// window is up, not at a settle.
 void Caller::warmUp() {
-    QTimer::singleShot(0, this, [this] { m_speaker->missing(); });
+    QTimer::singleShot(0, this, [this] {
+        m_speaker->missing();
+        prepareCalls();
+    });
+}
+
+QStringList Caller::likelyCalls() const {
+    QStringList calls;
+    const int max = m_game.max();
+    if (max <= kPreparedUpTo)
+        for (int number = 1; number <= max; ++number)
+            calls << numberCall(number, max, settings::letter());
+    if (settings::prizes())
+        for (const game::Prize& prize : m_game.prizes())
+            if (prize.left > 0) calls << prizeCall(prize.name, prize.left - 1);
+    return calls;
+}
+
+void Caller::prepareCalls() {
+    if (!settings::on()) return;
+    const QStringList calls = likelyCalls();
+    const Delivery how = settings::delivery();
+    if (calls == m_prepared && how == m_preparedHow) return;
+    m_prepared = calls;
+    m_preparedHow = how;
+    m_speaker->prepare(calls, how);
 }
 
 bool Caller::playRecording(int number) {
@@ -97,7 +136,9 @@ bool Caller::playRecording(int number) {
 }
 
 void Caller::speak(const QString& kana) {
-    m_speaker->say(kana, settings::delivery());
+    const Delivery how = settings::delivery();
+    m_end.setPeriod(int(qMin<qint64>(m_speaker->length(kana, how) + kGraceMs, kLongestCall)));
+    m_speaker->say(kana, how);
 }
 
 void Caller::begin() {
@@ -130,7 +171,7 @@ void Caller::cutOff() {
     end();
 }
 
-// A recording has played to its end, or speech has taken longer than any call may.
+// A recording has played to its end, or speech has taken longer than it may.
 void Caller::endInTime() {
     if (!m_recording) m_speaker->stop();
     end();

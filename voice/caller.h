@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/sound.h"
@@ -30,6 +31,8 @@ private:
     void ballChanged();
     void settingChanged(const QString& key);
     void warmUp();
+    QStringList likelyCalls() const;
+    void prepareCalls();
 
     bool playRecording(int number);
     void speak(const QString& kana);
@@ -48,6 +51,8 @@ private:
     qint64 m_began = 0;
     QString m_ballText;
     bool m_ballHidden = false;
+    QStringList m_prepared;
+    Delivery m_preparedHow;
 };
 
 }  // namespace voice

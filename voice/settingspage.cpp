@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -14,6 +15,8 @@
 namespace voice {
 
 namespace {
+
+const QString kTrial = QStringLiteral("にじゅうさん");
 
 QCheckBox* addSwitch(QVBoxLayout* layout, const QString& text, const QString& key, bool value) {
     auto* box = new QCheckBox(text);
@@ -55,12 +58,22 @@ QWidget* settingsPage(Speaker& speaker) {
     auto* note = new QLabel;
     note->setObjectName(QStringLiteral("missing"));
     layout->addWidget(note);
+    auto* given = new QLabel;
+    given->setObjectName(QStringLiteral("notes"));
+    given->setWordWrap(true);
+    layout->addWidget(given);
     addSwitch(layout, QStringLiteral("列の文字も読む（出現最大数 75 のとき）"), settings::kLetter,
               settings::letter());
     addSwitch(layout, QStringLiteral("景品も読み上げる"), settings::kPrizes, settings::prizes());
     auto* form = new QFormLayout;
     QComboBox* voices = voiceList();
-    form->addRow(QStringLiteral("声"), voices);
+    auto* trial = new QPushButton(QStringLiteral("試聴"));
+    QObject::connect(trial, &QPushButton::clicked, trial,
+                     [&speaker] { speaker.say(kTrial, settings::delivery()); });
+    auto* voiceRow = new QHBoxLayout;
+    voiceRow->addWidget(voices, 1);
+    voiceRow->addWidget(trial);
+    form->addRow(QStringLiteral("声"), voiceRow);
     form->addRow(QStringLiteral("速さ"), slider(settings::kRate, -settings::kRateSteps,
                                                 settings::kRateSteps, settings::rate()));
     form->addRow(QStringLiteral("音量"), slider(settings::kVolume, 0, 100, settings::volume()));
@@ -73,10 +86,13 @@ QWidget* settingsPage(Speaker& speaker) {
     layout->addWidget(recordings);
     layout->addStretch();
     // The engine may still be starting: the page follows it when it is ready.
-    auto show = [&speaker, note, engine, voices] {
+    auto show = [&speaker, note, given, engine, voices] {
         const QString missing = speaker.missing();
         note->setText(missing);
         note->setVisible(!missing.isEmpty());
+        const QStringList notes = speaker.notes();
+        given->setText(notes.join('\n'));
+        given->setVisible(!notes.isEmpty());
         engine->setEnabled(missing.isEmpty());
         fillVoices(voices, speaker.voices());
     };

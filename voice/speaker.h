@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "voice/spokenlength.h"
+
 namespace voice {
 
 // How the synthetic voice speaks: a voice of the engine (empty for its own choice), the rate from
@@ -13,9 +15,12 @@ struct Delivery {
     QString voice;
     double rate = 0;
     double volume = 1;
+
+    bool operator==(const Delivery&) const = default;
 };
 
-// The speech engine as the caller sees it: Qt TextToSpeech in the program, a double in the tests.
+// The speech engine as the caller sees it: Open JTalk or speech-dispatcher in the program, a
+// double in the tests.
 class Speaker : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +34,17 @@ public:
     virtual void say(const QString& kana, const Delivery& how) = 0;
     // Silences what is being said; finished does not follow.
     virtual void stop() = 0;
+    // How long saying kana takes from say to its end, as far as the engine can tell beforehand.
+    virtual qint64 length(const QString& kana, const Delivery& how) {
+        return spokenLength(kana, how.rate);
+    }
+    // The calls likely to come, first first, for an engine that makes them ready ahead of need.
+    virtual void prepare(const QStringList& calls, const Delivery& how) {
+        Q_UNUSED(calls);
+        Q_UNUSED(how);
+    }
+    // What the engine has given up, each in a line (a voice that cannot speak, and why).
+    virtual QStringList notes() { return {}; }
 
 signals:
     // What the last say gave has been spoken to its end.
@@ -37,8 +53,10 @@ signals:
     void changed();
 };
 
-// Qt TextToSpeech with the first engine that has a Japanese voice, started on first use in a
-// thread of its own.
+// Open JTalk where it is installed, in Debian's voice or the host's, with the calls kept in the
+// user's cache folder; else the fallback.
 std::unique_ptr<Speaker> engineSpeaker();
+// The system's own speech engine (speech-dispatcher), started on first use in a thread of its own.
+std::unique_ptr<Speaker> fallbackSpeaker();
 
 }  // namespace voice

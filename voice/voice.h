@@ -11,7 +11,8 @@ namespace voice {
 
 class Speaker;
 
-// Calls the settled numbers (and, when asked, the prizes won) aloud, with Qt TextToSpeech.
+// Calls the settled numbers (and, when asked, the prizes won) aloud, with Open JTalk or the
+// system's speech engine.
 void install(game::Game& game, ExtrasHub& hub);
 // The same with another speech engine.
 void install(game::Game& game, ExtrasHub& hub, std::unique_ptr<Speaker> speaker);

@@ -3,7 +3,8 @@ set_target_properties(korimbo PROPERTIES WIN32_EXECUTABLE ON)
 target_sources(korimbo PRIVATE ${CMAKE_CURRENT_LIST_DIR}/korimbo.rc)
 
 if(KORIMBO_SAPI)
-  set_source_files_properties(voice/enginespeaker.cpp PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(voice/engines.cpp voice/speechdspeaker.cpp PROPERTIES
+                              HEADER_FILE_ONLY ON)
   target_link_libraries(korimbo_core PUBLIC sapi ole32 uuid)
 else()
   set_source_files_properties(voice/sapispeaker_windows.cpp PROPERTIES HEADER_FILE_ONLY ON)

@@ -52,6 +52,14 @@ spin() {
     return 1
 }
 
+# spin_number <disc from 0> <step>: one automatic draw, and its disc appears.
+spin_number() {
+    press_start
+    wait_for 20 disc_shown "$1" && return 0
+    not_ok "$2" "disc $(($1 + 1)) did not appear within 20 s of pressing start"
+    return 1
+}
+
 prize_draw() {
     ball "$work/ball-before.png"
     xdotool mousemove "$((content_x + 400))" "$((content_y + 300))"
@@ -74,6 +82,42 @@ quits_with_save() {
     lines=$(wc -l <"$folder/def.txt")
     [ "$lines" -eq 29 ] && return 0
     not_ok "$1" "def.txt has $lines lines after the quit"
+    return 1
+}
+
+# Numbers called aloud with no other sound, in the automatic mode with the shortest spin.
+voice_settings() {
+    printf '%s\n' 75 "Lets BINGO" "Noto Sans CJK JP" "" "" "" "" 6 0 0 2 0 255 255 255 0 0 0 0 0 2 \
+        0 0 0 0 0 0 0 0 >"$folder/def.txt"
+    printf '[voice]\non=true\n' >"$folder/korimbo.ini"
+}
+
+continuous_at() { echo $((379 + dx)) $((520 + dy)); }
+
+# The seconds between two moments given by date +%s.%N.
+seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
+
+# quit_within <step> <seconds>: Ctrl+Q, and the program has ended with status 0 that soon after.
+quit_within() {
+    local pressed ended
+    press_key ctrl+q
+    pressed=$(date +%s.%N)
+    while running && [ "$(seconds_between "$pressed" "$(date +%s.%N)" | cut -d. -f1)" -lt 30 ]; do
+        sleep 0.01
+    done
+    ended=$(date +%s.%N)
+    if running; then
+        not_ok "$1" "the program was still running 30 s after Ctrl+Q"
+        stop_program
+        return 1
+    fi
+    wait "$app_pid"
+    local status=$?
+    app_pid=""
+    quit_took=$(seconds_between "$pressed" "$ended")
+    [ "$status" -eq 0 ] || { not_ok "$1" "the program ended with status $status"; return 1; }
+    awk -v t="$quit_took" -v l="$2" 'BEGIN { exit !(t <= l) }' && return 0
+    not_ok "$1" "the program ended $quit_took s after Ctrl+Q"
     return 1
 }
 
@@ -143,11 +187,65 @@ step_music() {
     start_sound_server
 }
 
+# A frozen sound server holds no call longer than its length and a second: the continuous draw
+# keeps its pace, and the voice is heard again once the server is back.
+step_voice_pace() {
+    voice_settings
+    open_game "voice" || return
+    listen
+    spin_number 0 "first call" || return
+    heard "first call" && ok "with the voice on, a settled number is called"
+    stop_listening
+    freeze_server
+    local first last
+    click $(continuous_at)
+    wait_for 30 disc_shown 1 || { not_ok "voice pace" "no draw followed under a frozen server"; return; }
+    first=$(date +%s.%N)
+    wait_for 60 disc_shown 4 || { not_ok "voice pace" "three more draws took over a minute"; return; }
+    last=$(date +%s.%N)
+    click $(continuous_at)
+    local each
+    each=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.2f", (b - a) / 3 }')
+    if awk -v e="$each" 'BEGIN { exit !(e <= 6) }'; then
+        ok "the continuous draw takes $each s a number with the voice on a frozen sound server"
+    else
+        not_ok "voice pace" "the continuous draw took $each s a number under a frozen server"
+    fi
+    kill_server
+    start_sound_server
+    sleep 3
+    listen
+    local disc=5
+    disc_shown 5 && disc=6
+    spin_number "$disc" "server back" || return
+    heard "voice back" && ok "the voice is heard again once the sound server is back"
+    stop_listening
+    quit_within "quit after the voice came back" 0.5 && ok "Ctrl+Q ends the program in $quit_took s"
+}
+
+# Quit never waits for a speech engine caught in a sound server that never answers.
+step_voice_quit() {
+    voice_settings
+    open_game "voice quit" || return
+    spin_number 0 "called draw" || return
+    sleep 2
+    freeze_server
+    spin_number 1 "draw on a frozen server" || return
+    quit_within "quit with the voice on a frozen server" 0.5 &&
+        ok "Ctrl+Q with the voice on a frozen sound server ends the program in $quit_took s"
+    kill_server
+    start_sound_server
+    open_game "start after the quit" && ok "the next start is not refused"
+    stop_program
+}
+
 main() {
     e2e_setup || return
     step_spin
     step_prize_draw
     step_music
+    step_voice_pace
+    step_voice_quit
 }
 
 main

@@ -7,11 +7,14 @@
 #include "voice/speaker.h"
 
 // A speech engine that writes "say <kana>" and "stop" into a log (the sound log, to see both in
-// one order) and finishes each text speakingMs later on the virtual clock.
+// one order) and finishes each text speakingMs later on the virtual clock; it tells lengthMs as
+// the length of any text.
 class RecordingSpeaker final : public voice::Speaker {
 public:
     explicit RecordingSpeaker(QStringList& log, int speakingMs = 1000)
-        : m_log(log), m_done(Timer::Off, speakingMs, [this] { emit finished(); }) {}
+        : lengthMs(speakingMs),
+          m_log(log),
+          m_done(Timer::Off, speakingMs, [this] { emit finished(); }) {}
 
     QString missing() override { return missingLine; }
     QStringList voices() override { return offered; }
@@ -28,7 +31,9 @@ public:
         m_log << "stop";
         m_done.setMode(Timer::Off);
     }
+    qint64 length(const QString&, const voice::Delivery&) override { return lengthMs; }
 
+    qint64 lengthMs;
     QString missingLine;
     QStringList offered{QStringLiteral("Japanese"), QStringLiteral("Japanese+Linda")};
     voice::Delivery last;
