@@ -1,7 +1,6 @@
 #include "extras/qtwording.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTranslator>
 
 namespace extras {
@@ -39,11 +38,15 @@ public:
 void correctQtWording() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    static QPointer<QtWording> wording;
-    if (wording && wording->parent() == app)
+    // Qt's own translators are children of the application too: ours is found by its name.
+    const QString name = QStringLiteral("korimboWording");
+    auto* wording = app->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly);
+    if (wording) {
         app->removeTranslator(wording);
-    else
+    } else {
         wording = new QtWording(app);
+        wording->setObjectName(name);
+    }
     // The translation installed last is asked first.
     app->installTranslator(wording);
 }
