@@ -78,10 +78,7 @@ void Mirror::refresh() {
     put(QStringLiteral("phase"), compact({{"state", guests::pageState(phase)},
                                           {"count", m_game.drawnCount()},
                                           {"game", m_gameId}}));
-    if (!moving(phase))
-        put(QStringLiteral("ball"),
-            compact({{"text", m_game.numberShown() ? m_game.ballText() : QString()},
-                     {"colour", m_game.ballColour().name()}}));
+    if (!moving(phase)) put(QStringLiteral("ball"), ballPayload());
     const std::optional<game::Won> won = m_game.lastPrize();
     put(QStringLiteral("prize"),
         won ? compact({{"name", won->name}, {"left", won->left}}) : QByteArray());
@@ -118,6 +115,15 @@ void Mirror::clearNumbers(const std::map<QString, QByteArray>& keep) {
     for (const auto& [topic, payload] : m_shown)
         if (topic.startsWith(QLatin1String("n/")) && !keep.count(topic)) numbers.push_back(topic);
     for (const QString& topic : numbers) put(topic, {});
+}
+
+// The ball's number, or with no number shown the prize it shows.
+QByteArray Mirror::ballPayload() const {
+    const QString text = m_game.numberShown() ? m_game.ballText() : QString();
+    QJsonObject ball{{"text", text}, {"colour", m_game.ballColour().name()}};
+    if (text.isEmpty() && !m_game.prizeText().isEmpty())
+        ball["prize"] = m_game.prizeText().replace(QChar('\r'), QChar('\n'));
+    return compact(ball);
 }
 
 QByteArray Mirror::numberPayload(const QColor& colour, int position) const {

@@ -14,7 +14,8 @@ class Game;
 // joins late receives the whole game and a settle sends only what it changed.
 //   phase       {"state", "count", "game"}: the state words of the local page, how many numbers
 //               are out, and the id of this game
-//   ball        {"text", "colour"} as the ball shows between draws
+//   ball        {"text", "colour"} as the ball shows between draws, and "prize" when it shows
+//               a prize instead of a number
 //   prize       {"name", "left"} of the last prize drawn; cleared while there is none
 //   board       {"max", "cards"}: the game's highest number and the series code of its cards
 //               (empty when it has none)
@@ -55,6 +56,7 @@ private:
     // Clears every number shown but those of keep.
     void clearNumbers(const std::map<QString, QByteArray>& keep);
     QByteArray numberPayload(const QColor& colour, int position) const;
+    QByteArray ballPayload() const;
 
     const game::Game& m_game;
     QString m_gameId;

@@ -136,7 +136,7 @@ void Publisher::setStatus(Status status, const QString& reason) {
     if (status == m_status && reason == m_reason) return;
     m_status = status;
     m_reason = reason;
-    qInfo("%s", qPrintable(QStringLiteral("オンライン配信: ") + statusText()));
+    qInfo("%s", qPrintable(QStringLiteral("オンライン配信：") + statusText()));
     emit statusChanged();
 }
 

@@ -52,9 +52,9 @@ void Service::apply() {
     const Setup kept = setup();
     if (!kept.on) return m_publisher->goOffline();
     if (!kept.brokerAddress().valid())
-        return m_publisher->stayOffline(
-            QStringLiteral("ブローカーのアドレスを mqtt://ホスト:ポート か mqtts://ホスト:ポート "
-                           "の形で入れてください。"));
+        return m_publisher->stayOffline(QStringLiteral(
+            "ブローカーのアドレスを mqtts://broker.example.com:8883 のように、mqtt:// か "
+            "mqtts:// とポート番号をつけて入れてください。"));
     if (kept.user.isEmpty()) return goOnline(kept, QString());
     findPassword(kept.account(), this, [this, applied, kept](std::optional<QString> password) {
         if (applied != m_applied) return;
@@ -77,7 +77,7 @@ void Service::askPassword() {
     m_asking->setAttribute(Qt::WA_DeleteOnClose);
     m_asking->setWindowModality(Qt::NonModal);
     m_asking->setWindowTitle(QStringLiteral("オンライン配信のパスワード"));
-    m_asking->setLabelText(QStringLiteral("ブローカー %1 に配信するユーザー「%2」のパスワード:")
+    m_asking->setLabelText(QStringLiteral("ブローカー %1 に配信するユーザー「%2」のパスワード：")
                                .arg(kept.brokerAddress().host, kept.user));
     m_asking->setTextEchoMode(QLineEdit::Password);
     connect(m_asking, &QInputDialog::textValueSelected, this, [this, kept](const QString& typed) {
