@@ -49,8 +49,9 @@ void Publisher::follow(game::Game& game) {
         m_mirror.resync();
         soon();
     });
+    // The ball changes with every tick of a spin: it is looked at after the tick, not in it.
     const auto refresh = [this] {
-        m_mirror.refresh();
+        m_refreshDue = true;
         soon();
     };
     connect(&game, &game::Game::ballChanged, this, refresh);
@@ -64,6 +65,7 @@ void Publisher::soon() {
 }
 
 void Publisher::flush() {
+    if (std::exchange(m_refreshDue, false)) m_mirror.refresh();
     std::vector<Message> changes = m_mirror.take();
     if (changes.empty()) return;
     for (const Message& change : changes)

@@ -50,6 +50,7 @@ private:
 
     Mirror m_mirror;
     QTimer m_soon;
+    bool m_refreshDue = false;
     QString m_base;
     Link* m_link = nullptr;
     Status m_status = Status::Off;
