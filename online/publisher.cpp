@@ -78,13 +78,11 @@ void Publisher::flush() {
 void Publisher::goOnline(const Broker& broker) {
     goOffline();
     m_base = broker.base;
-    m_bytesSent = 0;
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("online"));
     m_link = new Link(broker);
     m_link->moveToThread(thread);
     connect(m_link, &Link::stateChanged, this, &Publisher::onState);
-    connect(m_link, &Link::sent, this, [this](int bytes) { m_bytesSent += bytes; });
     // A thread left behind on a frozen broker is deleted when it ends at last.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();

@@ -34,8 +34,6 @@ public:
     QString statusText() const;
     // What the game has handed over to publish, in PUBLISH bytes, since the start.
     qint64 bytesHandedOver() const { return m_bytesHandedOver; }
-    // What the link has sent to the broker, in PUBLISH bytes, since going online.
-    qint64 bytesSent() const { return m_bytesSent; }
     Mirror& mirror() { return m_mirror; }
 
 signals:
@@ -56,7 +54,6 @@ private:
     Status m_status = Status::Off;
     QString m_reason;
     qint64 m_bytesHandedOver = 0;
-    qint64 m_bytesSent = 0;
 };
 
 }  // namespace online
