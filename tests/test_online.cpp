@@ -319,13 +319,18 @@ void TestOnline::theTabShowsWhyItIsOffline() {
 }
 
 void TestOnline::theHallIsInvitedOnlineUntilTheFirstNumber() {
-    // With its switch on and the page's address given, the audience window shows the online
-    // page's invitation until the first number, and again after a new game.
+    // Online, with its switch on and the page's address given, the audience window shows the
+    // online page's invitation until the first number, and again after a new game.
     Fixture f;
     MainWin* w = f.open();
     online::install(gameOf(w), hubOf(w));
     const auto piece = game::Stage::Piece::OnlineInvitation;
     extras::store(key::onAudience, true);
+    extras::store(key::pageUrl, "https://example.com/bingo-online.html");
+    QVERIFY(!gameOf(w).stage().shows(piece));
+    extras::store(key::broker, "mqtt://127.0.0.1:1");
+    extras::store(key::on, true);
+    extras::store(key::pageUrl, "");
     QVERIFY(!gameOf(w).stage().shows(piece));
     extras::store(key::pageUrl, "https://example.com/bingo-online.html");
     QVERIFY(gameOf(w).stage().shows(piece));
