@@ -82,11 +82,16 @@ void Mirror::refresh() {
     const std::optional<game::Won> won = m_game.lastPrize();
     put(QStringLiteral("prize"),
         won ? compact({{"name", won->name}, {"left", won->left}}) : QByteArray());
-    put(QStringLiteral("board"), compact({{"max", m_game.max()}, {"cards", m_series}}));
+    put(QStringLiteral("board"), compact({{"max", m_game.max()},
+                                          {"cards", m_series},
+                                          {"pattern", m_pattern},
+                                          {"shapes", m_shapes}}));
 }
 
-void Mirror::setSeries(const QString& series) {
+void Mirror::setCards(const QString& series, const QString& pattern, const QJsonArray& shapes) {
     m_series = series;
+    m_pattern = pattern;
+    m_shapes = shapes;
     refresh();
 }
 

@@ -35,6 +35,8 @@ public:
     // What the game has handed over to publish, in PUBLISH bytes, since the start.
     qint64 bytesHandedOver() const { return m_bytesHandedOver; }
     Mirror& mirror() { return m_mirror; }
+    // Hands over what changed in the mirror, once the game's signals of the moment are in.
+    void flushSoon() { soon(); }
 
 signals:
     void statusChanged();

@@ -1,6 +1,7 @@
 #include "online/service.h"
 
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QLineEdit>
 
 #include "cards/cards.h"
@@ -12,6 +13,16 @@
 namespace online {
 
 namespace {
+
+QJsonArray shapesJson(cards::Pattern pattern) {
+    QJsonArray shapes;
+    for (const cards::Shape& shape : cards::shapesOf(pattern)) {
+        QJsonArray cells;
+        for (const cards::Cell cell : shape.cells) cells.append(QJsonArray{cell.row, cell.column});
+        shapes.append(cells);
+    }
+    return shapes;
+}
 
 // The settings that change where or as whom Korimbo publishes.
 bool movesTheLink(const QString& changed) {
@@ -29,18 +40,21 @@ Service::Service(game::Game& game)
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& changed) {
         if (movesTheLink(changed)) applySoon();
     });
-    followSeries();
+    followCards();
     applySoon();
 }
 
 // The cards are made for one highest number; another game has none.
-void Service::followSeries() {
+void Service::followCards() {
     const auto update = [this] {
-        m_publisher->mirror().setSeries(m_game.max() == cards::kGameMax ? cards::series()
-                                                                        : QString());
+        const bool cards = m_game.max() == cards::kGameMax;
+        m_publisher->mirror().setCards(cards ? cards::series() : QString(),
+                                       cards::patternKey(cards::pattern()),
+                                       cards ? shapesJson(cards::pattern()) : QJsonArray());
+        m_publisher->flushSoon();
     };
     connect(&extras::notifier(), &extras::Notifier::changed, this, [update](const QString& key) {
-        if (key == QStringLiteral("cards/series")) update();
+        if (key.startsWith(QStringLiteral("cards/"))) update();
     });
     connect(&m_game, &game::Game::newGame, this, update);
     connect(&m_game, &game::Game::restored, this, update);

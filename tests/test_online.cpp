@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -118,7 +119,7 @@ void TestOnline::theRetainedStateIsTheWholeGame() {
     MainWin* w = f.open();
     putBack(w, 75, 5);
     Mirror mirror(gameOf(w));
-    mirror.setSeries("K7QF");
+    mirror.setCards("K7QF", "corners", QJsonArray{QJsonArray{QJsonArray{0, 0}, QJsonArray{0, 4}}});
     mirror.resync();
     const auto all = byTopic(mirror.everything());
     for (int n = 1; n <= 5; ++n)
@@ -127,6 +128,8 @@ void TestOnline::theRetainedStateIsTheWholeGame() {
     QCOMPARE(json(all.at("board"))["max"].toInt(), 75);
     QCOMPARE(json(all.at("phase"))["game"].toString(), mirror.gameId());
     QCOMPARE(json(all.at("board"))["cards"].toString(), QString("K7QF"));
+    QCOMPARE(json(all.at("board"))["pattern"].toString(), QString("corners"));
+    QCOMPARE(json(all.at("board"))["shapes"].toArray().size(), 1);
     QVERIFY(!all.count("prize"));
     QCOMPARE(all.size(), size_t(5 + 3));
 }
