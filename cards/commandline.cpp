@@ -1,6 +1,5 @@
 #include "cards/commandline.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QMap>
 #include <QSet>
@@ -17,6 +16,7 @@
 #include "extras/extrasettings.h"
 #include "packaging/homefolder.h"
 #include "platform/files.h"
+#include "platform/windowless.h"
 
 namespace cards {
 
@@ -245,7 +245,7 @@ bool wantsCardJob(int argc, char** argv) {
 int runCardJob(int argc, char** argv) {
     // Cards are prepared anywhere, with or without a screen, and the toolkit's own chatter would
     // drown the one line a failure gives.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", windowlessPlatform());
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -253,7 +253,7 @@ int runCardJob(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     files::setAppFolder(packaging::chooseFolder(app.arguments(),
                                                 QCoreApplication::applicationDirPath(),
-                                                QDir::homePath())
+                                                files::hostHome())
                             .folder);
     QTextStream out(stdout);
     QTextStream err(stderr);

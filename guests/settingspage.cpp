@@ -12,6 +12,7 @@
 #include "guests/qrcode.h"
 #include "guests/service.h"
 #include "platform/dialogs.h"
+#include "platform/firewall.h"
 
 namespace guests {
 
@@ -72,6 +73,12 @@ QWidget* makeSettingsPage(GuestService* service) {
     port->setValue(extras::number(QStringLiteral("guests/port"), 1024, 65535, 8760));
     form->addRow(QStringLiteral("ポート"), port);
     layout->addLayout(form);
+    auto* duringGame = new QCheckBox(QStringLiteral("QRコードをゲーム中も観客用画面に出す"), page);
+    duringGame->setChecked(extras::flag(QStringLiteral("guests/codeDuringGame"), false));
+    QObject::connect(duringGame, &QCheckBox::toggled, [](bool checked) {
+        extras::store(QStringLiteral("guests/codeDuringGame"), checked);
+    });
+    layout->addWidget(duringGame);
 
     auto* text = new QLabel(page);
     text->setObjectName(QStringLiteral("address"));
@@ -83,6 +90,12 @@ QWidget* makeSettingsPage(GuestService* service) {
     layout->addWidget(code, 0, Qt::AlignHCenter);
     auto* renew = new QPushButton(QStringLiteral("アクセスコードを変える"), page);
     layout->addWidget(renew, 0, Qt::AlignLeft);
+    if (const QString notice = firewallNotice(); !notice.isEmpty()) {
+        auto* firewall = new QLabel(notice, page);
+        firewall->setObjectName(QStringLiteral("firewall"));
+        firewall->setWordWrap(true);
+        layout->addWidget(firewall);
+    }
     layout->addStretch();
 
     QObject::connect(on, &QCheckBox::toggled,

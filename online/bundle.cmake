@@ -2,13 +2,6 @@
 # build tree from the lock file, checking every package against the lock's hashes and running none
 # of their scripts; the bundle itself must then match the hash below before it is built into the
 # program. Later builds use the installed copy, so they work without the network.
-if(WIN32)
-  # libmosquitto and QtKeychain are not built for Windows yet: only install_windows.cpp is built.
-  file(GLOB online_sources ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-  list(FILTER online_sources EXCLUDE REGEX "(_windows\\.cpp|/online\\.h)$")
-  set_source_files_properties(${online_sources} PROPERTIES HEADER_FILE_ONLY ON SKIP_AUTOGEN ON)
-  return()
-endif()
 find_program(KORIMBO_NPM npm REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core)
 set(online_source ${CMAKE_CURRENT_LIST_DIR})

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -11,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
 
 #include "cards/cards.h"
 #include "cards/checkwindow.h"
@@ -452,6 +451,8 @@ void TestJournal::recordReadsBackInACsvParser() {
     // record.csv starts with a BOM and its header, ends rows with CRLF, writes the time as
     // spreadsheets read a date, and every prize name, with its commas, quotes and line breaks,
     // comes back as one field; a new game adds to it under its own number.
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("Windows' file names hold no quotes or line breaks, so no prize is named so there");
     Fixture f;
     f.writeDef(defFile({{11, "3"}}));
     const QStringList names{"赤ワイン,白ワイン", "\"特賞\" ペア券", "二行の\n景品"};
@@ -546,8 +547,10 @@ void TestJournal::recordIsNeverWrittenThroughAHardLink() {
     Fixture f;
     prepareGame(f);
     f.write("elsewhere.csv", "the host's own\r\n");
-    QVERIFY(::link(QFile::encodeName(f.path("elsewhere.csv")).constData(),
-                   QFile::encodeName(f.path("record.csv")).constData()) == 0);
+    std::error_code linked;
+    std::filesystem::create_hard_link(f.path("elsewhere.csv").toStdU16String(),
+                                      f.path("record.csv").toStdU16String(), linked);
+    QVERIFY(!linked);
     MainWin* w = openWithJournal(f);
     pressStart(f, w);
     drawPrize(f, w, 0);
