@@ -14,7 +14,7 @@ constexpr int kGoodbyeMs = 200;
 
 }  // namespace
 
-Publisher::Publisher(game::Game& game) : QObject(&game), m_mirror(game) {
+Publisher::Publisher(game::Game& game, QObject* parent) : QObject(parent), m_mirror(game) {
     m_soon.setSingleShot(true);
     m_soon.setInterval(0);
     connect(&m_soon, &QTimer::timeout, this, &Publisher::flush);
@@ -28,8 +28,9 @@ Publisher::Publisher(game::Game& game) : QObject(&game), m_mirror(game) {
     });
 }
 
+// Going away tells nobody: the tab and the service may be gone already.
 Publisher::~Publisher() {
-    goOffline();
+    leaveLink();
 }
 
 void Publisher::follow(game::Game& game) {
@@ -94,12 +95,16 @@ void Publisher::goOnline(const Broker& broker) {
 }
 
 void Publisher::goOffline() {
-    if (m_link) {
-        m_link->disconnect(this);
-        QMetaObject::invokeMethod(m_link, &Link::stop);
-        m_link = nullptr;
-    }
+    leaveLink();
     setStatus(Status::Off);
+}
+
+// The link says goodbye on its own thread; nothing of it reaches the publisher again.
+void Publisher::leaveLink() {
+    if (!m_link) return;
+    m_link->disconnect(this);
+    QMetaObject::invokeMethod(m_link, &Link::stop);
+    m_link = nullptr;
 }
 
 void Publisher::stayOffline(const QString& reason) {

@@ -20,7 +20,7 @@ class Publisher : public QObject {
 public:
     enum class Status { Off, Connecting, Connected, Failed };
 
-    explicit Publisher(game::Game& game);
+    Publisher(game::Game& game, QObject* parent);
     ~Publisher() override;
 
     void goOnline(const Broker& broker);
@@ -43,6 +43,7 @@ signals:
 
 private:
     void follow(game::Game& game);
+    void leaveLink();
     void soon();
     void flush();
     void onState(Link::State state, const QString& reason);

@@ -33,7 +33,7 @@ bool movesTheLink(const QString& changed) {
 }  // namespace
 
 Service::Service(game::Game& game)
-    : QObject(&game), m_game(game), m_publisher(new Publisher(game)) {
+    : QObject(&game), m_game(game), m_publisher(new Publisher(game, this)) {
     m_apply.setSingleShot(true);
     m_apply.setInterval(0);
     connect(&m_apply, &QTimer::timeout, this, &Service::apply);
@@ -47,10 +47,10 @@ Service::Service(game::Game& game)
 // The cards are made for one highest number; another game has none.
 void Service::followCards() {
     const auto update = [this] {
-        const bool cards = m_game.max() == cards::kGameMax;
-        m_publisher->mirror().setCards(cards ? cards::series() : QString(),
-                                       cards::patternKey(cards::pattern()),
-                                       cards ? shapesJson(cards::pattern()) : QJsonArray());
+        const QString series = m_game.max() == cards::kGameMax ? cards::series() : QString();
+        m_publisher->mirror().setCards(
+            series, cards::patternKey(cards::pattern()),
+            series.isEmpty() ? QJsonArray() : shapesJson(cards::pattern()));
         m_publisher->flushSoon();
     };
     connect(&extras::notifier(), &extras::Notifier::changed, this, [update](const QString& key) {
