@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "cards/face.h"
+#include "cards/game.h"
 #include "cards/verdict.h"
 #include "game/game.h"
 
@@ -32,6 +33,14 @@ void showOnAudience(game::Game* game, int number, const QString& series, const C
         paintCard(painter, paper.adjusted(margin, margin, -margin, -margin), card,
                   {number, series, message}, &check);
     });
+}
+
+void showCardOnAudience(game::Game& game, int number) {
+    const QString code = series();
+    if (!isIssued(code, number)) return;
+    if (!game.stage().screenOpen()) game.stage().requestScreen();
+    const Card card = deal(code, number);
+    showOnAudience(&game, number, code, card, check(card, drawnNumbers(game), pattern()));
 }
 
 void followOnAudience(game::Game& game) {

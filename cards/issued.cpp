@@ -32,7 +32,8 @@ int printedCount(const QString& series) {
 }
 
 bool isIssued(const QString& series, int number) {
-    return !series.isEmpty() && number >= 1 && number <= printedCount(series);
+    return !series.isEmpty() && number >= 1 &&
+           (number <= printedCount(series) || isDealt(series, number));
 }
 
 QString notIssued() {

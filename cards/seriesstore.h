@@ -32,4 +32,9 @@ bool startNewSeries();
 // Makes series, of which count cards were printed elsewhere, the series in use.
 bool adoptSeries(const QString& series, int count);
 
+// Whether card number of series was dealt to a phone.
+bool isDealt(const QString& series, int number);
+// Takes back the cards dealt to phones and their claims when series is no longer the one in use.
+void takeBackDealt(const QString& series);
+
 }  // namespace cards

@@ -19,7 +19,7 @@ void install(game::Game& game, ExtrasHub& hub) {
     auto* service = new GuestService(game);
     // The cards are made for one highest number; another game has none.
     service->setCards(cards::kMaxCards, cardJson, [&game] {
-        return game.max() == cards::kGameMax ? cards::series() : QString();
+        return game.max() == cards::kGameMax ? cards::seriesForPhones() : QString();
     });
     showOnAudience(game, service);
     hub.addSettingsPage(QStringLiteral("参加者用ページ"),
