@@ -91,6 +91,8 @@ void Game::follow() {
     connect(w->result, &Canvas::paint, this, [this] { setNumberCheck(false); });
     // The look has no event of its own; each change of it repaints the game area.
     w->content()->installEventFilter(this);
+    m_fullScreen = fullScreen();
+    w->installEventFilter(this);
 }
 
 // A click's own action runs first, so what it changed is seen here.
@@ -123,6 +125,14 @@ void Game::setNumberCheck(bool shown) {
 }
 
 bool Game::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window->content()) {
+        if (event->type() == QEvent::Resize) placeCorner();
+        if (event->type() == QEvent::WindowStateChange && fullScreen() != m_fullScreen) {
+            m_fullScreen = fullScreen();
+            emit fullScreenChanged(m_fullScreen);
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Paint) {
         if (const Look now = look(); !(now == m_look)) {
             m_look = now;
@@ -293,6 +303,27 @@ void Game::setFullScreen(bool on) {
 
 void Game::setMenuBarShown(bool on) {
     m_window->setMenuBarVisible(on);
+}
+
+void Game::showInCorner(QWidget* notice) {
+    if (std::find(m_corner.begin(), m_corner.end(), notice) == m_corner.end()) {
+        notice->setParent(m_window);
+        m_corner.push_back(notice);
+    }
+    placeCorner();
+}
+
+void Game::placeCorner() {
+    constexpr int kMargin = 12;
+    std::erase_if(m_corner, [](const QPointer<QWidget>& notice) { return notice.isNull(); });
+    int top = kMargin;
+    for (const QPointer<QWidget>& notice : m_corner) {
+        const QSize size = notice->sizeHint();
+        notice->setGeometry(m_window->width() - size.width() - kMargin, top, size.width(),
+                            size.height());
+        notice->raise();
+        top += size.height() + kMargin;
+    }
 }
 
 }  // namespace game
