@@ -5,10 +5,10 @@
 #include "cards/cards.h"
 
 // The live channel's messages about the phones' cards. A phone that joins hears all of it:
-//   phones  {"series", "deck", "claims": [[card, order, answer], ...]}: the deck changes when the
-//           cards dealt to phones are taken back; a new game clears the claims
-//   claim   {"card", "order", "answer"}: one claim came in or was answered
-// where answer is "open", "won" or "refused".
+//   phones  {"series", "deck", "claims": [[card, order, answer, draws], ...]}: the deck changes
+//           when the cards dealt to phones are taken back; a new game clears the claims
+//   claim   {"card", "order", "answer", "draws"}: one claim came in or was answered
+// where answer is "open", "won" or "refused", and draws counts the numbers out when it came.
 namespace guests {
 
 class PhoneFeed {
