@@ -12,6 +12,7 @@
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
 #include "packaging/homefolder.h"
+#include "packaging/usage.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
@@ -53,6 +54,7 @@ void installExtras(MainWin* window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
     App::registerFileTypes();
     App app(argc, argv);

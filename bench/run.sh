@@ -47,8 +47,21 @@ timing_with_frozen_sound_server() (
 timing_with_frozen_sound_server || status=1
 echo
 
+"${screen[@]}" "$bench/guests_bytes" 2>/dev/null || status=1
+echo
+
 # The start-up runs on the sample content with the settings a new user starts with.
 rm -f build/bench/def.txt
 "${screen[@]}" "$bench/startup_driver" 20 "$bench/bare_window" build/bench/startup_probe 2>/dev/null ||
   status=1
+
+echo
+
+# The voice: start-up with it on against off, and each call's latency against paplay.
+voice_folder=$(mktemp -d "${TMPDIR:-/tmp}/korimbo-voice.XXXXXX")
+cp -r sample/item sample/sound sample/images sample/def.txt "$voice_folder/"
+HOME=$voice_folder "${screen[@]}" "$bench/voice_startup" 20 "$voice_folder" 2>/dev/null || status=1
+rm -rf "$voice_folder"
+echo
+bench/voice_latency.sh build/bench/korimbo | grep -v '^e2e:   ' || status=1
 exit $status

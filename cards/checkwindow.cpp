@@ -10,6 +10,7 @@
 #include "cards/face.h"
 #include "cards/game.h"
 #include "cards/verdict.h"
+#include "extras/closing.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "platform/fonts.h"
@@ -58,6 +59,7 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     layout->addWidget(m_detail);
     m_view = new CardView(this);
     layout->addWidget(m_view, 1);
+    extras::closesLikeADialog(this, layout);
     resize(560, 820);
 
     connect(m_field, &QLineEdit::returnPressed, this, &CheckWindow::checkTyped);
@@ -128,7 +130,7 @@ bool CheckWindow::refresh() {
     m_headline->setText(verdict.headline);
     m_headline->setStyleSheet(m_check.bingo() ? QStringLiteral("color: #c81428;") : QString());
     m_detail->setText(
-        QStringLiteral("%1（シリーズ %2）: %3").arg(cardLabel(m_card), code, verdict.detail));
+        QStringLiteral("%1（シリーズ %2）：%3").arg(cardLabel(m_card), code, verdict.detail));
     m_view->show(m_card, code, m_dealt, m_check);
     return true;
 }
@@ -137,7 +139,7 @@ bool CheckWindow::refresh() {
 void CheckWindow::refuseUnprinted(const QString& code) {
     m_headline->setText(notIssued());
     m_headline->setStyleSheet(QStringLiteral("color: #c81428; font-size: 26px;"));
-    m_detail->setText(QStringLiteral("%1（シリーズ %2）: シリーズ %2 で印刷したのは %3 枚です。")
+    m_detail->setText(QStringLiteral("%1（シリーズ %2）：シリーズ %2 で印刷したのは %3 枚です。")
                           .arg(cardLabel(m_card), code)
                           .arg(printedCount(code)));
     m_view->clear();

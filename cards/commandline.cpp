@@ -1,6 +1,5 @@
 #include "cards/commandline.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QMap>
 #include <QSet>
@@ -17,6 +16,7 @@
 #include "extras/extrasettings.h"
 #include "packaging/homefolder.h"
 #include "platform/files.h"
+#include "platform/windowless.h"
 
 namespace cards {
 
@@ -39,7 +39,7 @@ QMap<QString, QString> options(const QStringList& rest, const QStringList& known
     for (int i = 0; i < rest.size(); i += 2) {
         const QString& name = rest[i];
         if (!known.contains(name))
-            throw BadArguments{QStringLiteral("知らない引数です: %1").arg(name)};
+            throw BadArguments{QStringLiteral("知らない引数です：%1").arg(name)};
         if (found.contains(name)) throw BadArguments{QStringLiteral("%1 が二度あります").arg(name)};
         if (i + 1 >= rest.size())
             throw BadArguments{QStringLiteral("%1 の値がありません").arg(name)};
@@ -52,14 +52,14 @@ QString codeOf(const QString& typed) {
     const QString code = seriesCode(typed);
     if (code.isEmpty())
         throw BadArguments{
-            QStringLiteral("シリーズ番号は英字と数字 1〜16 文字です: %1").arg(typed.left(40))};
+            QStringLiteral("シリーズ番号は英字と数字 1〜16 文字です：%1").arg(typed.left(40))};
     return code;
 }
 
 int cardCount(const QString& typed) {
     const int count = typedCardNumber(typed);
     if (count == 0)
-        throw BadArguments{QStringLiteral("カードの枚数は 1 から %1 までです: %2")
+        throw BadArguments{QStringLiteral("カードの枚数は 1 から %1 までです：%2")
                                .arg(kMaxCards)
                                .arg(typed.left(40))};
     return count;
@@ -72,7 +72,7 @@ QList<int> drawnList(const QString& typed) {
         bool ok = false;
         const int number = part.trimmed().toInt(&ok);
         if (!ok || number < 1 || number > kGameMax)
-            throw BadArguments{QStringLiteral("抽選された番号は 1 から %1 までです: %2")
+            throw BadArguments{QStringLiteral("抽選された番号は 1 から %1 までです：%2")
                                    .arg(kGameMax)
                                    .arg(part.left(40))};
         if (seen.contains(number))
@@ -109,7 +109,7 @@ void tellRecord(const PrintRecord& print, QTextStream& out, QTextStream& err) {
 int printJob(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (arguments.size() < 3)
         throw BadArguments{
-            QStringLiteral("使い方: korimbo --print-cards 枚数 ファイル.pdf [--series コード]")};
+            QStringLiteral("使い方：korimbo --print-cards 枚数 ファイル.pdf [--series コード]")};
     const int count = cardCount(arguments[1]);
     const QString path = arguments[2];
     const QMap<QString, QString> found = options(arguments.mid(3), {kSeries});
@@ -128,7 +128,7 @@ int printJob(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         err << error << Qt::endl;
         return 1;
     }
-    out << QStringLiteral("カード %1 枚（シリーズ %2）を %3 に書きました。")
+    out << QStringLiteral("カード %1 枚（シリーズ %2）を %3 に保存しました。")
                .arg(count)
                .arg(code, path)
         << Qt::endl;
@@ -150,7 +150,7 @@ Pattern checkedPattern(const QMap<QString, QString>& found) {
         if (found[kPattern] == patternKey(each)) return each;
         keys << patternKey(each);
     }
-    throw BadArguments{QStringLiteral("ビンゴの形は %1 のどれかです: %2")
+    throw BadArguments{QStringLiteral("ビンゴの形は %1 のどれかです：%2")
                            .arg(keys.join(QStringLiteral(", ")), found[kPattern].left(40))};
 }
 
@@ -177,7 +177,7 @@ void printCard(const Card& card, const Check& check, QTextStream& out) {
 int checkJob(const QStringList& arguments, QTextStream& out) {
     if (arguments.size() < 2)
         throw BadArguments{QStringLiteral(
-            "使い方: korimbo --check-card 番号 [--series コード] --drawn 12,5,33 [--pattern 形]")};
+            "使い方：korimbo --check-card 番号 [--series コード] --drawn 12,5,33 [--pattern 形]")};
     const int number = typedCardNumber(arguments[1]);
     if (number == 0) throw BadArguments{badCardNumber()};
     const QMap<QString, QString> found = options(arguments.mid(2), {kSeries, kDrawn, kPattern});
@@ -227,7 +227,7 @@ int cardJob(const QStringList& given, QTextStream& out, QTextStream& err) {
         if (arguments.value(0) == kPrint) return printJob(arguments, out, err);
         if (arguments.value(0) == kCheck) return checkJob(arguments, out);
         throw BadArguments{QStringLiteral(
-            "使い方: korimbo --print-cards 枚数 ファイル.pdf [--series コード] | "
+            "使い方：korimbo --print-cards 枚数 ファイル.pdf [--series コード] | "
             "korimbo --check-card 番号 [--series コード] --drawn 12,5,33 [--pattern 形]")};
     } catch (const BadArguments& bad) {
         err << QStringLiteral("korimbo: ") << bad.why << Qt::endl;
@@ -245,7 +245,7 @@ bool wantsCardJob(int argc, char** argv) {
 int runCardJob(int argc, char** argv) {
     // Cards are prepared anywhere, with or without a screen, and the toolkit's own chatter would
     // drown the one line a failure gives.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", windowlessPlatform());
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -253,7 +253,7 @@ int runCardJob(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     files::setAppFolder(packaging::chooseFolder(app.arguments(),
                                                 QCoreApplication::applicationDirPath(),
-                                                QDir::homePath())
+                                                files::hostHome())
                             .folder);
     QTextStream out(stdout);
     QTextStream err(stderr);

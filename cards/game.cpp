@@ -13,7 +13,7 @@ QList<int> drawnNumbers(const game::Game& game) {
 
 QString unfitGame(const game::Game& game) {
     if (game.max() == kGameMax) return {};
-    return QStringLiteral("カードは最大番号 %1 のゲーム用です（いまは %2）")
+    return QStringLiteral("カードは出現最大数 %1 のゲーム用です。いまは %2 です")
         .arg(kGameMax)
         .arg(game.max());
 }

@@ -111,7 +111,7 @@ void PrintJob::writeSlice() {
         forgetPrint(print);
         return end(m_writer->error());
     }
-    end(QStringLiteral("カード %1 枚（シリーズ %2）を「%3」に書きました。")
+    end(QStringLiteral("カード %1 枚（シリーズ %2）を「%3」に保存しました。")
             .arg(count)
             .arg(series, path));
 }

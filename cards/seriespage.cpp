@@ -29,12 +29,12 @@ QString inUseText() {
             "使っているシリーズはまだありません（最初にカードを印刷するときに作られます）。");
     if (!printCounted(code))
         return QStringLiteral(
-                   "使っているシリーズ: %1（印刷した枚数の記録がないため、1〜%2 "
+                   "使っているシリーズ：%1（印刷した枚数の記録がないため、1〜%2 "
                    "のどのカードも確認します）")
             .arg(code)
             .arg(kMaxCards);
     return QStringLiteral(
-               "使っているシリーズ: %1（印刷したカード %2 枚、スマートフォンに配ったカード %3 枚）")
+               "使っているシリーズ：%1（印刷したカード %2 枚、スマートフォンに配ったカード %3 枚）")
         .arg(code)
         .arg(printedCount(code))
         .arg(dealtCount(code));

@@ -5,6 +5,7 @@
 #include <QPageSize>
 
 #include "cards/face.h"
+#include "platform/files.h"
 
 namespace cards {
 
@@ -28,6 +29,13 @@ QString notWritable(const QString& path) {
         .arg(QFileInfo(path).absoluteFilePath());
 }
 
+// A device, a pipe, a link or a file with a second name is never written through or replaced.
+QString notOwnFile(const QString& path) {
+    return QStringLiteral(
+               "「%1」は通常のファイルではないため書き込めません。別の名前を選んでください。")
+        .arg(QFileInfo(path).absoluteFilePath());
+}
+
 }  // namespace
 
 SheetWriter::SheetWriter(const QString& path, const QString& series, const QString& message,
@@ -42,6 +50,10 @@ SheetWriter::~SheetWriter() {
 }
 
 bool SheetWriter::open() {
+    if (!files::isOwnFileOrNew(m_path)) {
+        m_error = notOwnFile(m_path);
+        return false;
+    }
     if (!m_file.open(QIODevice::WriteOnly)) {
         m_error = notWritable(m_path);
         return false;
@@ -86,7 +98,16 @@ void SheetWriter::paintCutMarks() {
 }
 
 bool SheetWriter::finish() {
-    if (!m_painter->end() || !m_file.commit()) {
+    if (!m_painter->end()) {
+        m_error = notWritable(m_path);
+        return false;
+    }
+    // The pages took a while: what was put at the path meanwhile is refused as well.
+    if (!files::isOwnFileOrNew(m_path)) {
+        m_error = notOwnFile(m_path);
+        return false;
+    }
+    if (!m_file.commit()) {
         m_error = notWritable(m_path);
         return false;
     }

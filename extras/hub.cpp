@@ -8,9 +8,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "extras/closing.h"
+#include "extras/qtwording.h"
 #include "game/game.h"
 
 ExtrasHub::ExtrasHub(game::Game& game) : QObject(game.window()), m_window(game.window()) {
+    extras::correctQtWording();
     m_menu = game.menuBar()->addMenu(QStringLiteral("ゲーム"));
     m_menu->addSeparator();
     m_settingsEntry = m_menu->addAction(QStringLiteral("拡張設定..."));
@@ -49,6 +52,7 @@ void ExtrasHub::openSettings() {
         layout->addWidget(tabs);
         auto* note = new QLabel(QStringLiteral("変更はすぐに反映されます。"), dialog);
         layout->addWidget(note);
+        extras::closesLikeADialog(dialog, layout);
         dialog->resize(520, 420);
         m_settings = dialog;
     }

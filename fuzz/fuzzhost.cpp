@@ -38,6 +38,7 @@ public:
     void message(const QString&, std::function<void()> afterwards) override {
         if (afterwards) afterwards();
     }
+    void notice(const QString&) override {}
     void ask(const QString&, const QStringList&, int defaultAnswer,
              std::function<void(int)> answered) override {
         if (answered) answered(defaultAnswer);

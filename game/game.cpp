@@ -9,6 +9,7 @@
 #include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
@@ -47,6 +48,7 @@ Game::Game(MainWin* window)
       m_phase(phase()),
       m_continuous(continuous()),
       m_look(look()) {
+    dialogs().setHome(window);
     follow();
     followControls();
 }
@@ -214,6 +216,10 @@ bool Game::numberShown() const {
 
 QColor Game::ballColour() const {
     return m_window->back->fillColor();
+}
+
+QString Game::prizeText() const {
+    return m_window->ktext->text();
 }
 
 Board Game::board() const {

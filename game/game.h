@@ -56,6 +56,9 @@ public:
     QString ballText() const;
     bool numberShown() const;
     QColor ballColour() const;
+    // The prize text the ball shows (a prize's name, then what is left of it, lines broken by a
+    // carriage return); empty while it shows none.
+    QString prizeText() const;
     Board board() const;
     bool numberCheckShown() const { return m_numberCheck; }
     Look look() const;

@@ -30,8 +30,10 @@ View viewOf(const game::Game& game, const QString& series) {
 }
 
 BallView ballOf(const game::Game& game) {
+    QString prize = game.prizeText();
+    prize.replace(QChar('\r'), QChar('\n'));
     return {game.numberShown() ? game.ballText() : QString(), game.ballColour(),
-            pageState(game.phase())};
+            pageState(game.phase()), prize};
 }
 
 }  // namespace guests

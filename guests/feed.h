@@ -29,11 +29,12 @@ struct View {
     QString pattern;                 // the pattern of play
 };
 
-// The ball as it shows now.
+// The ball as it shows now: a number, or after and during a prize draw the prize.
 struct BallView {
     QString text;
     QColor colour;
     QString state;
+    QString prize;  // its name, then what is left of it, a line each
     bool operator==(const BallView&) const = default;
 };
 

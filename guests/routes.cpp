@@ -24,7 +24,8 @@ bool sameCode(const QByteArray& given, const QByteArray& code) {
     return difference == 0 && !code.isEmpty();
 }
 
-Route route(const Request& request, const QByteArray& code, int highestCard) {
+Route route(const Request& request, const QByteArray& code, int highestCard,
+            const QByteArray& retired) {
     const bool post = request.method == "POST";
     if (request.method != "GET" && !post) return {Route::Forbidden};
     QByteArray path = request.target;
@@ -32,6 +33,7 @@ Route route(const Request& request, const QByteArray& code, int highestCard) {
     const qsizetype end = path.indexOf('/', 1);
     if (!path.startsWith('/') || end < 0) return {Route::NotFound};
     const QByteArray given = path.mid(1, end - 1);
+    if (sameCode(given, retired)) return {Route::Retired};
     if (!sameCode(given, code))
         return {isAccessCode(QString::fromLatin1(given)) ? Route::WrongCode : Route::NotFound};
     const QByteArray rest = path.mid(end + 1);

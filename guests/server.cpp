@@ -48,14 +48,18 @@ QString whyNot(const QTcpServer& listener) {
 }
 
 // What the host reads when some addresses could not be listened on: each of them, and what to do.
+// A sentence a line, so that the settings page breaks no line inside a word.
 QString listenProblem(quint16 port, const QStringList& failures, bool none) {
     if (failures.isEmpty()) return {};
-    const QString head = none ? QStringLiteral("ポート %1 を開けません。").arg(port)
-                              : QStringLiteral(
-                                    "ポート %1 を開けないアドレスがあります。"
-                                    "そのアドレスでは参加者がページを開けません。")
-                                    .arg(port);
-    return head + QStringLiteral("別のポート番号にしてください。\n") + failures.join('\n');
+    QStringList lines;
+    if (none) {
+        lines << QStringLiteral("ポート %1 を開けません。").arg(port);
+    } else {
+        lines << QStringLiteral("ポート %1 を開けないアドレスがあります。").arg(port)
+              << QStringLiteral("そのアドレスでは参加者がページを開けません。");
+    }
+    lines << QStringLiteral("別のポート番号にしてください。") << failures;
+    return lines.join('\n');
 }
 
 }  // namespace
@@ -87,6 +91,8 @@ void GuestServer::start(AddressSource addresses, quint16 port, const QByteArray&
     closeAll();
     m_addresses = std::move(addresses);
     m_port = port;
+    // Pages still open on the code before are told it is gone, so they stop asking.
+    if (!m_code.isEmpty() && m_code != code) m_retiredCode = m_code;
     m_code = code;
     m_wrongCodes = TokenBucket(m_limits.wrongCodeBurst, m_limits.wrongCodesPerSecond, m_now());
     m_sweeper = std::make_unique<QTimer>();
@@ -193,7 +199,7 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
         case Head::Complete:
             break;
     }
-    const Route wanted = route(request, m_code, m_makeCard ? m_highestCard : 0);
+    const Route wanted = route(request, m_code, m_makeCard ? m_highestCard : 0, m_retiredCode);
     switch (wanted.kind) {
         case Route::Page:
             return reply(socket, client, "200 OK", "text/html; charset=utf-8", m_page);
@@ -211,6 +217,8 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
             return reply(socket, client, "403 Forbidden");
         case Route::NotFound:
             return reply(socket, client, "404 Not Found");
+        case Route::Retired:
+            return reply(socket, client, "410 Gone");
         case Route::WrongCode:
             // A guess beyond what the whole server answers learns nothing from an answer.
             if (!m_wrongCodes.take(m_now())) return drop(socket);

@@ -110,6 +110,7 @@ private:
     AddressSource m_addresses;
     quint16 m_port = 0;
     QByteArray m_code;
+    QByteArray m_retiredCode;
     QString m_problem;
     QByteArray m_page;
     Updates m_updates;

@@ -12,6 +12,7 @@
 #include "guests/qrcode.h"
 #include "guests/service.h"
 #include "platform/dialogs.h"
+#include "platform/firewall.h"
 
 namespace guests {
 
@@ -22,11 +23,11 @@ QString whereText(const GuestService& service) {
     if (service.url().isEmpty())
         return QStringLiteral(
                    "このパソコンは会場のネットワークにつながっていません。つなぐと、ここに"
-                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス: ") +
+                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス：") +
                service.localUrl();
     return QStringLiteral(
                "参加者は同じネットワークにつないだスマートフォンで、このQRコードを読むか"
-               "次のアドレスを開きます:\n") +
+               "次のアドレスを開きます：\n") +
            service.urls().join('\n');
 }
 
@@ -46,9 +47,10 @@ void showStatus(const GuestService& service, QLabel* text, QLabel* code) {
 }
 
 void askToRenew() {
+    // A sentence a line, so that no line breaks inside a word.
     dialogs().ask(QStringLiteral("アクセスコードを変えると、"
-                                 "いま開いている参加者のページは動かなくなります。"
-                                 "参加者には新しいQRコードかアドレスで開き直してもらいます。"
+                                 "いま開いている参加者のページは動かなくなります。\n"
+                                 "参加者には新しいQRコードかアドレスで開き直してもらいます。\n"
                                  "変えますか？"),
                   {QStringLiteral("変える"), QStringLiteral("やめる")}, 1, [](int answer) {
                       if (answer == 0) renewAccessCode();
@@ -82,6 +84,12 @@ QWidget* makeSettingsPage(GuestService* service) {
     layout->addWidget(code, 0, Qt::AlignHCenter);
     auto* renew = new QPushButton(QStringLiteral("アクセスコードを変える"), page);
     layout->addWidget(renew, 0, Qt::AlignLeft);
+    if (const QString notice = firewallNotice(); !notice.isEmpty()) {
+        auto* firewall = new QLabel(notice, page);
+        firewall->setObjectName(QStringLiteral("firewall"));
+        firewall->setWordWrap(true);
+        layout->addWidget(firewall);
+    }
     layout->addStretch();
 
     QObject::connect(on, &QCheckBox::toggled,

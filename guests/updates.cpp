@@ -69,8 +69,9 @@ QByteArray Updates::update(View view) {
 QByteArray Updates::update(const BallView& ball) {
     if (!m_ballFrame.isEmpty() && ball == m_ball) return {};
     m_ball = ball;
-    m_ballFrame =
-        frame("ball", {{"text", ball.text}, {"colour", ball.colour.name()}, {"state", ball.state}});
+    QJsonObject data{{"text", ball.text}, {"colour", ball.colour.name()}, {"state", ball.state}};
+    if (!ball.prize.isEmpty()) data["prize"] = ball.prize;
+    m_ballFrame = frame("ball", data);
     return m_ballFrame;
 }
 

@@ -11,7 +11,8 @@
 //   undo    {"count"}: the drawn numbers are cut to the first count
 //   drawn   {"at", "numbers": [[number, colour], ...]}: numbers drawn after the first at
 //   change  {"state"?, "prize"?}: the fields that changed
-//   ball    {"text", "colour", "state"}: what the ball shows
+//   ball    {"text", "colour", "state", "prize"?}: what the ball shows, the prize (its lines
+//            broken by \n) after and during a prize draw
 //   beat    1: the channel still lives
 // A phone whose numbers do not match "at" has missed something and joins again.
 namespace guests {

@@ -9,6 +9,7 @@
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "journal/gamefile.h"
+#include "journal/previous.h"
 #include "journal/winners.h"
 #include "platform/dialogs.h"
 
@@ -92,9 +93,9 @@ void GameJournal::onPrizeWon(const QString& name, int left) {
     takeStock();
     save();
     if (!appendWinner(recordPath(), win))
-        dialogs().message(QStringLiteral("当選を record.csv に書き込めませんでした。\n"
-                                         "フォルダの書き込み権限と空き容量を確かめてください。"),
-                          {});
+        dialogs().notice(
+            QStringLiteral("当選を record.csv に書き込めませんでした。\n"
+                           "フォルダの書き込み権限と空き容量を確かめてください。"));
 }
 
 void GameJournal::onNewGame() {
@@ -120,11 +121,18 @@ void GameJournal::onSetting(const QString& key) {
 }
 
 void GameJournal::keepAsPrevious(const GameRecord& game) {
-    if (writeGame(previousPath(), game))
-        m_previousDraws = int(game.draws.size());
-    else
-        dialogs().message(QStringLiteral("終わったゲームを game-previous.txt に残せませんでした。"),
-                          {});
+    const QString kept = keepPrevious(game.text());
+    if (kept.isEmpty()) {
+        dialogs().notice(QStringLiteral("終わったゲームを game-previous.txt に残せませんでした。"));
+        return;
+    }
+    setPrevious(kept, int(game.draws.size()));
+    if (const QString told = keptElsewhere(kept); !told.isEmpty()) dialogs().notice(told);
+}
+
+void GameJournal::setPrevious(const QString& path, int draws) {
+    m_previousPath = path;
+    m_previousDraws = draws;
 }
 
 void GameJournal::takeStock() {
@@ -139,6 +147,8 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
     put.max = saved.max;
     for (const Stock& prize : saved.stock) put.stock.push_back({prize.file, prize.left});
     for (const DrawnNumber& drawn : saved.draws) put.draws.push_back({drawn.number, drawn.colour});
+    if (!saved.wins.empty())
+        put.lastPrize = game::Won{saved.wins.back().name, saved.wins.back().left};
     const game::Game::Restored restored = m_face.restore(put);
     m_startFiles = restored.catalogue;
     if (!restored.missing.isEmpty())
@@ -171,9 +181,9 @@ void GameJournal::save() {
     // One message for a run of failures, or a continuous draw would stack them up.
     if (m_saveFailed) return;
     m_saveFailed = true;
-    dialogs().message(QStringLiteral("ゲームを game.txt に保存できませんでした。\n"
-                                     "フォルダの書き込み権限と空き容量を確かめてください。"),
-                      {});
+    dialogs().notice(
+        QStringLiteral("ゲームを game.txt に保存できませんでした。\n"
+                       "フォルダの書き込み権限と空き容量を確かめてください。"));
 }
 
 }  // namespace journal

@@ -26,10 +26,13 @@ public:
     // Puts a saved game on the window and into the journal; what had to be left out is added to
     // dropped.
     void restore(const GameRecord& saved, QStringList& dropped);
-    // Keeps the game a new one replaces as the previous game.
+    // Keeps the game a new one replaces as the previous game, and tells the host where when it
+    // could not go to game-previous.txt.
     void keepAsPrevious(const GameRecord& game);
+    // The previous game 直前のゲームに戻す offers: where it is kept, and how many numbers it holds.
+    QString previousPath() const { return m_previousPath; }
     int previousDraws() const { return m_previousDraws; }
-    void setPreviousDraws(int count) { m_previousDraws = count; }
+    void setPrevious(const QString& path, int draws);
     // Nothing runs on the ball: no spin, prize draw, introduction or continuous draw.
     bool idle() const;
 
@@ -61,6 +64,7 @@ private:
     NumberLines m_numberLines;
     // The catalogue's files as the game began, so a prize given away to its last piece is known.
     QStringList m_startFiles;
+    QString m_previousPath;
     int m_previousDraws = 0;
     bool m_saveFailed = false;
     // The card last confirmed since the last prize draw, which the next prize is recorded with.

@@ -76,7 +76,7 @@ public:
             m_game.game.max = m_fallbackMax;
             if (!m_numbers.empty())
                 m_game.dropped << QStringLiteral(
-                                      "最大数が読めないため、いまの設定（%1）を使いました")
+                                      "出現最大数が読めないため、いまの設定（%1）を使いました")
                                       .arg(m_fallbackMax);
         }
         keepNumbersInGame();
@@ -149,7 +149,8 @@ private:
             }
         }
         if (above > 0)
-            m_game.dropped << QStringLiteral("最大数（%1）を超える番号 %2 個").arg(max).arg(above);
+            m_game.dropped
+                << QStringLiteral("出現最大数（%1）を超える番号 %2 個").arg(max).arg(above);
         if (repeated > 0) m_game.dropped << QStringLiteral("重複した番号 %1 個").arg(repeated);
     }
 

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "extras/closing.h"
 #include "game/game.h"
 #include "journal/gamejournal.h"
 #include "journal/historymodel.h"
@@ -56,7 +59,8 @@ HistoryWindow::HistoryWindow(GameJournal* journal, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(answer);
     layout->addWidget(table);
-    resize(380, 560);
+    extras::closesLikeADialog(this, layout);
+    resize(std::max(sizeHint().width(), tableWidth(fitColumns())), 560);
 
     connect(search, &QLineEdit::textChanged, this, &HistoryWindow::find);
     connect(byNumber, &QPushButton::toggled, this, &HistoryWindow::sort);
@@ -64,6 +68,32 @@ HistoryWindow::HistoryWindow(GameJournal* journal, QWidget* parent)
     for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(sorted, change, this, &HistoryWindow::find);
     connect(sorted, &QAbstractItemModel::modelReset, this, &HistoryWindow::find);
+}
+
+// Each column as wide as its heading or its widest value, whichever is wider; the width of all.
+int HistoryWindow::fitColumns() {
+    const QFontMetrics metrics(table->font());
+    const int padding = 16;
+    const int widest[HistoryModel::Columns] = {
+        metrics.horizontalAdvance(QStringLiteral("9999")),
+        metrics.horizontalAdvance(QStringLiteral("9999")), table->iconSize().width(),
+        metrics.horizontalAdvance(QStringLiteral("00:00:00"))};
+    QHeaderView* header = table->horizontalHeader();
+    int total = 0;
+    for (int column = 0; column < HistoryModel::Columns; ++column) {
+        header->resizeSection(column,
+                              std::max(header->sectionSizeHint(column), widest[column] + padding));
+        total += header->sectionSize(column);
+    }
+    return total;
+}
+
+// The table with every column whole beside the vertical scroll bar, and the window's margins.
+int HistoryWindow::tableWidth(int columns) const {
+    const QMargins margins = layout()->contentsMargins();
+    return columns + 2 * table->frameWidth() +
+           table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) +
+           margins.left() + margins.right();
 }
 
 void HistoryWindow::find() {

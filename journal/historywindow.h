@@ -26,6 +26,8 @@ public:
     QSortFilterProxyModel* sorted;
 
 private:
+    int fitColumns();
+    int tableWidth(int columns) const;
     void find();
     void sort(bool numberOrder);
     void followTheEnd();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "journal/gamefile.h"
 #include "journal/gamejournal.h"
 #include "journal/historywindow.h"
+#include "journal/previous.h"
 #include "journal/resume.h"
 #include "journal/takeback.h"
 #include "journal/winners.h"
@@ -69,7 +71,8 @@ void whenShown(QWidget* window, std::function<void()> action) {
 }
 
 void openHistory(GameJournal* journal) {
-    auto* shown = journal->findChild<HistoryWindow*>();
+    auto* shown =
+        journal->window()->findChild<HistoryWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!shown) shown = new HistoryWindow(journal, journal->window());
     shown->show();
     shown->raise();
@@ -79,8 +82,9 @@ void openHistory(GameJournal* journal) {
 void openRecord() {
     const QString path = recordPath();
     if (!ensureRecord(path) || !opener()(QUrl::fromLocalFile(path)))
-        dialogs().message(QStringLiteral("当選記録（record.csv）を開けませんでした。\n") + path,
-                          {});
+        dialogs().notice(
+            QStringLiteral("当選記録（record.csv）を開けませんでした。ファイルの場所：\n") +
+            QDir::toNativeSeparators(path));
 }
 
 QWidget* settingsPage() {
@@ -130,7 +134,9 @@ void install(game::Game& game, ExtrasHub& hub) {
     // A kill in the middle of a save leaves its temporary beside the file.
     files::removeLeftoverSaves(gamePath());
     files::removeLeftoverSaves(previousPath());
-    journal->setPreviousDraws(int(loadGame(previousPath(), game.max()).game.draws.size()));
+    const QString kept = latestPrevious();
+    if (!kept.isEmpty()) files::removeLeftoverSaves(kept);
+    journal->setPrevious(kept, int(loadGame(kept, game.max()).game.draws.size()));
     QPointer<GameJournal> alive(journal);
     whenShown(game.window(), [alive, refresh] {
         if (!alive) return;

@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "journal/gamefile.h"
 #include "journal/gamejournal.h"
+#include "journal/previous.h"
 #include "platform/dialogs.h"
 
 namespace journal {
@@ -25,7 +26,10 @@ void bringBack(GameJournal* journal, const ReadGame& read, const QString& which)
 
 // The game the operator does not play on stays as the previous game, so nothing is lost.
 void setAside(GameJournal* journal, int draws) {
-    if (moveFile(gamePath(), previousPath())) journal->setPreviousDraws(draws);
+    const QString kept = movePrevious(gamePath());
+    if (kept.isEmpty()) return;
+    journal->setPrevious(kept, draws);
+    if (const QString told = keptElsewhere(kept); !told.isEmpty()) dialogs().notice(told);
 }
 
 }  // namespace
@@ -56,17 +60,17 @@ bool canGoBack(const GameJournal& journal) {
 
 void offerPrevious(GameJournal* journal) {
     if (!canGoBack(*journal)) return;
-    const ReadGame read = loadGame(previousPath(), journal->face().max());
+    const ReadGame read = loadGame(journal->previousPath(), journal->face().max());
     const int draws = int(read.game.draws.size());
     if (draws == 0) {
-        journal->setPreviousDraws(0);
+        journal->setPrevious({}, 0);
         dialogs().message(QStringLiteral("戻せる直前のゲームがありません。"), {});
         return;
     }
-    QString question = QStringLiteral("直前のゲーム（%1個抽選済み）に戻しますか？").arg(draws);
+    QString question = QStringLiteral("直前のゲーム（%1 個抽選済み）に戻しますか？").arg(draws);
     const int playing = int(journal->game().draws.size());
     if (playing > 0)
-        question += QStringLiteral("\nいまのゲーム（%1個抽選済み）は直前のゲームとして残ります。")
+        question += QStringLiteral("\nいまのゲーム（%1 個抽選済み）は直前のゲームとして残ります。")
                         .arg(playing);
     QPointer<GameJournal> alive(journal);
     dialogs().ask(question, {QStringLiteral("戻す"), QStringLiteral("やめる")}, 0,

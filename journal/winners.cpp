@@ -1,7 +1,6 @@
 #include "journal/winners.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "platform/files.h"
 
@@ -24,9 +23,10 @@ QByteArray row(const PrizeWin& win) {
     return (fields.join(',') + QStringLiteral("\r\n")).toUtf8();
 }
 
-// Only our own regular file is written: never through a link, never into a pipe or a device.
-bool writable(const QFileInfo& info) {
-    return !info.isSymLink() && (!info.exists() || info.isFile());
+// Only our own regular file is written: never through a link, a hard one included, never into a
+// pipe or a device.
+bool writable(const QString& path) {
+    return files::isOwnFileOrNew(path);
 }
 
 // A row torn by a crash must not swallow the next one.
@@ -37,7 +37,7 @@ bool endsWithRowEnd(QFile& file) {
 }
 
 bool append(const QString& path, const QByteArray& bytes) {
-    if (!writable(QFileInfo(path))) return false;
+    if (!writable(path)) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) return false;
     QByteArray out;

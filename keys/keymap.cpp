@@ -8,9 +8,13 @@ namespace keys {
 
 namespace {
 
-// Remotes and keyboards send these plainly; with Ctrl, Alt or Meta a key belongs to the menus.
+// Remotes and keyboards send these plainly; with Ctrl, Alt or Meta a key belongs to the menus,
+// and a letter with Shift is typed rather than pressed.
 bool plain(const QKeyEvent& event) {
-    return !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool letter = event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z;
+    return !(letter && event.modifiers() & Qt::ShiftModifier);
 }
 
 void toggleFullScreen(game::Game& game) {

@@ -32,23 +32,41 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        if (!watched->isWidgetType()) return false;
+        if (event->type() == QEvent::KeyRelease) {
+            noteRelease(*static_cast<QKeyEvent*>(event));
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress) return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
         if (!window->property(kTakesKeys).toBool() || !extras::flag(kOn, true)) return false;
         return handle(window, static_cast<QKeyEvent*>(event));
     }
 
 private:
+    void noteRelease(const QKeyEvent& event) {
+        m_releasedKey = event.key();
+        m_releasedAt = event.timestamp();
+    }
+
+    // The X server sends a held key as releases and presses of one timestamp each; under load
+    // the toolkit may not see the pair in time and leave the press unmarked.
+    bool isRepeat(const QKeyEvent& event) const {
+        return event.isAutoRepeat() || (event.timestamp() != 0 && event.key() == m_releasedKey &&
+                                        event.timestamp() == m_releasedAt);
+    }
+
     bool handle(QWidget* window, QKeyEvent* event) {
         KeyList* list = keyListOf(window);
+        // A held key acts once: the repeats are swallowed, and the key that showed the list
+        // does not take it away again.
         if (list->isVisible()) {
-            list->hide();
+            if (!isRepeat(*event)) list->hide();
             return true;
         }
         const Command command = commandOf(*event);
         if (command == Command::None) return false;
-        // A held key acts once: the repeats are swallowed.
-        if (event->isAutoRepeat()) return true;
+        if (isRepeat(*event)) return true;
         if (command == Command::KeyList) {
             list->showOver();
             return true;
@@ -58,6 +76,8 @@ private:
     }
 
     game::Game& m_game;
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
 };
 
 QWidget* settingsPage() {

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/files.h"
+#include "platform/fonts.h"
+
 namespace packaging {
 
 namespace {
@@ -39,6 +42,41 @@ bool copyTree(const QString& from, const QString& to) {
     return whole;
 }
 
+// A fresh start's settings, as the program saves them, with the sample drum roll for numbers and
+// the roulette for prizes chosen and switched on where the sound folder holds them.
+QStringList sampleSettings(const QString& folder) {
+    const QString sounds = folder + QStringLiteral("/sound/");
+    const auto sample = [&](const char* name) {
+        const QString file = QString::fromUtf8(name);
+        return QFileInfo(sounds + file).isFile() ? file : QString();
+    };
+    const QString numberSound = sample("ドラムロール.wav");
+    const QString prizeSound = sample("ルーレット.wav");
+    QStringList lines{QStringLiteral("75"),
+                      QStringLiteral("Lets BINGO"),
+                      japaneseFamily(),
+                      QString(),
+                      numberSound,
+                      prizeSound,
+                      QString(),
+                      QStringLiteral("6")};
+    QList<int> operating(21, 0);
+    operating[2] = 12;
+    operating[4] = operating[5] = operating[6] = 255;
+    operating[8] = numberSound.isEmpty() ? 0 : 1;
+    operating[9] = prizeSound.isEmpty() ? 0 : 1;
+    for (const int value : operating) lines << QString::number(value);
+    return lines;
+}
+
+// A folder that has just been given the sample sounds and has no settings yet starts with them
+// chosen; settings already there, or a link in their place, are never touched.
+void layOutSettings(const QString& folder) {
+    const QString path = folder + QStringLiteral("/def.txt");
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) return;
+    files::writeLines(path, sampleSettings(folder));
+}
+
 }  // namespace
 
 QString installedSamples(const QString& programFolder) {
@@ -64,12 +102,15 @@ bool layOut(const FolderChoice& choice) {
     if (!QDir().mkpath(choice.folder)) return false;
     if (choice.samples.isEmpty()) return true;
     bool whole = true;
+    bool soundsLaidOut = false;
     for (const QString& name : kSampleFolders) {
         const QString target = choice.folder + '/' + name;
         // The host's own folder, even an emptied one, is never filled again.
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
         whole &= copyTree(choice.samples + '/' + name, target);
+        soundsLaidOut |= name == QLatin1String("sound");
     }
+    if (soundsLaidOut) layOutSettings(choice.folder);
     return whole;
 }
 

@@ -23,8 +23,9 @@ struct FolderChoice {
 FolderChoice chooseFolder(const QStringList& arguments, const QString& programFolder,
                           const QString& home);
 
-// Makes the folder and copies in each sample folder (item, sound, images) it does not have yet;
-// never a settings file, never over the host's own files. False when the folder cannot be made.
+// Makes the folder and copies in each sample folder (item, sound, images) it does not have yet,
+// never over the host's own files; a folder given the sample sounds and no settings yet gets a
+// def.txt that chooses them. False when the folder cannot be made.
 bool layOut(const FolderChoice& choice);
 
 }  // namespace packaging

@@ -47,7 +47,8 @@ deploy_imports() {
   done
 }
 
-plugins=(platforms/qwindows styles/qwindowsvistastyle imageformats/qjpeg imageformats/qgif
+# The card job (--print-cards) runs without a window, on the offscreen platform.
+plugins=(platforms/qwindows platforms/qoffscreen styles/qwindowsvistastyle imageformats/qjpeg imageformats/qgif
          imageformats/qico multimedia/windowsmediaplugin tls/qschannelbackend)
 for plugin in "${plugins[@]}"; do
   mkdir -p "$stage/plugins/$(dirname "$plugin")"
@@ -64,9 +65,11 @@ zip=$out/Korimbo-$version-win64.zip
 rm -f "$zip"
 (cd "$out" && zip -qr9 "$(basename "$zip")" Korimbo)
 
-# The uninstaller removes exactly what was installed, deepest first, and nothing the host made.
+# The installed program's settings live in Documents\Korimbo, so the installer leaves the
+# portable folder's def.txt out; the uninstaller removes exactly what was installed, deepest
+# first, and nothing the host made.
 {
-  (cd "$stage" && find . -type f | sort) | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+  (cd "$stage" && find . -type f ! -path ./def.txt | sort) | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
   (cd "$stage" && find . -mindepth 1 -type d | sort -r) |
     sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
 } >"$out/uninstall-files.nsh"

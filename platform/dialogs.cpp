@@ -36,19 +36,37 @@ QMessageBox* modalBox(const QString& text, QMessageBox::StandardButtons buttons)
     return box;
 }
 
-void showOverActive(QMessageBox* box) {
-    if (const QWidget* over = QApplication::activeWindow()) placeOver(box, over);
-    box->show();
+// A window that belongs to another (a tool window of the game) stands for its owner.
+const QWidget* ownerOf(const QWidget* window) {
+    while (window && window->parentWidget()) window = window->parentWidget()->window();
+    return window;
 }
 
 }  // namespace
+
+void QtDialogs::showOver(QMessageBox* box) const {
+    // A box in front (an earlier message) stands for nothing of the game's.
+    const QWidget* active = QApplication::activeWindow();
+    if (qobject_cast<const QMessageBox*>(active)) active = nullptr;
+    if (const QWidget* over = active ? ownerOf(active) : m_home.data()) placeOver(box, over);
+    box->show();
+}
 
 void QtDialogs::message(const QString& text, std::function<void()> afterwards) {
     auto* box = modalBox(text, QMessageBox::Ok);
     QObject::connect(box, &QMessageBox::finished, box, [afterwards = std::move(afterwards)] {
         if (afterwards) afterwards();
     });
-    showOverActive(box);
+    showOver(box);
+}
+
+void QtDialogs::notice(const QString& text) {
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Korimbo"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    showOver(box);
 }
 
 void QtDialogs::ask(const QString& text, const QStringList& answers, int defaultAnswer,
@@ -67,7 +85,7 @@ void QtDialogs::ask(const QString& text, const QStringList& answers, int default
                          const int chosen = int(buttons.indexOf(box->clickedButton()));
                          if (answered) answered(chosen < 0 ? int(buttons.size()) - 1 : chosen);
                      });
-    showOverActive(box);
+    showOver(box);
 }
 
 bool QtDialogs::chooseColor(const QString& prompt, QColor& colour) {

@@ -43,6 +43,10 @@ enum class WriteFault { None, NotAFile, NotAllowed, DiskFull, Other };
 // its mode; a link or anything else but a regular file in its place is left alone and fails.
 bool writeLines(const QString& path, const QStringList& lines, WriteFault* fault = nullptr);
 
+// True when nothing is at path yet, or a regular file of its own: not a link, a pipe, a device or
+// a folder, and with no second name (a hard link), so writing there changes no other file.
+bool isOwnFileOrNew(const QString& path);
+
 // Removes what saves of the file that were cut short left beside it.
 void removeLeftoverSaves(const QString& path);
 

@@ -48,6 +48,14 @@ qint64 allowOpenFiles(qint64 count) {
     return qint64(std::min(limit.rlim_cur, rlim_t(std::numeric_limits<qint64>::max())));
 }
 
+bool isOwnFileOrNew(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat found {};
+    if (::lstat(QFile::encodeName(path).constData(), &found) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return S_ISREG(found.st_mode) && found.st_nlink == 1;
+}
+
 namespace system {
 
 bool openRegular(const QString& path, QFile& file) {

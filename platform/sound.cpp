@@ -7,6 +7,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMimeDatabase>
+#include <QSoundEffect>
 #include <QUrl>
 #include <atomic>
 
@@ -105,6 +106,46 @@ private:
     std::shared_ptr<SharedSound> m_shared;
 };
 
+// A short WAV played by a sound effect, which keeps it decoded and starts at once; a media
+// player would first build its pipeline. Lives on the media thread from its first play.
+class ShortSound final : public Sound {
+public:
+    ShortSound(std::shared_ptr<MediaThread> thread, const QString& path)
+        : m_thread(std::move(thread)), m_path(path), m_effect(std::make_shared<Effect>()) {}
+
+    ~ShortSound() override {
+        m_thread->post([effect = std::move(m_effect)]() mutable { effect.reset(); });
+    }
+
+    void play() override {
+        QElapsedTimer asked;
+        asked.start();
+        m_thread->post([effect = m_effect, path = m_path, asked] {
+            if (asked.elapsed() > kLatePlayMs) return;
+            if (!effect->sound) {
+                effect->sound = std::make_unique<QSoundEffect>();
+                effect->sound->setSource(QUrl::fromLocalFile(path));
+            }
+            effect->sound->play();
+        });
+    }
+    void playLooping() override { play(); }
+    void stop() override {
+        m_thread->post([effect = m_effect] {
+            if (effect->sound) effect->sound->stop();
+        });
+    }
+
+private:
+    struct Effect {
+        std::unique_ptr<QSoundEffect> sound;
+    };
+
+    std::shared_ptr<MediaThread> m_thread;
+    QString m_path;
+    std::shared_ptr<Effect> m_effect;
+};
+
 }  // namespace
 
 bool isAudioFile(const QString& path) {
@@ -117,16 +158,29 @@ bool isAudioFile(const QString& path) {
 QtSoundBackend::QtSoundBackend() = default;
 QtSoundBackend::~QtSoundBackend() = default;
 
-std::unique_ptr<Sound> QtSoundBackend::open(const QString& path) {
-    if (!isAudioFile(path)) return nullptr;
+std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
     if (!m_thread) {
         m_thread = std::make_shared<MediaThread>();
         // The media library finds its devices once, slowly: done now, the first play is on time.
         m_thread->post([] { QMediaDevices::defaultAudioOutput(); });
     }
-    return std::make_unique<QtSound>(m_thread, path);
+    return m_thread;
+}
+
+std::unique_ptr<Sound> QtSoundBackend::open(const QString& path) {
+    if (!isAudioFile(path)) return nullptr;
+    return std::make_unique<QtSound>(thread(), path);
+}
+
+std::unique_ptr<Sound> QtSoundBackend::openShort(const QString& path) {
+    if (!isAudioFile(path)) return nullptr;
+    return std::make_unique<ShortSound>(thread(), path);
 }
 
 std::unique_ptr<Sound> openSound(const QString& path) {
     return services().sound->open(path);
+}
+
+std::unique_ptr<Sound> openShortSound(const QString& path) {
+    return services().sound->openShort(path);
 }

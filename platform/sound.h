@@ -16,6 +16,9 @@ public:
     virtual ~SoundBackend() = default;
     // Nothing unless the file is an audio file (resource paths starting with ":" included).
     virtual std::unique_ptr<Sound> open(const QString& path) = 0;
+    // A short WAV file to be heard the moment it is played (a call made ahead); as open where
+    // the back end has no quicker way.
+    virtual std::unique_ptr<Sound> openShort(const QString& path) { return open(path); }
 };
 
 class MediaThread;
@@ -27,10 +30,14 @@ public:
     QtSoundBackend();
     ~QtSoundBackend() override;
     std::unique_ptr<Sound> open(const QString& path) override;
+    std::unique_ptr<Sound> openShort(const QString& path) override;
 
 private:
+    std::shared_ptr<MediaThread>& thread();
+
     std::shared_ptr<MediaThread> m_thread;
 };
 
 std::unique_ptr<Sound> openSound(const QString& path);
+std::unique_ptr<Sound> openShortSound(const QString& path);
 bool isAudioFile(const QString& path);

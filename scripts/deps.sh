@@ -15,7 +15,7 @@ packages=(
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
         curl python3) ;;
-  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils) ;;
+  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
   # Windows: the cross compiler, the host tools the Windows Qt is built with, Wine to run and test

@@ -134,6 +134,6 @@ void MainWin::savedef() {
     const QString path = files::appChild(kSettingsFile);
     files::WriteFault fault;
     const bool saved = files::writeLines(path, lines, &fault);
-    if (!saved && !m_saveFailing) dialogs().message(saveFailure(fault, path), {});
+    if (!saved && !m_saveFailing) dialogs().notice(saveFailure(fault, path));
     m_saveFailing = !saved;
 }

@@ -293,7 +293,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     auto* note = settings->findChild<QLabel*>("seriesNote");
     auto* fresh = settings->findChild<QPushButton*>("newSeries");
-    QCOMPARE(inUse->text(), QString("使っているシリーズ: K7QF（印刷したカード 120 "
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF（印刷したカード 120 "
                                     "枚、スマートフォンに配ったカード 0 枚）"));
     QCOMPARE(fresh->text(), QString("新しいシリーズにする..."));
 
@@ -311,7 +311,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     QCOMPARE(cards::printedCount(made), 0);
     QCOMPARE(
         inUse->text(),
-        QString("使っているシリーズ: %1（印刷したカード 0 枚、スマートフォンに配ったカード 0 枚）")
+        QString("使っているシリーズ：%1（印刷したカード 0 枚、スマートフォンに配ったカード 0 枚）")
             .arg(made));
 
     auto* code = settings->findChild<QLineEdit*>("series");
@@ -335,7 +335,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     QCOMPARE(
         inUse->text(),
         QString(
-            "使っているシリーズ: K9X（印刷したカード 40 枚、スマートフォンに配ったカード 0 枚）"));
+            "使っているシリーズ：K9X（印刷したカード 40 枚、スマートフォンに配ったカード 0 枚）"));
 }
 
 void TestCards::patternsOfPlay_data() {
@@ -540,7 +540,7 @@ void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
     cards::CheckWindow* window = checkCard(w, "1");
     QCOMPARE(window->headline()->text(), cards::notIssued());
     QCOMPARE(window->detail()->text(),
-             QString("No. 0001（シリーズ K7QF）: シリーズ K7QF で印刷したのは 0 枚です。"));
+             QString("No. 0001（シリーズ K7QF）：シリーズ K7QF で印刷したのは 0 枚です。"));
     QCOMPARE(pixelsOf(window, Qt::black), 0);
     QCOMPARE(confirmed.size(), 0);
     cards::adoptSeries("K7QF", 8);
@@ -568,7 +568,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     QCOMPARE(window->shownCard(), 1);
     QCOMPARE(window->headline()->text(), QString());
     QCOMPARE(window->detail()->text(),
-             QString("No. 0001（シリーズ K7QF）: まだビンゴもリーチもありません"));
+             QString("No. 0001（シリーズ K7QF）：まだビンゴもリーチもありません"));
     QCOMPARE(pixelsOf(window, kLit), 0);
     drawNumbers(f, w, {41, 39, 38});
     QCOMPARE(window->headline()->text(), QString("リーチ"));
@@ -583,7 +583,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     QCOMPARE(window->detail()->text().left(8), QString("No. 0002"));
     emit w->newGame();
     QCOMPARE(window->detail()->text(),
-             QString("No. 0002（シリーズ K7QF）: まだビンゴもリーチもありません"));
+             QString("No. 0002（シリーズ K7QF）：まだビンゴもリーチもありません"));
 }
 
 void TestCards::audienceSeesTheCheckedCardUntilTheNextDraw() {

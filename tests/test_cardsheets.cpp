@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDir>
 #include <QImage>
@@ -78,6 +82,38 @@ void askToPrint(Fixture& f, MainWin* w, std::optional<int> count, const QString&
     entry(w, "カードを印刷")->trigger();
 }
 
+// What is at path, as lstat tells it: its kind, its links and its bytes, to see that nothing of
+// it changed.
+QString whatIsAt(const QString& path) {
+    struct stat found {};
+    if (::lstat(QFile::encodeName(path).constData(), &found) != 0) return "nothing";
+    QFile file(path);
+    const QByteArray bytes =
+        S_ISREG(found.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QString("mode %1 links %2 bytes %3")
+        .arg(found.st_mode, 0, 8)
+        .arg(found.st_nlink)
+        .arg(QString::fromUtf8(bytes));
+}
+
+// Puts a thing of the given kind at the fixture's "target.pdf", with the file "outside.pdf"
+// beside it for the links.
+void makeTarget(Fixture& f, const QString& kind) {
+    const QByteArray target = QFile::encodeName(f.path("target.pdf"));
+    f.write("outside.pdf", "the host's own file");
+    if (kind == "fifo") QVERIFY(::mkfifo(target.constData(), 0600) == 0);
+    if (kind == "symlink") QVERIFY(QFile::link(f.path("outside.pdf"), f.path("target.pdf")));
+    if (kind == "dangling symlink")
+        QVERIFY(QFile::link(f.path("nowhere.pdf"), f.path("target.pdf")));
+    if (kind == "hard link")
+        QVERIFY(::link(QFile::encodeName(f.path("outside.pdf")).constData(), target.constData()) ==
+                0);
+    if (kind == "folder") f.makeFolder("target.pdf");
+    // The null device's twin; without the right to make one, the null device itself.
+    if (kind == "device" && ::mknod(target.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QVERIFY(QFile::link("/dev/null", f.path("target.pdf")));
+}
+
 }  // namespace
 
 class TestCardSheets : public QObject {
@@ -94,6 +130,8 @@ private slots:
     void otherHighestNumberSaysWhy();
     void commandLine_data();
     void commandLine();
+    void printsOnlyToAFileOfItsOwn_data();
+    void printsOnlyToAFileOfItsOwn();
     void printsAreRecorded_data();
     void printsAreRecorded();
 };
@@ -278,11 +316,12 @@ void TestCardSheets::otherHighestNumberSaysWhy() {
     emit(&hubOf(w))->menu()->aboutToShow();
     QAction* print = entry(w, "カードを印刷");
     QCOMPARE(print->text(),
-             QString("カードを印刷...（カードは最大番号 75 のゲーム用です（いまは 90））"));
+             QString("カードを印刷...（カードは出現最大数 75 のゲーム用です。いまは 90 です）"));
     QVERIFY(!print->isEnabled());
     QCOMPARE(entry(w, "カードを確認")->shortcut(), QKeySequence("Ctrl+K"));
     QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
-    QCOMPARE(f.dialogs.messages, QStringList{"カードは最大番号 75 のゲーム用です（いまは 90）。"});
+    QCOMPARE(f.dialogs.messages,
+             QStringList{"カードは出現最大数 75 のゲーム用です。いまは 90 です。"});
     w->max = 75;
     emit(&hubOf(w))->menu()->aboutToShow();
     QCOMPARE(print->text(), QString("カードを印刷..."));
@@ -330,7 +369,7 @@ void TestCardSheets::commandLine_data() {
     QTest::newRow("check a pattern unknown")
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", "8", "--pattern", "L"}
         << 2 << ""
-        << "ビンゴの形は line, two-lines, corners, x, whole のどれかです: L";
+        << "ビンゴの形は line, two-lines, corners, x, whole のどれかです：L";
     QTest::newRow("no arguments") << QStringList{"--print-cards"} << 2 << "" << usage;
     QTest::newRow("count 0") << QStringList{"--print-cards", "0", "@/c.pdf"} << 2 << ""
                              << "枚数";
@@ -406,6 +445,49 @@ void TestCardSheets::commandLine() {
     }
     QCOMPARE(QFile::exists(f.path("c.pdf")), status == 0 && arguments.contains("--print-cards"));
     QCOMPARE(namesIn(f.path("")).filter(".pdf").size(), int(QFile::exists(f.path("c.pdf"))));
+}
+
+void TestCardSheets::printsOnlyToAFileOfItsOwn_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fromTheMenu");
+    for (const QString kind :
+         {"fifo", "symlink", "dangling symlink", "hard link", "folder", "device"}) {
+        QTest::addRow("%s, command line", qPrintable(kind)) << kind << false;
+        QTest::addRow("%s, menu", qPrintable(kind)) << kind << true;
+    }
+}
+
+void TestCardSheets::printsOnlyToAFileOfItsOwn() {
+    // Cards go to a new name or a regular file with no other name; a pipe, a device, a folder, a
+    // link or a hard-linked file is refused in one line and left exactly as it was.
+    QFETCH(QString, kind);
+    QFETCH(bool, fromTheMenu);
+    Fixture f;
+    makeTarget(f, kind);
+    const QString before = whatIsAt(f.path("target.pdf"));
+    const QString outside = whatIsAt(f.path("outside.pdf"));
+    QString said;
+    if (fromTheMenu) {
+        MainWin* w = f.open();
+        cards::install(gameOf(w), hubOf(w));
+        cards::setSeries("K7QF");
+        askToPrint(f, w, 2, f.path("target.pdf"));
+        f.advance(100);
+        QVERIFY(!cards::PrintJob::running(&gameOf(w)));
+        said = f.dialogs.messages.join('|');
+    } else {
+        QString outText;
+        QTextStream outStream(&outText);
+        QTextStream errStream(&said);
+        QCOMPARE(cards::cardJob({"--print-cards", "2", f.path("target.pdf")}, outStream, errStream),
+                 1);
+        QCOMPARE(outText, QString());
+        QCOMPARE(said.count('\n'), 1);
+    }
+    QVERIFY2(said.contains("通常のファイルではないため書き込めません"), qPrintable(said));
+    QCOMPARE(whatIsAt(f.path("target.pdf")), before);
+    QCOMPARE(whatIsAt(f.path("outside.pdf")), outside);
+    QCOMPARE(namesIn(f.path("")).filter(QRegularExpression("^target\\.pdf\\.")), QStringList());
 }
 
 void TestCardSheets::printsAreRecorded_data() {

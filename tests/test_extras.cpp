@@ -1,14 +1,24 @@
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include "app/app.h"
+#include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "journal/historywindow.h"
+#include "journal/journal.h"
 #include "mainwin/mainwin.h"
 #include "platform/listbox.h"
+#include "platform/services.h"
 #include "platform/shapes.h"
 #include "settings/defwin.h"
 #include "tests/support/extras.h"
@@ -27,6 +37,11 @@ private slots:
     void iniValues();
     void storeRewritesADamagedFile();
     void gameMenuComesAfterEdit();
+    void menuKeysAreSpelledRight();
+    void extrasWindowsCloseLikeDialogs_data();
+    void extrasWindowsCloseLikeDialogs();
+    void historyShowsItsColumnsWhole();
+    void questionsStandOverTheGame();
 };
 
 void TestExtras::settledNumbersAreAnnounced() {
@@ -154,6 +169,143 @@ void TestExtras::gameMenuComesAfterEdit() {
     hub->openSettings();
     QVERIFY(hub->settingsWindow()->isVisible());
     QCOMPARE(hub->settingsWindow()->windowTitle(), QString("拡張設定"));
+}
+
+void TestExtras::menuKeysAreSpelledRight() {
+    // The ゲーム menu spells its keys rightly in Japanese, Ctrl+Backspace included, and every
+    // other text of Qt's own keeps Qt's Japanese.
+    Fixture f;
+    speakJapanese(*qApp);
+    MainWin* w = f.open();
+    QAction* takeBack = hubOf(w).addAction("取り消し", QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    QCOMPARE(takeBack->shortcut().toString(QKeySequence::NativeText), QString("Ctrl+Backspace"));
+    QCOMPARE(QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText), QString("PgDown"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));
+}
+
+namespace {
+
+MainWin* openWithExtras(Fixture& f) {
+    MainWin* w = f.open();
+    journal::install(gameOf(w), hubOf(w));
+    cards::install(gameOf(w), hubOf(w));
+    return w;
+}
+
+QAction* gameMenuEntry(MainWin* w, const QString& text) {
+    for (QAction* action : hubOf(w).menu()->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+// The visible window of the extras with the title.
+QWidget* shownWindow(const QString& title) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == title) return window;
+    return nullptr;
+}
+
+QPushButton* closeButtonOf(QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == "閉じる") return button;
+    return nullptr;
+}
+
+}  // namespace
+
+void TestExtras::extrasWindowsCloseLikeDialogs_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("抽選履歴") << "抽選履歴"
+                              << "抽選履歴";
+    QTest::newRow("カードを確認") << "カードを確認..."
+                                  << "カードを確認";
+    QTest::newRow("拡張設定") << "拡張設定..."
+                              << "拡張設定";
+}
+
+void TestExtras::extrasWindowsCloseLikeDialogs() {
+    // 抽選履歴, カードを確認 and 拡張設定 close on Esc, wherever the keyboard is in them, and on
+    // their 閉じる button; a second opening shows the one window again.
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    Fixture f;
+    MainWin* w = openWithExtras(f);
+    gameMenuEntry(w, entry)->trigger();
+    QWidget* window = shownWindow(title);
+    QVERIFY(window);
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QWidget* typing = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(typing, Qt::Key_Escape);
+    QVERIFY(!window->isVisible() || !shownWindow(title));
+    gameMenuEntry(w, entry)->trigger();
+    gameMenuEntry(w, entry)->trigger();
+    window = shownWindow(title);
+    QVERIFY(window);
+    int shown = 0;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        shown += other->isVisible() && other->windowTitle() == title;
+    QCOMPARE(shown, 1);
+    QPushButton* close = closeButtonOf(window);
+    QVERIFY(close);
+    QVERIFY(!close->autoDefault());
+    close->click();
+    QVERIFY(!shownWindow(title));
+}
+
+void TestExtras::historyShowsItsColumnsWhole() {
+    // 抽選履歴 opens wide enough for all its columns, their headings and values whole, with no
+    // scrolling sideways.
+    Fixture f;
+    f.writeDef(defFile({{1, "9999"}, {11, "3"}}));
+    MainWin* w = openWithExtras(f);
+    for (int draw = 0; draw < 30; ++draw) pressStart(f, w);
+    gameMenuEntry(w, "抽選履歴")->trigger();
+    auto* history = w->findChild<journal::HistoryWindow*>();
+    QVERIFY(history);
+    QVERIFY(QTest::qWaitForWindowExposed(history));
+    QTableView* table = history->table;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        QVERIFY2(table->columnWidth(column) >=
+                     static_cast<QAbstractItemView*>(table)->sizeHintForColumn(column),
+                 qPrintable(QString::number(column)));
+        QVERIFY(table->columnWidth(column) >= table->horizontalHeader()->sectionSizeHint(column));
+    }
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    QVERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
+}
+
+void TestExtras::questionsStandOverTheGame() {
+    // A question asked while a window of the extras is in front, or before any window is, stands
+    // over the middle of the game's window.
+    Fixture f;
+    QtDialogs real;
+    services().dialogs = &real;
+    MainWin* w = openWithExtras(f);
+    w->move(100, 80);
+    const auto askedBox = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) return box;
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    gameMenuEntry(w, "抽選履歴")->trigger();
+    QWidget* history = shownWindow("抽選履歴");
+    history->move(600, 400);
+    history->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), history);
+    dialogs().ask("質問", {"はい", "いいえ"}, 0, {});
+    QMessageBox* box = askedBox();
+    QVERIFY(box);
+    QVERIFY((box->frameGeometry().center() - w->frameGeometry().center()).manhattanLength() <= 6);
+    box->close();
+    history->close();
+    QApplication::setActiveWindow(nullptr);
+    dialogs().ask("質問", {"はい", "いいえ"}, 0, {});
+    box = askedBox();
+    QVERIFY(box);
+    QVERIFY((box->frameGeometry().center() - w->frameGeometry().center()).manhattanLength() <= 6);
+    box->close();
 }
 
 QTEST_MAIN(TestExtras)

@@ -214,6 +214,7 @@ private slots:
     void theSettingsPageNamesTheAddressesNotOpened();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void afterAPrizeDrawTheBallShowsThePrize();
     void aSettleSendsOnlyWhatChanged_data();
     void aSettleSendsOnlyWhatChanged();
     void settingsPageSwitchesAndShowsTheAddress();
@@ -298,6 +299,7 @@ void TestGuests::routes_data() {
     row("eight letters for a code of six", "GET", "/abc234xy/", Route::WrongCode);
     row("nine letters", "GET", "/k7qfmn2xy/", Route::NotFound, 0, eight);
     row("no code at all", "GET", "/favicon.ico", Route::NotFound);
+    row("the code it replaced", "GET", "/hjkm23/live", Route::Retired);
     row("code without its slash", "GET", "/abc234", Route::NotFound);
     row("code in other case", "GET", "/ABC234/", Route::NotFound);
     row("traversal", "GET", "/../def.txt", Route::NotFound);
@@ -313,14 +315,14 @@ void TestGuests::routes_data() {
 void TestGuests::routes() {
     // Only a GET of the page, the live channel or a card behind the code is served; the target is
     // compared as sent, never decoded into a path. A target that guesses a code (letters of a
-    // code, six or eight of them) is a wrong code.
+    // code, six or eight of them) is a wrong code; the code the current one replaced is gone.
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, target);
     QFETCH(int, kind);
     QFETCH(int, card);
     QFETCH(QByteArray, code);
     Request request{method, target, "HTTP/1.1", {}};
-    const Route got = route(request, code, 9999);
+    const Route got = route(request, code, 9999, "hjkm23");
     QCOMPARE(int(got.kind), kind);
     QCOMPARE(got.card, card);
 }
@@ -498,7 +500,7 @@ void TestGuests::liveChannelStartsWithTheWholeState() {
     RunningServer running;
     running.call([&] {
         running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
-        running.server->publishBall({"7", Qt::red, "playing"});
+        running.server->publishBall({"7", Qt::red, "playing", ""});
     });
     Phone phone(running.port, get("/abc234/live"));
     QTRY_COMPARE(phone.events("ball").size(), 1);
@@ -510,7 +512,7 @@ void TestGuests::liveChannelStartsWithTheWholeState() {
     QCOMPARE(running.live(), 1);
     running.call([&] {
         running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
-        running.server->publishBall({"7", Qt::red, "playing"});
+        running.server->publishBall({"7", Qt::red, "playing", ""});
     });
     running.call([&] { running.server->publishState({75, {}, {}, "waiting", "", "line"}); });
     QTRY_COMPARE(phone.events("undo").size(), 1);
@@ -797,6 +799,40 @@ void TestGuests::gameEventsReachTheGuests() {
     QVERIFY(!phone.closed());
 }
 
+// The messages of a live channel, each with the blank line that ends it.
+QList<QByteArray> messages(const QByteArray& heard) {
+    QList<QByteArray> all;
+    for (qsizetype at = 0; at < heard.size();) {
+        const qsizetype end = heard.indexOf("\n\n", at);
+        const qsizetype next = end < 0 ? heard.size() : end + 2;
+        all << heard.mid(at, next - at);
+        at = next;
+    }
+    return all;
+}
+
+void TestGuests::afterAPrizeDrawTheBallShowsThePrize() {
+    // While a prize is drawn and after it, the phones' ball shows what the hall's ball shows: the
+    // prize and what is left of it, with no number; the next spin shows numbers again.
+    Fixture f;
+    f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    pressStart(f, w);
+    QTRY_VERIFY(!phone.events("ball").isEmpty() &&
+                !phone.events("ball").last()["text"].toString().isEmpty());
+    QVERIFY(!phone.events("ball").last().contains("prize"));
+    scriptPrizeDraw(f, 0);
+    w->sentakuBtn->click();
+    f.advance(4000);
+    QTRY_COMPARE(phone.events("ball").last()["prize"].toString(), QString("ワイン\nあと 1 個"));
+    QCOMPARE(phone.events("ball").last()["text"].toString(), QString());
+    pressStart(f, w);
+    QTRY_VERIFY(!phone.events("ball").last().contains("prize"));
+    QCOMPARE(phone.events("ball").last()["text"].toString(), drawnNumbers(w).last());
+}
+
 void TestGuests::aSettleSendsOnlyWhatChanged_data() {
     QTest::addColumn<int>("max");
     QTest::newRow("the 75th of 75") << 75;
@@ -825,9 +861,9 @@ void TestGuests::aSettleSendsOnlyWhatChanged() {
     QTRY_COMPARE(phone.game()["state"].toString(), QString("finished"));
     QCOMPARE(phone.events().size(), 1);
     qsizetype settle = 0;
-    for (const QByteArray& message : phone.heard.mid(joined).split('\n'))
-        if (!message.contains("\"state\":\"spinning\"}") || !message.contains("colour"))
-            settle += message.size() + 1;
+    for (const QByteArray& message : messages(phone.heard.mid(joined)))
+        if (!message.startsWith("event: ball\n") || !message.contains("\"state\":\"spinning\""))
+            settle += message.size();
     QVERIFY2(settle <= 300, qPrintable(QString::number(settle)));
     QCOMPARE(phone.game()["drawn"].toArray().last().toArray()[0].toInt(), 1);
     QCOMPARE(joinedNow(port, base), phone.game());
@@ -868,7 +904,7 @@ void TestGuests::renewingTheCodeAsksFirst_data() {
 
 void TestGuests::renewingTheCodeAsksFirst() {
     // 「アクセスコードを変える」 first says that the open pages will stop working; only 変える
-    // makes a new code, and then a phone on the old one is cut off.
+    // makes a new code, and then a phone on the old one is cut off and told the code is gone.
     QFETCH(int, answer);
     QFETCH(bool, renewed);
     Fixture f;
@@ -893,6 +929,9 @@ void TestGuests::renewingTheCodeAsksFirst() {
     Phone page(port, get(now));
     QTRY_VERIFY(page.closed());
     QCOMPARE(page.statusLine(), QByteArray("HTTP/1.1 200 OK"));
+    Phone old(port, get(base + "live"));
+    QTRY_VERIFY(old.closed());
+    QCOMPARE(old.statusLine(), QByteArray("HTTP/1.1 410 Gone"));
 }
 
 // Pure white pixels of the audience window: the invitation's card.

@@ -54,6 +54,8 @@ private slots:
     void folderChoice_data();
     void folderChoice();
     void firstStartLaysOutTheSamples();
+    void theHostsSettingsAreKept_data();
+    void theHostsSettingsAreKept();
     void theHostsFoldersAreNeverFilledAgain();
 };
 
@@ -92,14 +94,47 @@ void TestHomeFolder::folderChoice() {
 }
 
 void TestHomeFolder::firstStartLaysOutTheSamples() {
-    // The first start copies the samples in, and no settings: those are the program's to write.
+    // The first start copies the samples in, with settings that choose the sample sounds it has.
     QTemporaryDir root;
     QTemporaryDir home;
     const auto choice = packaging::chooseFolder({"korimbo"}, installed(root), home.path());
     QVERIFY(packaging::layOut(choice));
     QCOMPARE(tree(choice.folder), (QStringList{"images/桜.jpg", "item/ケーキ_3.jpg",
                                                "item/旅行券_1.jpg", "sound/ドラムロール.wav"}));
-    QVERIFY(!QFile::exists(choice.folder + "/def.txt"));
+    QFile settings(choice.folder + "/def.txt");
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(settings.readAll()).split('\n');
+    QCOMPARE(lines.mid(4, 3), (QStringList{"ドラムロール.wav", "", ""}));
+    QCOMPARE(lines.mid(16, 3), (QStringList{"1", "0", "0"}));
+}
+
+void TestHomeFolder::theHostsSettingsAreKept_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("own settings") << "own";
+    QTest::newRow("a link") << "link";
+    QTest::newRow("own sound folder") << "sound";
+}
+
+void TestHomeFolder::theHostsSettingsAreKept() {
+    // Settings the host has, a link in their place, or a sound folder of the host's own (whose
+    // sounds the samples may not be) keep the sample settings out.
+    QFETCH(QString, before);
+    QTemporaryDir root;
+    QTemporaryDir home;
+    const auto choice = packaging::chooseFolder({"korimbo"}, installed(root), home.path());
+    const QString settings = choice.folder + "/def.txt";
+    if (before == "own") touch(settings);
+    if (before == "sound") QVERIFY(QDir().mkpath(choice.folder + "/sound"));
+    if (before == "link") {
+        QVERIFY(QDir().mkpath(choice.folder));
+        QVERIFY(QFile::link(home.filePath("elsewhere.txt"), settings));
+    }
+    QVERIFY(packaging::layOut(choice));
+    QCOMPARE(QFileInfo(settings).isSymLink(), before == "link");
+    QVERIFY(!QFile::exists(home.filePath("elsewhere.txt")));
+    QFile file(settings);
+    QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("none"),
+             QByteArray(before == "own" ? "x" : "none"));
 }
 
 void TestHomeFolder::theHostsFoldersAreNeverFilledAgain() {
@@ -115,5 +150,5 @@ void TestHomeFolder::theHostsFoldersAreNeverFilledAgain() {
     QCOMPARE(tree(choice.folder), (QStringList{"item/旅行券_1.jpg", "sound/ドラムロール.wav"}));
 }
 
-QTEST_GUILESS_MAIN(TestHomeFolder)
+QTEST_MAIN(TestHomeFolder)
 #include "test_homefolder.moc"

@@ -1,7 +1,11 @@
+#include <unistd.h>
+
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -12,11 +16,13 @@
 #include "cards/checkwindow.h"
 #include "cards/seriesstore.h"
 #include "extras/extrasettings.h"
+#include "game/game.h"
 #include "journal/gamefile.h"
 #include "journal/historywindow.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
+#include "platform/services.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
 #include "settings/defwin.h"
@@ -155,6 +161,11 @@ private slots:
     void autosaveSwitch();
     void historyAt9999();
     void recordReadsBackInACsvParser();
+    void oldGameIsNeverLost_data();
+    void oldGameIsNeverLost();
+    void recordIsNeverWrittenThroughAHardLink();
+    void failureMessagesLeaveTheGameWorking_data();
+    void failureMessagesLeaveTheGameWorking();
     void recordSaysWhichCardWonInWhichGame_data();
     void recordSaysWhichCardWonInWhichGame();
 };
@@ -166,8 +177,8 @@ void TestJournal::resumeGivesBackTheGame_data() {
 }
 
 void TestJournal::resumeGivesBackTheGame() {
-    // After a crash or a quit, 続ける gives back the discs, the marks, the stock and the ball, and
-    // the next press draws a number not among them.
+    // After a crash or a quit, 続ける gives back the discs, the marks, the stock, the ball and the
+    // last prize won, and the next press draws a number not among them.
     QFETCH(bool, crash);
     Fixture f;
     prepareGame(f);
@@ -176,6 +187,8 @@ void TestJournal::resumeGivesBackTheGame() {
     QCOMPARE(w->klist->rowCount(), 1);
     pressStart(f, w);
     const Seen before(w);
+    const std::optional<game::Won> prize = gameOf(w).lastPrize();
+    QVERIFY(prize);
     if (crash) {
         w = crashAndRestart(f, w);
     } else {
@@ -184,6 +197,10 @@ void TestJournal::resumeGivesBackTheGame() {
     }
     QCOMPARE(f.dialogs.questions, QStringList{"前回のゲーム（6個抽選済み）を続けますか？"});
     QCOMPARE(Seen(w), before);
+    const std::optional<game::Won> back = gameOf(w).lastPrize();
+    QVERIFY(back);
+    QCOMPARE(back->name, prize->name);
+    QCOMPARE(back->left, prize->left);
     QCOMPARE(w->startBtn->text(), QString("スタート"));
     QVERIFY(w->sentakuBtn->isEnabled());
     const QStringList five = drawnNumbers(w);
@@ -224,14 +241,14 @@ void TestJournal::hostileGameFile_data() {
     QTest::newRow("whole") << gameFile(75, {3, 1, 4}) << 3 << "";
     QTest::newRow("truncated") << gameFile(75, {3, 1, 4, 15}).chopped(28) << 3 << "読めない行 1 行";
     QTest::newRow("above max") << gameFile(75, {3, 80, 4, 9999}) << 2
-                               << "最大数（75）を超える番号 2 個";
+                               << "出現最大数（75）を超える番号 2 個";
     QTest::newRow("repeated") << gameFile(75, {3, 3, 4, 3}) << 2 << "重複した番号 2 個";
     QTest::newRow("20,000 lines") << manyLines << 5000 << "重複した番号 15000 個";
     QTest::newRow("prize not in item/")
         << gameFile(75, {3}, "残り 0 ないもの_1.jpg\n残り 1 ワイン_2.jpg\n") << 1
         << "item フォルダにない景品 1 件（ないもの_1.jpg）";
     QTest::newRow("no max") << QByteArray("番号 5 0 0 0\n番号 6 0 0 0\n") << 2
-                            << "最大数が読めないため、いまの設定（75）を使いました";
+                            << "出現最大数が読めないため、いまの設定（75）を使いました";
     QTest::newRow("finished") << gameFile(75, {3, 1}, "終了\n") << 0 << "";
     QTest::newRow("all drawn") << gameFile(2, {2, 1}) << 0 << "";
 }
@@ -365,13 +382,13 @@ void TestJournal::previousGameComesBack() {
     QAction* goBack = gameEntry(w, kGoBack);
     QVERIFY(goBack->isEnabled());
     goBack->trigger();
-    QCOMPARE(f.dialogs.questions, QStringList{"直前のゲーム（21個抽選済み）に戻しますか？"});
+    QCOMPARE(f.dialogs.questions, QStringList{"直前のゲーム（21 個抽選済み）に戻しますか？"});
     QCOMPARE(Seen(w), game);
     pressStart(f, w);
     QCOMPARE(w->clist->rowCount(), 22);
     // The game it replaced becomes the previous one in its turn.
     goBack->trigger();
-    QVERIFY(f.dialogs.questions.last().contains("いまのゲーム（22個抽選済み）"));
+    QVERIFY(f.dialogs.questions.last().contains("いまのゲーム（22 個抽選済み）"));
     QCOMPARE(Seen(w), game);
 }
 
@@ -435,6 +452,8 @@ void TestJournal::recordReadsBackInACsvParser() {
     // record.csv starts with a BOM and its header, ends rows with CRLF, writes the time as
     // spreadsheets read a date, and every prize name, with its commas, quotes and line breaks,
     // comes back as one field; a new game adds to it under its own number.
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("Windows' file names hold no quotes or line breaks, so no prize is named so there");
     Fixture f;
     f.writeDef(defFile({{11, "3"}}));
     const QStringList names{"赤ワイン,白ワイン", "\"特賞\" ペア券", "二行の\n景品"};
@@ -475,6 +494,127 @@ void TestJournal::recordReadsBackInACsvParser() {
     gameEntry(w, "当選記録を開く")->trigger();
     journal::setOpener({});
     QCOMPARE(opened, QUrl::fromLocalFile(f.path("record.csv")));
+}
+
+void TestJournal::oldGameIsNeverLost_data() {
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("secondTaken");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("設定(初期化)") << false << false << "game-previous-2.txt";
+    QTest::newRow("設定(初期化), the second name taken") << false << true << "game-previous-3.txt";
+    QTest::newRow("新しいゲーム at start") << true << false << "game-previous-2.txt";
+}
+
+void TestJournal::oldGameIsNeverLost() {
+    // With a folder where game-previous.txt goes, the game a new one replaces goes to the first
+    // free game-previous-N.txt, the host is told, nothing kept before is written over, and
+    // 直前のゲームに戻す brings it back, after a restart too.
+    QFETCH(bool, atStart);
+    QFETCH(bool, secondTaken);
+    QFETCH(QString, kept);
+    Fixture f;
+    prepareGame(f);
+    f.makeFolder("game-previous.txt");
+    if (secondTaken) f.write("game-previous-2.txt", "the host's own");
+    MainWin* w = openWithJournal(f);
+    for (int draw = 0; draw < 5; ++draw) pressStart(f, w);
+    const Seen game(w);
+    if (atStart) {
+        f.dialogs.answers = {1};
+        w = crashAndRestart(f, w);
+    } else {
+        resetGame(w);
+    }
+    QCOMPARE(journal::loadGame(f.path(kept), 75).game.draws.size(), size_t(5));
+    QVERIFY2(f.dialogs.messages.join('|').contains(kept), qPrintable(f.dialogs.messages.join('|')));
+    QVERIFY(QFileInfo(f.path("game-previous.txt")).isDir());
+    if (secondTaken) {
+        QFile own(f.path("game-previous-2.txt"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("the host's own"));
+    }
+    w = crashAndRestart(f, w);
+    openGameMenu(w);
+    QAction* goBack = gameEntry(w, kGoBack);
+    QVERIFY(goBack->isEnabled());
+    goBack->trigger();
+    QCOMPARE(f.dialogs.questions.last(), QString("直前のゲーム（5 個抽選済み）に戻しますか？"));
+    QCOMPARE(Seen(w), game);
+}
+
+void TestJournal::recordIsNeverWrittenThroughAHardLink() {
+    // A record.csv with a second name is neither appended to nor opened: the win is told as not
+    // written, and the other name's file stays as it was.
+    Fixture f;
+    prepareGame(f);
+    f.write("elsewhere.csv", "the host's own\r\n");
+    QVERIFY(::link(QFile::encodeName(f.path("elsewhere.csv")).constData(),
+                   QFile::encodeName(f.path("record.csv")).constData()) == 0);
+    MainWin* w = openWithJournal(f);
+    pressStart(f, w);
+    drawPrize(f, w, 0);
+    QVERIFY2(f.dialogs.messages.join('|').contains("当選を record.csv に書き込めませんでした"),
+             qPrintable(f.dialogs.messages.join('|')));
+    bool opened = false;
+    journal::setOpener([&opened](const QUrl&) { return opened = true; });
+    gameEntry(w, "当選記録を開く")->trigger();
+    journal::setOpener({});
+    QVERIFY(!opened);
+    QVERIFY(f.dialogs.messages.last().contains("開けませんでした"));
+    QFile other(f.path("elsewhere.csv"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("the host's own\r\n"));
+}
+
+void TestJournal::failureMessagesLeaveTheGameWorking_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("game.txt") << "game.txt"
+                              << "game.txt に保存できませんでした";
+    QTest::newRow("record.csv") << "record.csv"
+                                << "record.csv に書き込めませんでした";
+    QTest::newRow("当選記録を開く") << "opener"
+                                    << "ファイルの場所：\n";
+    QTest::newRow("def.txt") << "def.txt"
+                             << "設定を保存できませんでした";
+}
+
+void TestJournal::failureMessagesLeaveTheGameWorking() {
+    // A save that fails, or a record.csv that does not open, is told in a box that blocks no
+    // window and takes the keyboard from none: the game goes on under it.
+    QFETCH(QString, failing);
+    QFETCH(QString, said);
+    Fixture f;
+    prepareGame(f);
+    QtDialogs real;
+    services().dialogs = &real;
+    MainWin* w = openWithJournal(f);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (failing == "opener") {
+        journal::setOpener([](const QUrl&) { return false; });
+        gameEntry(w, "当選記録を開く")->trigger();
+        journal::setOpener({});
+    } else {
+        QFile::remove(f.path(failing));
+        f.makeFolder(failing);
+        pressStart(f, w);
+        drawPrize(f, w, 0);
+        if (failing == "def.txt") resetGame(w);
+    }
+    QMessageBox* box = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (auto* message = qobject_cast<QMessageBox*>(shown); message && message->isVisible())
+            box = message;
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(said), qPrintable(box->text()));
+    QVERIFY(!box->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QApplication::activeWindow(), w);
+    const int drawn = w->clist->rowCount();
+    pressStart(f, w);
+    QCOMPARE(w->clist->rowCount(), drawn + 1);
+    box->close();
 }
 
 void TestJournal::recordSaysWhichCardWonInWhichGame_data() {

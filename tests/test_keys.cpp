@@ -88,6 +88,33 @@ void pressAndRepeat(QWidget* target, int key, int repeats) {
     }
 }
 
+void sendKey(QWidget* target, QEvent::Type type, int key, ulong time) {
+    QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? QString(" ") : QString());
+    event.setTimestamp(time);
+    QApplication::sendEvent(target, &event);
+}
+
+// A key held as an X server under load may send it, its repeats unmarked: each a release and a
+// press with the same timestamp, the next a moment later.
+void holdUnmarked(QWidget* target, int key, int repeats) {
+    ulong time = 5000;
+    sendKey(target, QEvent::KeyPress, key, time);
+    for (int i = 0; i < repeats; ++i) {
+        time += 33;
+        sendKey(target, QEvent::KeyRelease, key, time);
+        sendKey(target, QEvent::KeyPress, key, time);
+    }
+    sendKey(target, QEvent::KeyRelease, key, time + 33);
+}
+
+// Pressed and let go, and pressed again.
+void tapTwice(QWidget* target, int key) {
+    for (ulong time : {5000, 5400}) {
+        sendKey(target, QEvent::KeyPress, key, time);
+        sendKey(target, QEvent::KeyRelease, key, time + 90);
+    }
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(State)
@@ -98,8 +125,13 @@ private slots:
     void keyActsAsAClick_data();
     void keyActsAsAClick();
     void heldKeyActsOnce();
+    void heldKeyActsOnceWithoutRepeatMarks_data();
+    void heldKeyActsOnceWithoutRepeatMarks();
     void settingsWindowKeepsItsTyping();
     void keyListShowsUntilAnyKey();
+    void heldKeyListKeyKeepsTheList();
+    void shiftWithALetterIsNoKey_data();
+    void shiftWithALetterIsNoKey();
     void switchedOffKeysDoNothing();
 };
 
@@ -170,6 +202,37 @@ void TestKeys::heldKeyActsOnce() {
     QCOMPARE(held, once);
 }
 
+void TestKeys::heldKeyActsOnceWithoutRepeatMarks_data() {
+    QTest::addColumn<State>("state");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Page Down") << State::BeforeGame << int(Qt::Key_PageDown);
+    QTest::newRow("right") << State::BeforeGame << int(Qt::Key_Right);
+    QTest::newRow("C") << State::BeforeGame << int(Qt::Key_C);
+    QTest::newRow("B") << State::Introduction << int(Qt::Key_B);
+    QTest::newRow("Page Up") << State::Introduction << int(Qt::Key_PageUp);
+    QTest::newRow("space") << State::NumberCheck << int(Qt::Key_Space);
+}
+
+void TestKeys::heldKeyActsOnceWithoutRepeatMarks() {
+    // A press of a key at the very time of its own last release is a repeat, marked so or not:
+    // a held key acts once, and a key let go and pressed again acts twice.
+    QFETCH(State, state);
+    QFETCH(int, key);
+    const auto click = [key](MainWin* w) {
+        if (key == Qt::Key_Space)
+            w->sentakuBtn->click();
+        else
+            buttonOf(w, key)->click();
+    };
+    const QStringList once = play(state, click);
+    QCOMPARE(play(state, [key](MainWin* w) { holdUnmarked(w, key, 121); }), once);
+    const QStringList twice = play(state, [click](MainWin* w) {
+        click(w);
+        click(w);
+    });
+    QCOMPARE(play(state, [key](MainWin* w) { tapTwice(w, key); }), twice);
+}
+
 void TestKeys::settingsWindowKeepsItsTyping() {
     // In the settings window the keys type; the game does not move.
     Fixture f;
@@ -200,6 +263,41 @@ void TestKeys::keyListShowsUntilAnyKey() {
         QVERIFY(!list->isVisible());
         QCOMPARE(outcome(f, w), before);
     }
+}
+
+void TestKeys::heldKeyListKeyKeepsTheList() {
+    // F1 held down, its repeats marked or not, shows the list and leaves it shown.
+    for (bool marked : {true, false}) {
+        Fixture f;
+        MainWin* w = enter(f, State::BeforeGame);
+        if (marked)
+            pressAndRepeat(w, Qt::Key_F1, 20);
+        else
+            holdUnmarked(w, Qt::Key_F1, 20);
+        auto* list = w->findChild<KeyList*>();
+        QVERIFY(list && list->isVisible());
+    }
+}
+
+void TestKeys::shiftWithALetterIsNoKey_data() {
+    QTest::addColumn<State>("state");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Shift+B") << State::Introduction << int(Qt::Key_B);
+    QTest::newRow("Shift+C") << State::BeforeGame << int(Qt::Key_C);
+}
+
+void TestKeys::shiftWithALetterIsNoKey() {
+    // A letter with Shift does nothing of the key map; ? typed with Shift still shows the list.
+    QFETCH(State, state);
+    QFETCH(int, key);
+    const QStringList shifted =
+        play(state, [key](MainWin* w) { QTest::keyClick(w, Qt::Key(key), Qt::ShiftModifier); });
+    QCOMPARE(shifted, play(state, [](MainWin*) {}));
+    Fixture f;
+    MainWin* w = enter(f, State::BeforeGame);
+    QTest::keyClick(w, Qt::Key_Question, Qt::ShiftModifier);
+    auto* list = w->findChild<KeyList*>();
+    QVERIFY(list && list->isVisible());
 }
 
 void TestKeys::switchedOffKeysDoNothing() {

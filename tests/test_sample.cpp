@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "mainwin/mainwin.h"
+#include "packaging/homefolder.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
 #include "platform/picture.h"
@@ -38,6 +39,7 @@ private slots:
     void backdropsFitTheBoard_data();
     void backdropsFitTheBoard();
     void bannerFillsItsCanvas();
+    void aNewFolderStartsWithTheSampleSounds();
 };
 
 void TestSample::prizesFollowTheNamingRule_data() {
@@ -99,6 +101,37 @@ void TestSample::bannerFillsItsCanvas() {
     Fixture f;
     MainWin* w = f.open();
     QCOMPARE(kete().size(), w->ketu->size());
+}
+
+void TestSample::aNewFolderStartsWithTheSampleSounds() {
+    // A folder given the samples, with no settings yet, starts with the drum roll for numbers and
+    // the roulette for prizes chosen and on, and every other setting as a fresh start has it.
+    QStringList fresh;
+    {
+        Fixture g;
+        g.open();
+        g.closeMainWin();
+        fresh = g.defLines();
+    }
+    Fixture f;
+    QVERIFY(packaging::layOut({f.path(""), sampleFolder()}));
+    QVERIFY(QFile::exists(f.path("def.txt")));
+    MainWin* w = f.open();
+    QCOMPARE(w->sName[0], QString("ドラムロール.wav"));
+    QCOMPARE(w->sName[1], QString("ルーレット.wav"));
+    QVERIFY(w->msound[0] && w->msound[1]);
+    QVERIFY(!w->msound[2]);
+    f.sound.log().clear();
+    w->startBtn->click();
+    f.advance(2000);
+    QCOMPARE(f.sound.log(), QStringList{"play ドラムロール.wav"});
+    f.closeMainWin();
+    QStringList expected = fresh;
+    expected[4] = "ドラムロール.wav";
+    expected[5] = "ルーレット.wav";
+    expected[8 + 8] = "1";
+    expected[8 + 9] = "1";
+    QCOMPARE(f.defLines(), expected);
 }
 
 QTEST_MAIN(TestSample)

@@ -387,7 +387,7 @@ void TestVoice::settingsPage() {
         QVERIFY(!box->isChecked());
         switches << box->text();
     }
-    QCOMPARE(switches, (QStringList{"番号を読み上げる", "列の文字も読む（最大数 75 のとき）",
+    QCOMPARE(switches, (QStringList{"番号を読み上げる", "列の文字も読む（出現最大数 75 のとき）",
                                     "景品も読み上げる"}));
     auto* line = page->findChild<QLabel*>("missing");
     auto* voices = page->findChild<QComboBox*>();

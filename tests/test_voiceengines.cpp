@@ -352,8 +352,8 @@ void TestVoiceEngines::failedVoiceGivesWayAndSaysWhy() {
         if (tabs->tabText(i) == "読み上げ") page = tabs->widget(i);
     QVERIFY(page);
     QCOMPARE(page->findChild<QLabel*>("notes")->text(),
-             QString("声「broken」は読み上げられないため、使いません。\n"
-                     "声「mei」は読み上げられないため、使いません。"));
+             QString("声「broken」は使いません（読み上げられない）。\n"
+                     "声「mei」は使いません（読み上げられない）。"));
 }
 
 QTEST_MAIN(TestVoiceEngines)

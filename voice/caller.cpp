@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/services.h"
+#include "voice/firstshown.h"
 #include "voice/reading.h"
 #include "voice/recordinglength.h"
 #include "voice/settings.h"
@@ -56,7 +57,7 @@ Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
         connect(&game, changed, this, &Caller::prepareCalls);
     connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
-    if (settings::on()) warmUp();
+    if (settings::on()) afterFirstShown(game.window(), [this] { warmUp(); });
 }
 
 void Caller::numberSettled(int number) {

@@ -103,7 +103,7 @@ Speaker& ChoosingSpeaker::fallback() {
 void ChoosingSpeaker::voiceFailed(const QString& voice, const QString& why) {
     if (m_failed.contains(voice)) return;
     m_failed << voice;
-    m_notes << QStringLiteral("声「%1」は%2ため、使いません。").arg(nameOf(m_voices, voice), why);
+    m_notes << QStringLiteral("声「%1」は使いません（%2）。").arg(nameOf(m_voices, voice), why);
     prepare(m_prepared, m_preparedHow);
     emit changed();
 }

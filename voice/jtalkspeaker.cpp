@@ -69,7 +69,7 @@ void JTalkSpeaker::failed(const QString& voice, const QString& why) {
 }
 
 void JTalkSpeaker::play(const Ready& ready) {
-    m_sound = openSound(ready.wav);
+    m_sound = openShortSound(ready.wav);
     if (!m_sound) {
         emit finished();
         return;

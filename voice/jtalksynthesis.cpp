@@ -1,5 +1,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -8,10 +9,12 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QThread>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "voice/callwav.h"
 #include "voice/recordinglength.h"
@@ -106,13 +109,16 @@ QByteArray speak(const jtalk::Install& install, const Call& call, const QString&
 
 class Worker final : public QThread {
 public:
-    Worker(std::shared_ptr<Queue> queue, jtalk::Install install, QString folder)
-        : m_queue(std::move(queue)), m_install(std::move(install)), m_folder(std::move(folder)) {}
+    Worker(std::shared_ptr<Queue> queue, jtalk::Install install, QString folder, bool tidies)
+        : m_queue(std::move(queue)),
+          m_install(std::move(install)),
+          m_folder(std::move(folder)),
+          m_tidies(tidies) {}
 
 private:
     void run() override {
         QDir().mkpath(m_folder);
-        removeOld(m_folder);
+        if (m_tidies) removeOld(m_folder);
         while (auto call = next()) {
             const Outcome outcome = make(*call);
             std::lock_guard hold(m_queue->lock);
@@ -149,16 +155,26 @@ private:
     std::shared_ptr<Queue> m_queue;
     jtalk::Install m_install;
     QString m_folder;
+    bool m_tidies;
 };
+
+// Calls are made side by side on a machine with cores to spare, so a game's are ready within
+// seconds of the start; one at a time on a small one, where the game needs the rest.
+int workerCount() {
+    return std::clamp(QThread::idealThreadCount() / 3, 1, 4);
+}
 
 class JTalkSynthesis final : public Synthesis {
 public:
     JTalkSynthesis(const jtalk::Install& install, const QString& folder)
-        : m_queue(std::make_shared<Queue>()), m_worker(new Worker(m_queue, install, folder)) {
+        : m_queue(std::make_shared<Queue>()) {
         m_queue->deliver = [this](const Outcome& outcome) {
             QMetaObject::invokeMethod(this, [this, outcome] { arrived(outcome); });
         };
-        m_worker->setObjectName(QStringLiteral("jtalk"));
+        for (int i = workerCount(); i > 0; --i) {
+            m_workers.push_back(new Worker(m_queue, install, folder, m_workers.empty()));
+            m_workers.back()->setObjectName(QStringLiteral("jtalk"));
+        }
     }
 
     ~JTalkSynthesis() override {
@@ -168,7 +184,9 @@ public:
             m_queue->deliver = nullptr;
         }
         m_queue->wake.notify_all();
-        if (!m_worker->isRunning() || m_worker->wait(kFinishMs)) delete m_worker;
+        QDeadlineTimer finish(kFinishMs);
+        for (Worker* worker : m_workers)
+            if (!worker->isRunning() || worker->wait(finish)) delete worker;
     }
 
     void prepare(const QList<Call>& calls) override {
@@ -193,8 +211,9 @@ public:
 private:
     // Only a program that calls makes its folder of calls.
     void start() {
-        if (!m_worker->isRunning() && !m_worker->isFinished())
-            m_worker->start(QThread::LowPriority);
+        if (m_started) return;
+        m_started = true;
+        for (Worker* worker : m_workers) worker->start(QThread::LowPriority);
     }
 
     void arrived(const Outcome& outcome) {
@@ -212,7 +231,8 @@ private:
 
     std::shared_ptr<Queue> m_queue;
     // Owned unless left behind at quit.
-    Worker* m_worker;
+    std::vector<Worker*> m_workers;
+    bool m_started = false;
 };
 
 }  // namespace

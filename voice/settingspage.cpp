@@ -62,7 +62,7 @@ QWidget* settingsPage(Speaker& speaker) {
     given->setObjectName(QStringLiteral("notes"));
     given->setWordWrap(true);
     layout->addWidget(given);
-    addSwitch(layout, QStringLiteral("列の文字も読む（最大数 75 のとき）"), settings::kLetter,
+    addSwitch(layout, QStringLiteral("列の文字も読む（出現最大数 75 のとき）"), settings::kLetter,
               settings::letter());
     addSwitch(layout, QStringLiteral("景品も読み上げる"), settings::kPrizes, settings::prizes());
     auto* form = new QFormLayout;

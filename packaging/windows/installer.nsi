@@ -44,7 +44,7 @@ FunctionEnd
 
 Section "Korimbo"
   SetOutPath "$INSTDIR"
-  File /r "${STAGE}/*"
+  File /r /x def.txt "${STAGE}/*"
   ; The installed program finds this beside itself and keeps the host's files in
   ; Documents\Korimbo; the zip's copy has none and stays portable.
   FileOpen $0 "$INSTDIR\installed.txt" w

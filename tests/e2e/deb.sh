@@ -51,8 +51,8 @@ step_first_start() {
     local lines
     lines=$(wc -l <"$home_folder/def.txt" 2>/dev/null || echo 0)
     if [ "$(samples | wc -l)" -eq "$(cd /usr/share/korimbo && find . -type f | wc -l)" ] &&
-        [ "$lines" -eq 29 ]; then
-        ok "the first start lays ~/Korimbo out with the samples, and quitting saves a 29-line def.txt"
+        [ "$lines" -eq 29 ] && [ "$(sed -n '5,6p' "$home_folder/def.txt")" = $'ドラムロール.wav\nルーレット.wav' ]; then
+        ok "the first start lays ~/Korimbo out with the samples and their sounds chosen, and quitting saves a 29-line def.txt"
     else
         not_ok "first start" "~/Korimbo holds $(samples | wc -l) samples and a def.txt of $lines lines"
         return 1

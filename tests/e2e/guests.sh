@@ -136,13 +136,62 @@ step_same_verdict() {
         'print:document.getElementById("verdict").textContent + "|" + document.querySelectorAll("#card span.on").length')
     local brackets
     brackets=$(grep -o '\[' <<<"$checked" | wc -l)
-    # The page adds how many lines are at リーチ: "リーチ（2 列）".
+    # The page adds how many lines are at リーチ: "リーチ（2 本）".
     local said=${verdict%%|*}
     if [ "${said%%（*}" = "$expected" ] && [ "${verdict##*|}" = "$brackets" ]; then
         ok "the page's marks and verdict agree with korimbo --check-card ($brackets marked)"
         return
     fi
     not_ok "verdict" "the page says \"$verdict\", korimbo --check-card marks $brackets: $checked"
+}
+
+# A saved game of card 1's line (41 39 38 43, and 5 off the card), in colours chosen for the
+# page's rims: black, dark blue, yellow, red and a near black.
+saved_line() {
+    printf '%s\n' 'Korimbo ゲーム記録' '最大 75' '番号 41 0 0 0 2026-12-18T19:00:00' \
+        '番号 39 0 0 112 2026-12-18T19:00:10' '番号 38 224 224 0 2026-12-18T19:00:20' \
+        '番号 43 224 28 28 2026-12-18T19:00:30' '番号 5 28 28 28 2026-12-18T19:00:40' \
+        >"$folder/game.txt"
+}
+
+# Each chip's number, "rim" or "plain", comma-separated.
+rims='[...document.querySelectorAll("#order .chip")].map((c) => c.textContent + (getComputedStyle(c).boxShadow === "none" ? " plain" : " rim")).join()'
+# The background of the line's cells, and of a cell only marked, once the card shows.
+fills='(() => { const bg = (e) => getComputedStyle(e).backgroundColor; const marked = document.createElement("span"); marked.className = "on"; document.getElementById("card").append(marked); const on = bg(marked); marked.remove(); return [...new Set([...document.querySelectorAll("#card span.line")].map(bg))].join("/") + "|" + on; })()'
+
+# The phone after a saved game with a bingo on card 1: dark discs have a light rim, the line is
+# filled; after a prize draw the ball shows the prize.
+step_rims_line_and_prize() {
+    stop_program
+    saved_line
+    rm -f "$folder/game-previous.txt"
+    start_program || { not_ok "saved game" "no window named Korimbo within 60 s"; return 1; }
+    answer_question Return || { not_ok "saved game" "no question about the saved game"; return 1; }
+    wait_for 20 board_settled
+    local seen
+    seen=$(phone "$page#1" 'wait:document.querySelectorAll("#order .chip").length === 5' \
+        'wait:document.getElementById("verdict").textContent === "ビンゴ！"' \
+        "print:$rims" "print:$fills" "shot:$shots/page-bingo.png")
+    local chips=${seen%%$'\n'*} line=${seen#*$'\n'}
+    if [ "$chips" = "41 rim,39 rim,38 plain,43 plain,5 rim" ]; then
+        ok "black and dark discs have a light rim on the phone, the others none ($chips)"
+    else
+        not_ok "rims" "the chips showed \"$chips\""
+    fi
+    local filled=${line%%|*} marked=${line##*|}
+    if [ -n "$filled" ] && [ "${filled//[^\/]/}" = "" ] && [ "$filled" != "$marked" ] &&
+        [ "$filled" != "rgb(42, 45, 52)" ]; then
+        ok "card 1's bingo line is filled ($filled), apart from a cell only marked ($marked)"
+    else
+        not_ok "line" "the line's cells are \"$filled\", a cell only marked \"$marked\""
+    fi
+    press_key space
+    if phone "$page" 'wait:/(あと [0-9]+ 個|終了！)$/.test(document.getElementById("ball").textContent)' \
+        "shot:$shots/page-prize.png" >"$work/prize.txt"; then
+        ok "after a prize draw the phone's ball shows the prize"
+    else
+        not_ok "prize" "the phone's ball did not show the prize within 20 s of the draw"
+    fi
 }
 
 main() {
@@ -155,6 +204,7 @@ main() {
     choose_port || { not_ok "set-up" "no free port on the loopback"; return; }
     step_page || return
     step_draws_reach_the_phone && step_card
+    step_rims_line_and_prize
     stop_program
 }
 

@@ -61,6 +61,11 @@ void ResponderDialogs::message(const QString& text, std::function<void()> afterw
     }
 }
 
+void ResponderDialogs::notice(const QString& text) {
+    messages << text;
+    notices << text;
+}
+
 void ResponderDialogs::dismiss() {
     auto open = std::move(m_open);
     m_open.clear();

@@ -47,6 +47,7 @@ private:
 class ResponderDialogs final : public Dialogs {
 public:
     void message(const QString& text, std::function<void()> afterwards) override;
+    void notice(const QString& text) override;
     // Answers with the next scripted answer, or the default one when none is left.
     void ask(const QString& text, const QStringList& answers, int defaultAnswer,
              std::function<void(int)> answered) override;
@@ -56,7 +57,10 @@ public:
     bool askNumber(const QString& prompt, int low, int high, int& value) override;
     QString saveFile(const QString& suggested, const QString& filter) override;
 
+    // Every message shown, the notices among them.
     QStringList messages;
+    // The messages shown without stopping the game.
+    QStringList notices;
     QStringList colourPrompts;
     QStringList questions;
     std::deque<int> answers;

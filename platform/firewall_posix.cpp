@@ -1,0 +1,5 @@
+#include "platform/firewall.h"
+
+QString firewallNotice() {
+    return {};
+}

@@ -1,0 +1,5 @@
+#include "platform/windowless.h"
+
+QByteArray windowlessPlatform() {
+    return QByteArrayLiteral("offscreen");
+}

@@ -1,0 +1,73 @@
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// Texts that are copied as they were given, whatever the rules below say.
+const QStringList kGiven{QStringLiteral("前回のゲーム（%1個抽選済み）を続けますか？")};
+
+// The Japanese texts the extras show: every string in their sources that holds kana or kanji
+// (the marks and brackets around them belong to other scripts too),
+// comments left out.
+QStringList extrasTexts() {
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3041}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
+    QStringList texts;
+    for (const char* folder :
+         {"extras", "journal", "audience", "voice", "cards", "keys", "guests", "packaging"}) {
+        QDirIterator it(QStringLiteral(KORIMBO_SOURCE "/") + folder, {"*.cpp", "*.h", "*.html"},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+                if (line.trimmed().startsWith(QLatin1String("//"))) continue;
+                QRegularExpressionMatchIterator found = literal.globalMatch(line);
+                while (found.hasNext()) {
+                    const QString text = found.next().captured(1);
+                    if (text.contains(japanese) && !kGiven.contains(text)) texts << text;
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+class TestWording : public QObject {
+    Q_OBJECT
+private slots:
+    void extrasSpeakWithOneVoice_data();
+    void extrasSpeakWithOneVoice();
+};
+
+void TestWording::extrasSpeakWithOneVoice_data() {
+    QTest::addColumn<QString>("fault");
+    const QString kana = QStringLiteral("[\\x{3041}-\\x{30FF}\\x{4E00}-\\x{9FFF}]");
+    QTest::newRow("the highest number is 出現最大数, as in the settings window")
+        << QStringLiteral("(?<!出現)最大(数|番号)");
+    QTest::newRow("a colon after Japanese is full width") << kana + "[）」]?:";
+    QTest::newRow("a number and the Japanese beside it stand a space apart")
+        << QStringLiteral("(%[0-9]|[0-9])") + kana + "|" + kana + "(%[0-9]|[0-9])";
+    QTest::newRow("no parentheses inside parentheses") << QStringLiteral("（[^）]*（");
+    QTest::newRow("a file is saved, not written") << QStringLiteral("書きました");
+}
+
+void TestWording::extrasSpeakWithOneVoice() {
+    // The extras speak one Japanese: 出現最大数 for the highest number, full-width colons, a space
+    // between a number and the Japanese around it, no nested parentheses, 保存しました for a
+    // file; only texts given word for word keep their own form.
+    QFETCH(QString, fault);
+    const QRegularExpression faulty(fault);
+    QStringList faults;
+    for (const QString& text : extrasTexts())
+        if (text.contains(faulty)) faults << text;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+QTEST_MAIN(TestWording)
+#include "test_wording.moc"
