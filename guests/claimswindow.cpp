@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "extras/closing.h"
 #include "game/game.h"
 #include "guests/hostclaims.h"
 
@@ -68,6 +69,7 @@ ClaimsWindow::ClaimsWindow(HostClaims& claims)
     buttons->addWidget(m_win);
     buttons->addWidget(m_refuse);
     layout->addLayout(buttons);
+    extras::closesLikeADialog(this, layout);
     resize(640, 420);
 
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ClaimsWindow::followSelection);
