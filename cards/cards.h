@@ -139,9 +139,11 @@ bool keepDealt();
 class PhoneCards : public QObject {
     Q_OBJECT
 signals:
+    // After each change, on the thread that made it, before it is written.
+    void changed();
     // After each change was written to cards-dealt.txt (or failed to be), on the thread that
     // wrote it.
-    void changed();
+    void kept();
     // The change lives on in memory, but a restart would lose it.
     void keepFailed();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "cards/cards.h"
 #include "cards/dealtfile.h"
@@ -46,11 +47,25 @@ QByteArray newToken() {
 // made one at a time, and an older state never replaces a newer one.
 class Store {
 public:
+    // Runs use on the state; the listeners hear of what it changed.
     template <typename F>
     auto with(F&& use) {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         loadIfMoved();
-        return use(m_state);
+        const quint64 before = m_changes;
+        const auto tell = [&] {
+            const bool changed = m_changes != before;
+            lock.unlock();
+            if (changed) emit phoneCards().changed();
+        };
+        if constexpr (std::is_void_v<decltype(use(m_state))>) {
+            use(m_state);
+            tell();
+        } else {
+            auto result = use(m_state);
+            tell();
+            return result;
+        }
     }
     // Marks a change to write at the next keep().
     void changed() { ++m_changes; }
@@ -144,11 +159,11 @@ bool mayClaim(const DealtState& state, int number, int draws) {
 bool keepAndTell() {
     switch (store().keep()) {
         case Store::Kept::Written:
-            emit phoneCards().changed();
+            emit phoneCards().kept();
             return true;
         case Store::Kept::Failed:
             emit phoneCards().keepFailed();
-            emit phoneCards().changed();
+            emit phoneCards().kept();
             return false;
         case Store::Kept::Nothing:
             break;

@@ -17,6 +17,8 @@ namespace {
 
 enum Column { Order, Time, Card, Verified, Answer };
 constexpr int kOrderRole = Qt::UserRole;
+constexpr int kOpenRole = Qt::UserRole + 1;
+constexpr int kBingoRole = Qt::UserRole + 2;
 
 QString answerText(cards::Claim::Answer answer) {
     switch (answer) {
@@ -37,6 +39,8 @@ QTreeWidgetItem* itemOf(const ClaimRow& row) {
          QStringLiteral("No. %1").arg(claim.number, 4, 10, QLatin1Char('0')),
          cards::bingoLine(row.check), answerText(claim.answer)});
     item->setData(Order, kOrderRole, claim.order);
+    item->setData(Order, kOpenRole, claim.answer == cards::Claim::Answer::Open);
+    item->setData(Order, kBingoRole, row.check.bingo());
     if (row.check.bingo()) item->setForeground(Verified, QColor(0xc8, 0x14, 0x28));
     return item;
 }
@@ -112,14 +116,11 @@ void ClaimsWindow::refresh() {
 }
 
 void ClaimsWindow::followSelection() {
-    const int order = selectedOrder();
-    bool open = false, bingo = false;
-    for (const ClaimRow& row : m_claims.rows())
-        if (row.claim.order == order) {
-            open = row.claim.answer == cards::Claim::Answer::Open;
-            bingo = row.check.bingo();
-        }
-    m_show->setEnabled(order != 0);
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    const QTreeWidgetItem* item = selected.isEmpty() ? nullptr : selected.first();
+    const bool open = item && item->data(Order, kOpenRole).toBool();
+    const bool bingo = item && item->data(Order, kBingoRole).toBool();
+    m_show->setEnabled(item);
     m_win->setEnabled(open && bingo);
     m_refuse->setEnabled(open);
 }

@@ -1,14 +1,23 @@
 #include "guests/desk.h"
 
-#include <QTimer>
+#include <memory>
 
 #include "cards/cards.h"
 
 namespace guests {
 
 Desk::Desk(QObject* parent, DealingLimits dealing, ClaimLimits claims)
-    : QObject(parent), m_dealing(dealing), m_claims(claims) {
-    connect(&cards::phoneCards(), &cards::PhoneCards::changed, this, &Desk::follow);
+    : QObject(parent), m_dealing(dealing), m_claims(claims), m_keeping(new QObject) {
+    connect(&cards::phoneCards(), &cards::PhoneCards::kept, this, &Desk::follow);
+    m_keeper.setObjectName(QStringLiteral("guests-keeper"));
+    m_keeping->moveToThread(&m_keeper);
+    m_keeper.start();
+}
+
+Desk::~Desk() {
+    m_keeper.quit();
+    m_keeper.wait();
+    delete m_keeping;
 }
 
 void Desk::take(Route::Kind kind, const QByteArray& body, const QHostAddress& from,
@@ -17,14 +26,24 @@ void Desk::take(Route::Kind kind, const QByteArray& body, const QHostAddress& fr
                                               : m_claims.claim(body, from, view, nowMs);
     // A refusal changed nothing and is answered at once.
     if (answer.status != "200 OK") return reply(answer);
-    if (m_waiting.empty()) QTimer::singleShot(0, this, &Desk::keep);
     m_waiting.emplace_back(answer, std::move(reply));
+    keepSoon();
 }
 
-// A write that fails leaves the change in memory, and the host is told: the phones go on.
-void Desk::keep() {
-    cards::keepDealt();
-    for (const auto& [answer, reply] : std::exchange(m_waiting, {})) reply(answer);
+// The requests that came while a write was made wait for the next one. A write that fails
+// leaves the change in memory, and the host is told: the phones go on.
+void Desk::keepSoon() {
+    if (m_writing || m_waiting.empty()) return;
+    m_writing = true;
+    auto batch = std::make_shared<Waiting>(std::exchange(m_waiting, {}));
+    QMetaObject::invokeMethod(m_keeping, [this, batch] {
+        cards::keepDealt();
+        QMetaObject::invokeMethod(this, [this, batch] {
+            for (const auto& [answer, reply] : *batch) reply(answer);
+            m_writing = false;
+            keepSoon();
+        });
+    });
 }
 
 void Desk::follow() {

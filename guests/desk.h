@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QThread>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -14,8 +15,9 @@
 #include "guests/routes.h"
 
 // Where phones get their cards and make their claims, on the guests' server's thread. What the
-// requests of one moment changed is written once, and only then are they answered: an answer
-// means the card or the claim survives a crash.
+// requests of one moment changed is written once, on a thread of its own so that a slow disk
+// holds up no phone, and only then are they answered: an answer means the card or the claim
+// survives a crash.
 namespace guests {
 
 class Desk : public QObject {
@@ -24,6 +26,7 @@ public:
     using Reply = std::function<void(const Answer&)>;
 
     explicit Desk(QObject* parent, DealingLimits dealing = {}, ClaimLimits claims = {});
+    ~Desk() override;
 
     // A POST of a deal or a claim with its body, against the game as guests see it now.
     void take(Route::Kind kind, const QByteArray& body, const QHostAddress& from, const View& view,
@@ -36,13 +39,17 @@ signals:
     void tell(const QByteArray& frames);
 
 private:
-    void keep();
+    void keepSoon();
     void follow();
 
     Dealing m_dealing;
     Claims m_claims;
     PhoneFeed m_feed;
-    std::vector<std::pair<Answer, Reply>> m_waiting;
+    using Waiting = std::vector<std::pair<Answer, Reply>>;
+    Waiting m_waiting;
+    bool m_writing = false;
+    QThread m_keeper;
+    QObject* m_keeping;
 };
 
 }  // namespace guests

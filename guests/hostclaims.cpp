@@ -37,7 +37,12 @@ QLabel* makeBadge() {
 HostClaims::HostClaims(game::Game& game, ExtrasHub& hub)
     : QObject(&game), m_game(game), m_hub(hub), m_badge(makeBadge()) {
     m_game.showInCorner(m_badge);
-    connect(&cards::phoneCards(), &cards::PhoneCards::changed, this, &HostClaims::follow);
+    // The changes of one moment (a crowd of phones dealt their cards) are shown once.
+    m_followSoon.setSingleShot(true);
+    m_followSoon.setInterval(0);
+    connect(&m_followSoon, &QTimer::timeout, this, &HostClaims::follow);
+    connect(&cards::phoneCards(), &cards::PhoneCards::changed, &m_followSoon,
+            qOverload<>(&QTimer::start));
     connect(&cards::phoneCards(), &cards::PhoneCards::keepFailed, this, [this] {
         if (std::exchange(m_toldUnkept, true)) return;
         dialogs().message(QStringLiteral("cards-dealt.txt に書き込めません。スマートフォンのカード"

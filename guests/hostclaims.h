@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include "cards/cards.h"
 
@@ -46,6 +47,7 @@ private:
     game::Game& m_game;
     ExtrasHub& m_hub;
     QPointer<QLabel> m_badge;
+    QTimer m_followSoon;
     int m_waiting = 0;
     int m_confirmed = 0;  // the win the next prize goes with
     bool m_toldUnkept = false;

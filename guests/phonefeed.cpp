@@ -58,8 +58,7 @@ QByteArray PhoneFeed::update(const cards::PhonesNow& now) {
 QByteArray PhoneFeed::joining() const {
     QJsonArray claims;
     for (const cards::Claim& claim : m_now.claims)
-        claims.append(
-            QJsonArray{claim.number, claim.order, answerWord(claim.answer), claim.draws});
+        claims.append(QJsonArray{claim.number, claim.order, answerWord(claim.answer), claim.draws});
     return frame("phones", {{"series", m_now.series}, {"deck", m_now.deck}, {"claims", claims}});
 }
 
