@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <atomic>
 
+#include "audience/audience.h"
 #include "cards/cards.h"
 #include "cards/seriesstore.h"
 #include "extras/extrasettings.h"
@@ -24,9 +25,11 @@
 #include "journal/journal.h"
 #include "mainwin/mainwin.h"
 #include "platform/files.h"
+#include "settings/defwin.h"
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
+#include "tests/support/spin.h"
 
 using namespace guests;
 
@@ -428,8 +431,9 @@ void TestPhones::cardsAndClaimsOutliveARestart() {
 }
 
 void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
-    // A phone's claim shows in the ゲーム menu's title and in 申告一覧 with its check; 当選にする
-    // reaches the phone, and the card is recorded with the next prize in record.csv.
+    // A phone's claim shows in the ゲーム menu's title and in 申告一覧 with its check, and its
+    // card on the audience screen; 当選にする reaches the phone, and the card is recorded with the
+    // next prize in record.csv.
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     useSeries();
@@ -441,6 +445,7 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     extras::store("guests/code", QString::fromLatin1(code));
     extras::store("guests/on", true);
     MainWin* w = f.open();
+    audience::install(gameOf(w), hubOf(w));
     journal::install(gameOf(w), hubOf(w));
     guests::install(gameOf(w), hubOf(w));
     QTRY_VERIFY(!ask(port, "GET /" + code + "/ HTTP/1.1\r\n\r\n").isEmpty());
@@ -476,6 +481,8 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     QCOMPARE(row->text(3), QString("ビンゴ（横 1 ― 5 個目の抽選）"));
     QCOMPARE(row->text(4), QString("未回答"));
     QVERIFY(button(window, "却下")->isEnabled());
+    button(window, "会場の画面に出す")->click();
+    QVERIFY(gameOf(w).stage().shows(game::Stage::Piece::Card));
 
     button(window, "当選にする")->click();
     QTRY_VERIFY((heard += live.readAll()).contains("\"answer\":\"won\""));
@@ -500,7 +507,8 @@ void TestPhones::aNewGameClearsTheClaimsAndKeepsTheCards() {
     QCOMPARE(cards::addClaim(dealt.number, 3), 1);
     QVERIFY(cards::keepDealt());
     QTRY_COMPARE(gameMenuTitle(w), QString("ゲーム（申告 1）"));
-    emit gameOf(w).newGame();
+    pressStart(f, w);
+    defWin()->PushButton1_Action();
     QTRY_COMPARE(gameMenuTitle(w), QString("ゲーム"));
     QVERIFY(cards::phonesNow().claims.isEmpty());
     QVERIFY(cards::holdsCard("K7QF", dealt.number, dealt.token));
