@@ -15,6 +15,7 @@
 
 #include "audience/audience.h"
 #include "cards/cards.h"
+#include "cards/commandline.h"
 #include "cards/seriesstore.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
@@ -153,6 +154,8 @@ private slots:
     void theFileIsReadDefensively_data();
     void theFileIsReadDefensively();
     void aNewSeriesTakesTheCardsBack();
+    void aPrintStopsShortOfTheDealtCards_data();
+    void aPrintStopsShortOfTheDealtCards();
     void hostileClaims_data();
     void hostileClaims();
     void cardsAndClaimsOutliveARestart();
@@ -299,6 +302,37 @@ void TestPhones::aNewSeriesTakesTheCardsBack() {
     QVERIFY(!cards::isIssued(cards::series(), card["number"].toInt()));
     QVERIFY(cards::phonesNow().deck != card["deck"].toString());
     QVERIFY(fileBytes(f.path("cards-dealt.txt")).contains("series " + cards::series().toLatin1()));
+}
+
+void TestPhones::aPrintStopsShortOfTheDealtCards_data() {
+    QTest::addColumn<int>("dealt");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no card dealt: any count") << 0 << 50 << 0;
+    QTest::newRow("cards dealt: the printed ones again") << 2 << kPrinted << 0;
+    QTest::newRow("cards dealt: one more than printed") << 2 << kPrinted + 1 << 1;
+}
+
+void TestPhones::aPrintStopsShortOfTheDealtCards() {
+    // Prints start at card 1: once phones hold the cards after the printed ones, a print of more
+    // would hand out their cards again, and is refused with the way out.
+    QFETCH(int, dealt);
+    QFETCH(int, count);
+    QFETCH(int, status);
+    Fixture f;
+    useSeries();
+    for (int i = 0; i < dealt; ++i) cards::dealToPhone();
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const QStringList job{"--print-cards", QString::number(count), f.path("cards.pdf")};
+    QCOMPARE(cards::cardJob(job, outStream, errStream), status);
+    QCOMPARE(cards::printedCount("K7QF"), status == 0 ? std::max(count, kPrinted) : kPrinted);
+    if (status == 0) return;
+    QCOMPARE(err.trimmed(),
+             QString("korimbo: シリーズ K7QF の No. 0021 からはスマートフォンに配って"
+                     "いるため、印刷できるのは 20 枚までです。もっと要るときは、拡張"
+                     "設定 → カード で新しいシリーズにしてください。"));
+    QVERIFY(!QFile::exists(f.path("cards.pdf")));
 }
 
 void TestPhones::hostileClaims_data() {
