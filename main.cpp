@@ -11,6 +11,7 @@
 #include "journal/journal.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
+#include "online/online.h"
 #include "packaging/homefolder.h"
 #include "packaging/usage.h"
 #include "platform/clock.h"
@@ -49,6 +50,7 @@ void installExtras(MainWin* window) {
     journal::install(*game, *hub);
     voice::install(*game, *hub);
     guests::install(*game, *hub);
+    online::install(*game, *hub);
 }
 
 }  // namespace

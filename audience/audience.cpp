@@ -26,6 +26,9 @@ public:
         connect(&game.stage(), &game::Stage::screenRequested, this, [this] {
             if (!m_open) show();
         });
+        // Open when the game last ended, it opens again once the main window is up.
+        if (wasOpen() && game.window()->isVisible())
+            QMetaObject::invokeMethod(this, &Audience::reopen, Qt::QueuedConnection);
     }
     ~Audience() override { delete m_open; }
 
@@ -40,13 +43,28 @@ public:
     }
 
 protected:
-    // Quitting closes the main window; this one closes with it, remembering where it was.
+    // Quitting closes the main window; this one closes with it, remembering where it was and
+    // that it was open.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_game.window() && event->type() == QEvent::Close && m_open) m_open->close();
+        if (watched == m_open && event->type() == QEvent::Close && !m_quitting) rememberOpen(false);
+        if (watched == m_game.window()) {
+            if (event->type() == QEvent::Close && m_open) {
+                m_quitting = true;
+                m_open->close();
+                m_quitting = false;
+            } else if (event->type() == QEvent::Show && wasOpen()) {
+                QMetaObject::invokeMethod(this, &Audience::reopen, Qt::QueuedConnection);
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void reopen() {
+        if (!m_open && !m_reopened && wasOpen()) show();
+        m_reopened = true;
+    }
+
     void show() {
         const QList<QScreen*> screens = QGuiApplication::screens();
         std::vector<Screen> spots;
@@ -55,7 +73,10 @@ private:
         const Placement placement =
             choosePlacement(spots, int(screens.indexOf(m_game.screen())), rememberedPlacement());
         m_open = new AudienceWindow(m_game.window(), m_scene);
+        m_reopened = true;
         m_game.stage().setScreenOpen(true);
+        rememberOpen(true);
+        m_open->installEventFilter(this);
         connect(m_open, &QObject::destroyed, this, [this] { m_game.stage().setScreenOpen(false); });
         if (!screens.isEmpty()) m_open->setScreen(screens[placement.screen]);
         m_open->open(placement.geometry, placement.fullScreen);
@@ -64,6 +85,8 @@ private:
     game::Game& m_game;
     Scene* m_scene;
     QPointer<AudienceWindow> m_open;
+    bool m_quitting = false;
+    bool m_reopened = false;
 };
 
 Audience* audienceOf(game::Game& game) {

@@ -1,6 +1,7 @@
 #include "audience/audiencewindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include "audience/placement.h"
 #include "audience/scene.h"
+#include "keys/keys.h"
 
 namespace audience {
 
@@ -21,27 +23,38 @@ AudienceWindow::AudienceWindow(QWidget* game, Scene* scene)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 90);
-    // The game's menu keys (this window's own F5 among them) work here as well.
+    boundToScreens();
+    connect(qApp, &QGuiApplication::screenAdded, this, &AudienceWindow::boundToScreens);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &AudienceWindow::boundToScreens);
+    // The game's menu keys (this window's own F5 among them) work here as well, and so do the
+    // operator's keys with their list (F1).
     addActions(game->actions());
-    connect(scene, &Scene::changed, this, &AudienceWindow::sceneChanged);
+    keys::acceptIn(this);
+    connect(scene, &Scene::changed, this, qOverload<const QRegion&>(&QWidget::update));
 }
 
 AudienceWindow::~AudienceWindow() {
     m_scene->releaseDrawings();
 }
 
-void AudienceWindow::sceneChanged(const QRectF& area) {
-    if (area.isNull()) {
-        update();
-        return;
-    }
-    // Edges drawn with smoothing reach a pixel beyond the area's own.
-    update(m_scene->toTarget(size()).mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
+// A window larger than any screen shows nothing more and would only take memory.
+void AudienceWindow::boundToScreens() {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->size());
+    if (largest.isValid()) setMaximumSize(largest.expandedTo(minimumSize()));
+}
+
+void AudienceWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scene->setTarget(size(), devicePixelRatioF());
 }
 
 void AudienceWindow::paintEvent(QPaintEvent* event) {
+    // A move to a screen of other pixels a point shows here first.
+    m_scene->setTarget(size(), devicePixelRatioF());
     QPainter painter(this);
-    m_scene->paint(painter, size(), event->rect());
+    m_scene->paint(painter, event->region());
 }
 
 void AudienceWindow::setFullScreen(bool on) {
@@ -99,10 +112,10 @@ void AudienceWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// In full screen the window's own size is the one it returns to, never the screen's.
 void AudienceWindow::remember() {
-    const QSize windowSize = isFullScreen() ? normalGeometry().size() : size();
-    rememberPlacement(
-        {screen()->name(), windowSize.isValid() ? windowSize : size(), isFullScreen()});
+    const QSize windowSize = isFullScreen() ? m_windowed.size() : size();
+    rememberPlacement({screen()->name(), windowSize.isValid() ? windowSize : size()});
 }
 
 }  // namespace audience

@@ -7,7 +7,8 @@ namespace audience {
 class Scene;
 
 // The top-level window that shows the scene: no buttons, no menu bar. F11 or a double click
-// turns full screen on and off, Esc leaves it; every other key acts as in the main window.
+// turns full screen on and off, Esc leaves it; every other key acts as in the main window. It
+// is never larger than the largest screen.
 class AudienceWindow : public QWidget {
     Q_OBJECT
 public:
@@ -21,13 +22,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void sceneChanged(const QRectF& area);
+    void boundToScreens();
     void remember();
     void forward(QKeyEvent* event);
 

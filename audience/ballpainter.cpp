@@ -1,101 +1,151 @@
 #include "audience/ballpainter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
-#include <QRadialGradient>
-
-#include "game/views.h"
+#include <cmath>
 
 namespace audience {
 
 namespace {
 
-// The label's text as the ball shows it.
-void drawLabel(QPainter& painter, const game::Label& label, int flags) {
-    painter.save();
-    painter.setClipRect(label.rect, Qt::IntersectClip);
-    painter.setFont(label.font);
-    painter.setPen(label.colour);
-    painter.drawText(QRectF(label.rect), flags, label.text);
-    painter.restore();
+// Where the prize picture and the banner go on a ball of diameter one: the picture as large as
+// it fits inside the disc above the prize text, the banner across the top.
+const QRectF kPictureBox(0.14, 0.25, 0.72, 0.43);
+const QRectF kBannerBox(1.0 / 6, 0.0, 2.0 / 3, 0.25);
+
+QRect scaledBox(const QRectF& unit, const QRect& square) {
+    const double d = square.width();
+    return QRectF(square.x() + unit.x() * d, square.y() + unit.y() * d, unit.width() * d,
+                  unit.height() * d)
+        .toRect();
 }
 
-bool transparent(const QImage& picture) {
+// The part of a picture that is not clear: a small picture sits in a corner of its area.
+QRect opaquePart(const QImage& picture) {
     const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
     for (int y = 0; y < pixels.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
-            if (qAlpha(line[x]) != 0) return false;
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
     }
-    return true;
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QFont scaledFont(const QFont& font, double scale) {
+    QFont scaled = font;
+    scaled.setPixelSize(std::max(1, int(std::lround(std::max(font.pixelSize(), 1) * scale))));
+    return scaled;
+}
+
+// The picture the painter paints on, when it takes the ball's pixels as they are: laying the
+// ball on a picture of its own and copying that would double the work of every spin tick.
+QImage* pixelsOf(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    const QTransform move = painter.deviceTransform();
+    const bool whole = move.dx() == std::round(move.dx()) && move.dy() == std::round(move.dy());
+    return move.type() <= QTransform::TxTranslate && whole ? image : nullptr;
 }
 
 }  // namespace
 
-void BallPainter::paint(QPainter& painter, const QTransform& toTarget, const game::Ball& view) {
-    const QSizeF ball = view.size;
-    const QRectF outline = QRectF(QPointF(), ball).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
-    painter.setTransform(toTarget);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(view.colour);
-    painter.drawEllipse(outline);
-    const QRect at = toTarget.mapRect(QRectF(QPointF(), ball)).toAlignedRect();
-    painter.resetTransform();
-    painter.drawImage(at.topLeft(),
-                      shine(toTarget, at, ball, painter.device()->devicePixelRatioF()));
-    painter.setTransform(toTarget);
-    m_picture.draw(painter, toTarget, view.pictureRect, view.picture);
-    drawLabel(painter, view.prizeText, Qt::AlignCenter | Qt::TextWordWrap);
-    if (view.numberShown) drawLabel(painter, view.number, Qt::AlignCenter);
-    if (view.banner) m_banner.draw(painter, toTarget, view.bannerRect, view.bannerPicture);
-    painter.restore();
-}
-
-const QImage& BallPainter::shine(const QTransform& toTarget, const QRect& at, const QSizeF& ball,
-                                 qreal ratio) {
-    if (!m_shine.isNull() && m_shineFor == toTarget && m_shine.devicePixelRatio() == ratio)
-        return m_shine;
-    m_shine = QImage(at.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    m_shine.setDevicePixelRatio(ratio);
-    m_shine.fill(Qt::transparent);
-    QPainter painter(&m_shine);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(toTarget * QTransform::fromTranslate(-at.x(), -at.y()));
-    painter.setPen(Qt::NoPen);
-    QRadialGradient gradient(ball.width() * 0.35, ball.height() * 0.3, ball.width() * 0.55);
-    gradient.setColorAt(0, QColor(255, 255, 255, 70));
-    gradient.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.setBrush(gradient);
-    painter.drawEllipse(QRectF(QPointF(), ball).adjusted(0.5, 0.5, -0.5, -0.5));
-    m_shineFor = toTarget;
-    return m_shine;
-}
-
-void ScaledPicture::draw(QPainter& painter, const QTransform& toTarget, const QRect& area,
-                         const QImage& picture) {
-    if (picture.isNull()) return;
-    // As on the ball, the picture keeps its own size and is cut at the edge of its area.
-    const QRect source(QPoint(), area.size().boundedTo(picture.size()));
-    const QRect at = toTarget.mapRect(QRectF(QRect(area.topLeft(), source.size()))).toAlignedRect();
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    if (m_at != at || m_for != toTarget || m_scaled.devicePixelRatio() != ratio ||
-        !(m_source == picture)) {
+void FittedPicture::draw(QPainter& painter, const QImage& picture, const QRect& box, bool top) {
+    if (picture.isNull() || box.isEmpty()) return;
+    if (box != m_box || !(picture == m_source)) {
         m_source = picture;
-        m_at = at;
-        m_for = toTarget;
-        const QImage shown = picture.copy(source);
-        m_scaled = transparent(shown) ? QImage()
-                                      : shown.scaled(at.size() * ratio, Qt::IgnoreAspectRatio,
-                                                     Qt::SmoothTransformation);
-        m_scaled.setDevicePixelRatio(ratio);
+        m_box = box;
+        const QRect part = opaquePart(picture);
+        m_scaled = part.isEmpty() ? QImage()
+                                  : picture.copy(part).scaled(box.size(), Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation);
+        const QSize room = box.size() - m_scaled.size();
+        m_at = box.topLeft() + QPoint(room.width() / 2, top ? 0 : room.height() / 2);
     }
-    if (m_scaled.isNull()) return;
+    if (!m_scaled.isNull()) painter.drawImage(m_at, m_scaled);
+}
+
+bool BallPainter::onlyDiscChanged(const game::Ball& ball) const {
+    const game::Ball& last = m_last;
+    return m_painted && ball.size == last.size && ball.prizeText.text.isEmpty() &&
+           last.prizeText.text.isEmpty() && !ball.banner && !last.banner &&
+           ball.number.rect == last.number.rect && ball.number.font == last.number.font &&
+           ball.picture == last.picture;
+}
+
+QRegion BallPainter::changeOf(const game::Ball& ball, const QRect& square) const {
+    if (square != m_square || !onlyDiscChanged(ball) || m_shading.diameter() != square.width())
+        return QRegion(square);
+    return m_shading.disc().translated(square.topLeft());
+}
+
+void BallPainter::paint(QPainter& painter, const QImage& frame, const QRect& square,
+                        const QRegion& within, const game::Ball& ball) {
+    m_shading.prepare(square.width());
+    const QRegion parts = within & square;
+    QImage* target = pixelsOf(painter);
+    const QPoint offset = target ? painter.deviceTransform().map(QPoint()) : QPoint();
+    if (!target && m_tile.size() != square.size())
+        m_tile = QImage(square.size(), QImage::Format_RGB32);
+    const QRegion inSquare = parts.translated(-square.topLeft());
+    if (target) {
+        m_shading.lay(*target, offset + square.topLeft(), inSquare, ball.colour, frame,
+                      square.topLeft());
+    } else {
+        m_shading.lay(m_tile, QPoint(), inSquare, ball.colour, frame, square.topLeft());
+        for (const QRect& rect : parts)
+            painter.drawImage(rect.topLeft(), m_tile, rect.translated(-square.topLeft()));
+    }
     painter.save();
-    painter.resetTransform();
-    painter.drawImage(at.topLeft(), m_scaled);
+    painter.setClipRegion(parts, Qt::IntersectClip);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    drawParts(painter, square, ball);
     painter.restore();
+    m_painted = true;
+    m_square = square;
+    m_last = ball;
+}
+
+// The main window's ball scaled to the disc, with the picture and the banner as large as they fit.
+void BallPainter::drawParts(QPainter& painter, const QRect& square, const game::Ball& ball) {
+    const double scale = square.width() / double(std::max(ball.size.width(), ball.size.height()));
+    const QPointF corner(square.x() + (square.width() - ball.size.width() * scale) / 2.0,
+                         square.y() + (square.height() - ball.size.height() * scale) / 2.0);
+    auto mapped = [&](const QRect& rect) {
+        return QRectF(corner + QPointF(rect.topLeft()) * scale, QSizeF(rect.size()) * scale);
+    };
+    m_picture.draw(painter, ball.picture, scaledBox(kPictureBox, square), false);
+    if (const game::Label& text = ball.prizeText; !text.text.isEmpty()) {
+        const QFont font = scaledFont(text.font, scale);
+        const QRect box = mapped(text.rect).toRect();
+        const QString of = text.text + QString::number(font.pixelSize());
+        if (of != m_prizeTextOf || box != m_prizeTextBox) {
+            m_prizeText = edgedText(text.text, font, box, Qt::AlignCenter | Qt::TextWordWrap,
+                                    text.colour, text.edge, std::max(1.0, font.pixelSize() / 60.0));
+            m_prizeTextOf = of;
+            m_prizeTextBox = box;
+        }
+        painter.drawImage(m_prizeText.offset, m_prizeText.image);
+    }
+    if (ball.numberShown)
+        m_numerals.draw(painter, ball.number.text, scaledFont(ball.number.font, scale),
+                        mapped(ball.number.rect), ball.number.colour, ball.number.edge);
+    if (ball.banner)
+        m_banner.draw(painter, ball.bannerPicture, scaledBox(kBannerBox, square), true);
+}
+
+qint64 BallPainter::bytes() const {
+    return m_shading.bytes() + m_picture.bytes() + m_banner.bytes() +
+           m_prizeText.image.sizeInBytes();
 }
 
 }  // namespace audience

@@ -2,47 +2,61 @@
 
 #include <QImage>
 #include <QRect>
-#include <QTransform>
+#include <QRegion>
 
-class QPainter;
+#include "audience/ballshading.h"
+#include "audience/numerals.h"
+#include "game/views.h"
 
-namespace game {
-struct Ball;
-}
-
-// Draws the ball with everything on it (the number or message, the prize picture and text, the
-// 大当たり banner) from the main window's ball, at the scale of a transform from the ball's own
-// pixels to the target's.
+// The ball on the hall screen with everything on it (the number or message, the prize picture
+// and text, the 大当たり banner), laid into the screen's picture at the screen's own pixels.
 namespace audience {
 
-// A bitmap of the ball (the prize picture, the banner) scaled smoothly to the target, kept while
-// neither the bitmap nor the scale changes: scaling it at every tick would slow the spin.
-class ScaledPicture {
+// A picture of the ball scaled smoothly to its place, kept while neither it nor the place changes.
+class FittedPicture {
 public:
-    // Draws picture at its own size from the top left of area, cut at area's edge.
-    void draw(QPainter& painter, const QTransform& toTarget, const QRect& area,
-              const QImage& picture);
+    // Draws the opaque part of picture as large as it fits into box, in the middle across; top
+    // says whether it sits at the box's top or its middle.
+    void draw(QPainter& painter, const QImage& picture, const QRect& box, bool top);
+    qint64 bytes() const { return m_scaled.sizeInBytes(); }
 
 private:
     QImage m_source;
+    QRect m_box;
     QImage m_scaled;
-    QRect m_at;
-    QTransform m_for;
+    QPoint m_at;
 };
 
 class BallPainter {
 public:
-    void paint(QPainter& painter, const QTransform& toTarget, const game::Ball& ball);
+    // What painting the ball at square would change: the disc alone when only its colour or its
+    // number differ from the ball painted last, else the whole square.
+    QRegion changeOf(const game::Ball& ball, const QRect& square) const;
+    // Paints the part within of the ball at square. The painter's transform maps the frame's
+    // pixels to the target's; frame holds what lies under the ball.
+    void paint(QPainter& painter, const QImage& frame, const QRect& square, const QRegion& within,
+               const game::Ball& ball);
+    // The next change is the whole square's.
+    void invalidate() { m_painted = false; }
+    qint64 bytes() const;
 
 private:
-    // The highlight never follows the ball's colour, so it is kept per scale.
-    const QImage& shine(const QTransform& toTarget, const QRect& at, const QSizeF& ball,
-                        qreal ratio);
+    // Whether only the colour and the number differ from the ball painted last.
+    bool onlyDiscChanged(const game::Ball& ball) const;
+    void drawParts(QPainter& painter, const QRect& square, const game::Ball& ball);
 
-    QImage m_shine;
-    QTransform m_shineFor;
-    ScaledPicture m_picture;
-    ScaledPicture m_banner;
+    BallShading m_shading;
+    BallNumerals m_numerals;
+    FittedPicture m_picture;
+    FittedPicture m_banner;
+    Stamp m_prizeText;
+    QString m_prizeTextOf;
+    QRect m_prizeTextBox;
+    // Where the target is no picture of 32-bit pixels the ball is laid here, then copied.
+    QImage m_tile;
+    bool m_painted = false;
+    QRect m_square;
+    game::Ball m_last;
 };
 
 }  // namespace audience

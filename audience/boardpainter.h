@@ -1,49 +1,32 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
-#include <QRect>
-#include <QString>
-#include <QTransform>
-#include <functional>
-#include <vector>
+#include <optional>
 
-#include "audience/discstamps.h"
-#include "game/views.h"
+#include "audience/halllayout.h"
+#include "audience/numerals.h"
 
 class QPainter;
 
-// What the board shows: the background picture, the discs of the draws and, over them, the
-// number check.
+// The discs of the hall screen's board, one cell at a time, at the screen's own pixels.
 namespace audience {
 
-using BoardContent = game::Board;
-
-// Draws the board at the scale of a transform from the board's own pixels to the target's, and
-// keeps that drawing until the board changes or the scale does.
 class BoardPainter {
 public:
-    // The board changed: the next paint draws it anew.
-    void invalidate() { m_layer = QImage(); }
-    // The board is read only when its drawing must be made anew.
-    void paint(QPainter& painter, const QTransform& toTarget, const QSize& size,
-               const std::function<BoardContent()>& read);
+    // Forgets what was made for another layout, font or edge.
+    void prepare(const HallLayout& layout, const QString& family, const QColor& edge);
+    // The cell's disc: in the colour it settled in, or, for a number not drawn yet, faint.
+    void drawCell(QPainter& painter, int index, const QString& number,
+                  const std::optional<QColor>& fill);
+    qint64 bytes() const { return m_ring.sizeInBytes() + m_waiting.sizeInBytes(); }
 
 private:
-    void drawLayer(const QTransform& toTarget, const QRect& at, qreal ratio,
-                   const BoardContent& content);
-
-    const QImage& backdrop(const BoardContent& content, const QSize& pixels);
-    void drawDiscs(QPainter& layer, const BoardContent& board,
-                   const std::vector<BoardContent::Disc>& discs);
-
-    QImage m_layer;
-    QTransform m_layerFor;
-    QRect m_layerAt;
-    QImage m_backdrop;
-    qint64 m_backdropOf = 0;
-    QSize m_backdropSize;
-    DiscStamps m_stamps;
+    HallLayout m_layout;
+    DiscNumbers m_numbers;
+    QImage m_ring;     // white round a lit disc
+    QImage m_waiting;  // a disc whose number is not drawn yet
 };
 
 }  // namespace audience

@@ -12,11 +12,11 @@ struct Screen {
     QRect area;
 };
 
-// Where the window was when it last closed.
+// Where the window was when it last closed: its screen and its own size (never the screen's
+// size of full screen).
 struct Remembered {
     QString screen;
     QSize size;
-    bool fullScreen = false;
 };
 
 struct Placement {
@@ -26,13 +26,17 @@ struct Placement {
     bool fullScreen = false;
 };
 
-// The remembered screen and size while that screen is there. Otherwise, with several screens,
-// full screen on the first one that does not hold the main window; with one, a window of
-// 960 × 540 in its middle.
+// With one screen, a window of the remembered size (960 × 540 at first) in its middle. With two,
+// full screen on the one the main window is not on. With more, full screen on the remembered
+// screen while it is there and not the main window's, else on the largest of the others.
 Placement choosePlacement(const std::vector<Screen>& screens, int mainScreen,
                           const std::optional<Remembered>& remembered);
 
 std::optional<Remembered> rememberedPlacement();
 void rememberPlacement(const Remembered& placement);
+
+// Whether the window was open when the game last ended, however it ended.
+bool wasOpen();
+void rememberOpen(bool open);
 
 }  // namespace audience

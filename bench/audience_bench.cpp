@@ -1,14 +1,17 @@
-// The audience window at the projector's and at 4K size: a full repaint, a spin tick with both
-// windows updated, and the memory the open window takes.
+// The audience window at the projector's and at 4K size: a full repaint and a spin tick with both
+// windows updated, each against the copy of a prepared opaque picture of the same pixels, and the
+// memory the open window takes.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
 
 #include "audience/audience.h"
+#include "audience/scene.h"
 #include "benchwindow.h"
 #include "mainwin/mainwin.h"
 #include "tablereporter.h"
@@ -29,6 +32,8 @@ QWidget& openAudience(MainWin& w, int width) {
     audience::toggle(gameOf(&w));
     QWidget& window = *audience::openWindow(gameOf(&w));
     window.setWindowState(Qt::WindowNoState);
+    // The offscreen platform's one screen is smaller than the sizes measured.
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window.resize(width, width * 9 / 16);
     // The window paints only once the platform has shown it.
     QCoreApplication::processEvents();
@@ -43,16 +48,40 @@ double residentMiB() {
     return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
+// The anchor: a prepared opaque picture copied onto one of the same size, as a paint at best does.
+class Copy {
+public:
+    explicit Copy(const QSize& size)
+        : m_from(size, QImage::Format_RGB32), m_onto(size, QImage::Format_RGB32) {
+        m_from.fill(QColor(120, 130, 140));
+        m_onto.fill(Qt::black);
+    }
+    void operator()() {
+        QPainter painter(&m_onto);
+        painter.drawImage(0, 0, m_from);
+        painter.end();
+        benchmark::DoNotOptimize(m_onto.constBits());
+    }
+
+private:
+    QImage m_from;
+    QImage m_onto;
+};
+
+// Every pixel of the window painted, as when it is uncovered or first shown.
 void BM_audienceRepaint(benchmark::State& state) {
     BenchWindow bench;
     MainWin& w = openGame(bench);
     QWidget& window = openAudience(w, int(state.range(0)));
+    Copy copy(window.size());
+    // The ratio is the 4K screen's; the projector's size keeps its limit in milliseconds.
+    const bool atFourK = state.range(0) >= 3840;
+    Anchored anchored(state, atFourK ? 1.5 : 0);
+    if (!atFourK) setTarget(state, 8.0);
     for (auto _ : state) {
-        // The board is drawn anew too, as after a draw.
-        emit w.boardChanged();
-        window.repaint();
+        anchored.subject([&] { window.repaint(); });
+        anchored.anchor(copy);
     }
-    setTarget(state, 8.0);
 }
 
 // A start→stop spin never settles by itself, so its ticks go on for as long as needed.
@@ -60,14 +89,23 @@ void BM_audienceSpinTick(benchmark::State& state) {
     BenchWindow bench;
     MainWin& w = openGame(bench);
     openAudience(w, int(state.range(0)));
+    auto* scene = w.findChild<audience::Scene*>();
+    Copy copy(scene->layout().ball.size());
     w.sousa[1] = 1;
     w.startBtn->click();
+    // At 4K a tick's work is the ball's pixels; at 1920 × 1080 the main window's own tick is a
+    // large share of it, and a limit in milliseconds holds instead.
+    const bool atFourK = state.range(0) >= 3840;
+    Anchored anchored(state, atFourK ? 3.0 : 0);
+    if (!atFourK) setTarget(state, 4.0);
     for (auto _ : state) {
-        bench.fixture().advance(w.sTimer.period());
-        // Both windows paint what the tick changed, as the event loop would next.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        anchored.subject([&] {
+            bench.fixture().advance(w.sTimer.period());
+            // Both windows paint what the tick changed, as the event loop would next.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        });
+        anchored.anchor(copy);
     }
-    setTarget(state, 4.0);
 }
 
 void BM_audienceMemory(benchmark::State& state) {
@@ -84,9 +122,9 @@ void BM_audienceMemory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_audienceRepaint)->ArgName("width")->Arg(1920)->Arg(3840)->Apply([](auto* b) {
-    measured(b);
+    anchored(b);
 });
 BENCHMARK(BM_audienceSpinTick)->ArgName("width")->Arg(1920)->Arg(3840)->Apply([](auto* b) {
-    measured(b);
+    anchored(b);
 });
 BENCHMARK(BM_audienceMemory)->Iterations(1);

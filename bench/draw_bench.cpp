@@ -6,6 +6,7 @@
 #include "benchwindow.h"
 #include "mainwin/mainwin.h"
 #include "platform/shapes.h"
+#include "platform/statictext.h"
 #include "tablereporter.h"
 
 namespace {
@@ -19,6 +20,7 @@ void BM_plot_lastNumberLeft(benchmark::State& state) {
 }
 
 // A start→stop spin never settles by itself, so its ticks go on at 50 ms for as long as needed.
+// The anchor is the same tick with the number drawn without its edge.
 void BM_spinTick(benchmark::State& state) {
     BenchWindow bench;
     MainWin& w = bench.open();
@@ -26,15 +28,22 @@ void BM_spinTick(benchmark::State& state) {
     bench.drawAllBut(max, max < 100 ? max : 1);
     w.sousa[1] = 1;
     w.startBtn->click();
-    for (auto _ : state) {
+    const QColor edge = w.no->edgeColor();
+    // The ball and the number on it, painted as the screen shows them.
+    auto tick = [&] {
         bench.fixture().advance(w.sTimer.period());
-        // The ball and the number on it, painted as the screen shows them.
         w.back->repaint();
+    };
+    Anchored anchored(state, 1.5);
+    for (auto _ : state) {
+        anchored.subject(tick);
+        w.no->setEdgeColor(QColor());
+        anchored.anchor(tick);
+        w.no->setEdgeColor(edge);
     }
-    setTarget(state, 2.0);
 }
 
 }  // namespace
 
 BENCHMARK(BM_plot_lastNumberLeft)->Apply([](auto* b) { measured(b); });
-BENCHMARK(BM_spinTick)->ArgName("max")->Arg(75)->Arg(9999)->Apply([](auto* b) { measured(b); });
+BENCHMARK(BM_spinTick)->ArgName("max")->Arg(75)->Arg(9999)->Apply([](auto* b) { anchored(b); });

@@ -18,6 +18,14 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.aggregate_name == "max") row.max = ms;
         const auto target = run.counters.find("target_ms");
         if (target != run.counters.end()) row.target = target->second.value;
+        const auto anchor = run.counters.find("anchor_ms");
+        const auto ratio = run.counters.find("ratio");
+        if (run.aggregate_name == "median" && anchor != run.counters.end() &&
+            ratio != run.counters.end()) {
+            row.anchor = anchor->second.value;
+            row.ratio = ratio->second.value;
+        }
+        if (row.ratio > 0) row.target = row.anchor * row.ratio;
     }
 }
 
@@ -27,8 +35,14 @@ void TableReporter::Finalize() {
     std::printf("|---|---|---|---|---|---|\n");
     for (const std::string& name : m_order) {
         const Row& row = m_rows.at(name);
-        std::printf("| %s | %.4f | %.4f | %.4f | ≤ %g | %s |\n", name.c_str(), row.median, row.min,
-                    row.max, row.target, row.median <= row.target ? "yes" : "NO");
+        char target[96];
+        if (row.ratio > 0)
+            std::snprintf(target, sizeof target, "≤ %g × anchor %.4f = %.4f", row.ratio, row.anchor,
+                          row.target);
+        else
+            std::snprintf(target, sizeof target, "≤ %g", row.target);
+        std::printf("| %s | %.4f | %.4f | %.4f | %s | %s |\n", name.c_str(), row.median, row.min,
+                    row.max, target, row.median <= row.target ? "yes" : "NO");
     }
     std::fflush(stdout);
 }
@@ -39,9 +53,10 @@ bool TableReporter::allMet() const {
     });
 }
 
-benchmark::internal::Benchmark* measured(benchmark::internal::Benchmark* b) {
+namespace {
+
+benchmark::internal::Benchmark* withStatistics(benchmark::internal::Benchmark* b) {
     return b->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
         ->Repetitions(10)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics(
@@ -50,6 +65,24 @@ benchmark::internal::Benchmark* measured(benchmark::internal::Benchmark* b) {
         ->ComputeStatistics("max", [](const std::vector<double>& v) {
             return *std::max_element(v.begin(), v.end());
         });
+}
+
+}  // namespace
+
+benchmark::internal::Benchmark* measured(benchmark::internal::Benchmark* b) {
+    return withStatistics(b->UseRealTime());
+}
+
+benchmark::internal::Benchmark* anchored(benchmark::internal::Benchmark* b) {
+    return withStatistics(b->UseManualTime());
+}
+
+Anchored::~Anchored() {
+    if (m_anchors.empty() || m_ratio <= 0) return;
+    std::vector<double> sorted = m_anchors;
+    std::sort(sorted.begin(), sorted.end());
+    m_state.counters["anchor_ms"] = sorted[sorted.size() / 2] * 1e3;
+    m_state.counters["ratio"] = m_ratio;
 }
 
 void setTarget(benchmark::State& state, double milliseconds) {

@@ -10,9 +10,11 @@ class Game;
 
 namespace cards {
 
-// Shows the checked card large in the open audience window, until the next draw.
+// Shows the checked card large in the open audience window with its verdict (ビンゴ！ in large
+// letters), until the next draw or until it is taken off.
 void showOnAudience(game::Game* game, int number, const QString& series, const Card& card,
                     const Check& check);
+void takeOffAudience(game::Game& game);
 // Takes the card off the audience window when the game moves on.
 void followOnAudience(game::Game& game);
 

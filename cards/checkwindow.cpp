@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "cards/audiencecard.h"
@@ -59,6 +60,7 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     layout->addWidget(m_detail);
     m_view = new CardView(this);
     layout->addWidget(m_view, 1);
+    addScreenButtons(layout);
     extras::closesLikeADialog(this, layout);
     resize(560, 820);
 
@@ -69,10 +71,26 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
         if (key.startsWith(QLatin1String("cards/"))) follow();
     });
-    connect(this, &CheckWindow::checked, this,
-            [this](int number, const Card& card, const Check& check) {
-                showOnAudience(m_game, number, series(), card, check);
-            });
+}
+
+// The card goes on the audience screen only when the host says so; Enter in the number field
+// still checks the number typed.
+void CheckWindow::addScreenButtons(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    auto* show = new QPushButton(QStringLiteral("観客用画面に出す"), this);
+    auto* takeOff = new QPushButton(QStringLiteral("画面から消す"), this);
+    for (QPushButton* button : {show, takeOff}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    connect(show, &QPushButton::clicked, this, [this] {
+        // Only a card that was handed out, checked against the draw as it stands now.
+        if (m_card == 0 || !refresh()) return;
+        m_game->stage().requestScreen();
+        showOnAudience(m_game, m_card, series(), m_dealt, m_check);
+    });
+    connect(takeOff, &QPushButton::clicked, this, [this] { takeOffAudience(*m_game); });
 }
 
 CheckWindow* CheckWindow::open(game::Game* game) {

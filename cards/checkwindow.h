@@ -8,6 +8,7 @@
 namespace game {
 class Game;
 }
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -58,6 +59,7 @@ signals:
     void checked(int number, const cards::Card& card, const cards::Check& check);
 
 private:
+    void addScreenButtons(QBoxLayout* layout);
     void follow();
     // False when the card is not one that was handed out.
     bool refresh();

@@ -8,9 +8,6 @@
 
 namespace {
 
-// White digits on a disc as light as the ball can be still read with a dark edge.
-const QColor kDigitEdge(0, 0, 0, 170);
-
 // Walks the board's cells left to right, row by row, drawing a disc with its number centred.
 class BoardPen {
 public:
@@ -34,7 +31,7 @@ private:
         m_g.setForeColor(QColor(255, 255, 255));
         const double half = diameter / 2.0;
         m_g.drawEdgedString(number, int(at.x() + half - w / 2.0),
-                            int(at.y() + half + m_g.textHeight() / 3.0), kDigitEdge);
+                            int(at.y() + half + m_g.textHeight() / 3.0), board::kDigitEdge);
         m_g.drawOval(at.x(), at.y(), diameter, diameter);
     }
 

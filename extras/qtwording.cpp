@@ -38,11 +38,15 @@ public:
 void correctQtWording() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    auto* wording = app->findChild<QtWording*>(QString(), Qt::FindDirectChildrenOnly);
-    if (wording)
+    // Qt's own translators are children of the application too: ours is found by its name.
+    const QString name = QStringLiteral("korimboWording");
+    auto* wording = app->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly);
+    if (wording) {
         app->removeTranslator(wording);
-    else
+    } else {
         wording = new QtWording(app);
+        wording->setObjectName(name);
+    }
     // The translation installed last is asked first.
     app->installTranslator(wording);
 }

@@ -21,7 +21,7 @@ namespace {
 
 Label labelOf(const StaticText& label) {
     return {label.QLabel::text(), label.geometry(), label.font(),
-            label.palette().color(QPalette::WindowText)};
+            label.palette().color(QPalette::WindowText), label.edgeColor()};
 }
 
 QPushButton* buttonOf(const MainWin& w, Control control) {
@@ -230,6 +230,7 @@ Board Game::board() const {
     board.font = w.no->font().family();
     board.columns = board::columns(w.yoko);
     board.textSize = board::textSize(w.max, board.columns, w.sousa[13]);
+    board.digitEdge = board::kDigitEdge;
     for (const Drawn& number : drawn())
         board.discs.push_back({text::str(number.number), number.colour});
     if (m_numberCheck) {

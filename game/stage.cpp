@@ -1,5 +1,7 @@
 #include "game/stage.h"
 
+#include <algorithm>
+
 namespace game {
 
 void Stage::show(Piece piece, OverlayPainter draw) {
@@ -8,7 +10,23 @@ void Stage::show(Piece piece, OverlayPainter draw) {
 }
 
 void Stage::hide(Piece piece) {
+    askRoom(piece, 0);
     if (m_pieces.erase(piece) != 0) emit changed();
+}
+
+void Stage::askRoom(Piece piece, qreal heightShare) {
+    const qreal before = roomAsked();
+    if (heightShare > 0)
+        m_rooms[piece] = heightShare;
+    else
+        m_rooms.erase(piece);
+    if (roomAsked() != before) emit roomAskedChanged();
+}
+
+qreal Stage::roomAsked() const {
+    qreal largest = 0;
+    for (const auto& [piece, share] : m_rooms) largest = std::max(largest, share);
+    return largest;
 }
 
 void Stage::paint(QPainter& painter, const QRectF& area) const {

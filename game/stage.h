@@ -19,7 +19,7 @@ class Stage : public QObject {
     Q_OBJECT
 public:
     // Drawn in this order: a later piece lies over an earlier one.
-    enum class Piece { Invitation, Card };
+    enum class Piece { Invitation, OnlineInvitation, Card };
 
     using QObject::QObject;
 
@@ -30,6 +30,15 @@ public:
     void paint(QPainter& painter, const QRectF& area) const;
     bool empty() const { return m_pieces.empty(); }
 
+    // Room on the hall screen that covers nothing of the game, for a piece that must hide no
+    // disc: the piece asks for a share of the screen's height, the hall screen lays the game out
+    // round the largest share asked and says where the room is, in the area's own pixels. A
+    // piece's ask ends when it is hidden.
+    void askRoom(Piece piece, qreal heightShare);
+    qreal roomAsked() const;
+    QRectF room() const { return m_room; }
+    void setRoom(const QRectF& room) { m_room = room; }
+
     // Whether the hall screen is open; its owner keeps this up to date.
     bool screenOpen() const { return m_screenOpen; }
     void setScreenOpen(bool open);
@@ -38,11 +47,14 @@ public:
 
 signals:
     void changed();
+    void roomAskedChanged();
     void screenOpenChanged(bool open);
     void screenRequested();
 
 private:
     std::map<Piece, OverlayPainter> m_pieces;
+    std::map<Piece, qreal> m_rooms;
+    QRectF m_room;
     bool m_screenOpen = false;
 };
 

@@ -36,6 +36,7 @@ struct Label {
     QRect rect;    // in the ball's own coordinates
     QFont font;
     QColor colour;
+    QColor edge;  // round every letter; invalid for none
 };
 
 // The ball at one moment, in its own coordinates (its top left corner is 0, 0).
@@ -59,6 +60,7 @@ struct Board {
     QString font;
     int textSize = 1;
     int columns = 6;
+    QColor digitEdge;  // round the white digits of every disc
     struct Disc {
         QString number;
         QColor fill;

@@ -1,7 +1,9 @@
 #include "guests/onscreen.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include "extras/extrasettings.h"
 #include "game/game.h"
 #include "guests/qrcode.h"
 #include "guests/service.h"
@@ -10,50 +12,79 @@ namespace guests {
 
 namespace {
 
-// A white card with the code and the address, in the free space below the ball.
-void paintInvitation(QPainter& painter, const QRectF& area, const QString& url) {
-    const QImage code = qrCode(url, 1);
-    const qreal height = area.height() * 0.21;
-    const QRectF card(area.left() + area.width() * 0.03,
-                      area.bottom() - height - area.height() * 0.02, area.width() * 0.56, height);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(card, height * 0.06, height * 0.06);
-    const qreal side = height * 0.92;
-    const QRectF square(card.left() + height * 0.04, card.top() + height * 0.04, side, side);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(square, code);
-    QFont font = painter.font();
-    font.setPixelSize(std::max(1, int(height * 0.11)));
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QRectF text(square.right() + height * 0.06, card.top() + height * 0.08,
-                      card.right() - square.right() - height * 0.1, height * 0.84);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere,
-                     QStringLiteral("スマートフォンでゲームを見る\n") + url);
+constexpr auto kInvitation = game::Stage::Piece::Invitation;
+const QString kDuringGame = QStringLiteral("guests/codeDuringGame");
+// The share of the hall screen's height asked for: large before the first number, a smaller
+// code in a corner for late guests during the game.
+constexpr qreal kInviting = 0.22;
+constexpr qreal kLate = 0.12;
+const QString kHeading = QStringLiteral("スマートフォンでゲームを見る");
+
+// The font at which text fills width on one line, no larger than largest.
+QFont oneLine(const QFont& base, const QString& text, qreal width, qreal largest) {
+    QFont font = base;
+    font.setPixelSize(100);
+    const qreal measured = std::max(QFontMetricsF(font).horizontalAdvance(text), 1.0);
+    font.setPixelSize(std::max(1, int(std::min(largest, 100 * width / measured))));
+    return font;
 }
 
-constexpr auto kInvitation = game::Stage::Piece::Invitation;
+}  // namespace
 
-// Until the first number settles the hall is invited; the game itself then has the screen.
+void paintInvitation(QPainter& painter, const QRectF& room, const QString& url) {
+    if (room.isEmpty()) return;
+    const qreal pad = room.height() * 0.06;
+    const qreal side = room.height() - 2 * pad;
+    const QRectF text(room.left() + side + 3 * pad, room.top() + pad, room.width() - side - 5 * pad,
+                      side);
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(room, pad, pad);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(room.left() + pad, room.top() + pad, side, side), qrCode(url, 1));
+    painter.setPen(Qt::black);
+    const QFont heading = oneLine(painter.font(), kHeading, text.width(), side * 0.24);
+    painter.setFont(heading);
+    const qreal middle = text.top() + text.height() * 0.45;
+    painter.drawText(QRectF(text.left(), text.top(), text.width(), middle - text.top()),
+                     Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, kHeading);
+    painter.setFont(oneLine(painter.font(), url, text.width(), heading.pixelSize() * 0.8));
+    painter.drawText(
+        QRectF(text.left(), middle + side * 0.06, text.width(), text.bottom() - middle),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, url);
+    painter.restore();
+}
+
+namespace {
+
+// Until the first number settles the hall is invited; the game itself then has the screen,
+// unless the host keeps a smaller code there for late guests.
 void update(game::Game& game, GuestService* service) {
-    const QString url = game.drawnCount() > 0 ? QString() : service->url();
+    const bool started = game.drawnCount() > 0;
+    const QString url = started && !extras::flag(kDuringGame, false) ? QString() : service->url();
     if (url.isEmpty()) return game.stage().hide(kInvitation);
-    game.stage().show(kInvitation, [url](QPainter& painter, const QRectF& area) {
-        paintInvitation(painter, area, url);
+    game::Stage& stage = game.stage();
+    stage.askRoom(kInvitation, started ? kLate : kInviting);
+    stage.show(kInvitation, [url, &stage](QPainter& painter, const QRectF&) {
+        paintInvitation(painter, stage.room(), url);
     });
 }
 
 }  // namespace
 
 void showOnAudience(game::Game& game, GuestService* service) {
-    QObject::connect(service, &GuestService::statusChanged, service,
-                     [&game, service] { update(game, service); });
+    auto follow = [&game, service] { update(game, service); };
+    QObject::connect(service, &GuestService::statusChanged, service, follow);
     for (auto event : {&game::Game::newGame, &game::Game::restored})
-        QObject::connect(&game, event, service, [&game, service] { update(game, service); });
-    QObject::connect(&game, &game::Game::numberSettled, service,
-                     [&game] { game.stage().hide(kInvitation); });
+        QObject::connect(&game, event, service, follow);
+    QObject::connect(&game, &game::Game::numberSettled, service, follow);
+    QObject::connect(&game, &game::Game::numberTakenBack, service, follow);
+    QObject::connect(&extras::notifier(), &extras::Notifier::changed, service,
+                     [follow](const QString& key) {
+                         if (key == kDuringGame) follow();
+                     });
 }
 
 }  // namespace guests

@@ -73,6 +73,12 @@ QWidget* makeSettingsPage(GuestService* service) {
     port->setValue(extras::number(QStringLiteral("guests/port"), 1024, 65535, 8760));
     form->addRow(QStringLiteral("ポート"), port);
     layout->addLayout(form);
+    auto* duringGame = new QCheckBox(QStringLiteral("QRコードをゲーム中も観客用画面に出す"), page);
+    duringGame->setChecked(extras::flag(QStringLiteral("guests/codeDuringGame"), false));
+    QObject::connect(duringGame, &QCheckBox::toggled, [](bool checked) {
+        extras::store(QStringLiteral("guests/codeDuringGame"), checked);
+    });
+    layout->addWidget(duringGame);
 
     auto* text = new QLabel(page);
     text->setObjectName(QStringLiteral("address"));

@@ -66,6 +66,8 @@ private:
         }
         const Command command = commandOf(*event);
         if (command == Command::None) return false;
+        // F11 in a window of its own, such as the audience's, is that window's full screen.
+        if (command == Command::FullScreen && window != m_game.window()) return false;
         if (isRepeat(*event)) return true;
         if (command == Command::KeyList) {
             list->showOver();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 
 // Where the main window's board puts its discs and how large it writes their numbers: the one
@@ -8,6 +9,9 @@ namespace board {
 
 // The cells' left and top edge.
 constexpr int kOrigin = 10;
+
+// White digits on a disc as light as the ball can be still read with a dark edge.
+inline const QColor kDigitEdge(0, 0, 0, 170);
 
 // The columns in use: a hand-edited count outside 3 to 8 would break the board.
 int columns(int yoko);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
+#include <map>
+#include <tuple>
+
+class QPainter;
 
 // A label whose text may break lines with a carriage return, as the prize texts do.
 class StaticText : public QLabel {
@@ -14,6 +19,7 @@ public:
     void setTextSize(int pixels);
     // A thin edge of this colour round every letter, so light text reads on a light ground too.
     void setEdgeColor(const QColor& colour);
+    QColor edgeColor() const { return m_edge; }
 
 signals:
     // The text, its colour or its size changed.
@@ -23,6 +29,33 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawEdged(QPainter& painter, const QRect& box, int flags) const;
+    // A text this large is no glyph the painter keeps: each of its nine passes fills every
+    // letter's outline anew, so it is drawn once and copied while the label shows it again.
+    static constexpr int kLargeText = 64;
+    struct EdgedKey {
+        QString text;
+        QString font;
+        QRgb colour;
+        QRgb edge;
+        int width;
+        int height;
+        int flags;
+        qreal ratio;
+        bool operator<(const EdgedKey& other) const {
+            return std::tie(text, font, colour, edge, width, height, flags, ratio) <
+                   std::tie(other.text, other.font, other.colour, other.edge, other.width,
+                            other.height, other.flags, other.ratio);
+        }
+    };
+    struct Edged {
+        QImage picture;
+        QPoint at;  // of the picture's corner within the box
+    };
+    Edged edged(const QRect& box, int flags) const;
+
+    static constexpr size_t kKeptTexts = 128;
     QString m_text;
     QColor m_edge;
+    std::map<EdgedKey, Edged> m_edged;
 };

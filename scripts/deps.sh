@@ -11,11 +11,16 @@ packages=(
   # without it speech-dispatcher with espeak-ng, reached through libspeechd.
   open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng-data
+  # Online: the MQTT client and the keyring (QtKeychain, through the Secret Service).
+  libmosquitto-dev qtkeychain-qt6-dev
 )
+# npm may come with a nodejs of its own; Debian's npm is the fallback.
+command -v npm >/dev/null || packages+=(npm)
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
-        curl python3) ;;
-  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox) ;;
+        curl python3 mosquitto mosquitto-clients python3-paho-mqtt gnome-keyring dbus-daemon) ;;
+  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox
+         mosquitto mosquitto-clients python3-paho-mqtt) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
   # Windows: the cross compiler, the host tools the Windows Qt is built with, Wine to run and test

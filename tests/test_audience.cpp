@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,9 @@
 #include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "guests/guests.h"
+#include "guests/onscreen.h"
+#include "guests/service.h"
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
@@ -32,7 +36,6 @@ namespace {
 // The screens of this test program: the host's laptop, and a projector beside it.
 const QRect kLaptop(0, 0, 1366, 768);
 const QRect kProjector(1366, 0, 1920, 1080);
-constexpr int kPitch = 54, kDiameter = 52;  // the board's cells at six columns
 
 // Draws number in colour (14a, 14b, 14c), by a spin of stop count 3.
 void drawNumber(Fixture& f, MainWin* w, int number, int a, int b, int c) {
@@ -51,30 +54,34 @@ struct Hall {
     }
     QWidget* window() const { return audience::openWindow(gameOf(w)); }
     // What the audience window shows now.
-    QImage shown() const { return window()->grab().toImage(); }
-    // The target pixel of a point of the board or of the ball, in their own pixels.
-    QPoint onBoard(const QSize& target, QPointF at) const {
-        return scene->toTarget(target).map(at + QPointF(w->result->pos())).toPoint();
+    QImage shown() const {
+        QCoreApplication::processEvents();
+        return window()->grab().toImage();
     }
-    QPoint onBall(const QSize& target, QPointF at) const {
-        return scene->toTarget(target).map(at + QPointF(w->back->pos())).toPoint();
+    // A point of the scene's layout in the target's pixels.
+    QPoint at(const QPointF& inLayout) const {
+        return (inLayout + QPointF(scene->picture().topLeft())).toPoint();
     }
-    // Inside the disc of a cell, left of its number.
+    // Inside the disc of the index-th cell, left of its number.
     QColor disc(const QImage& image, int cell) const {
-        const QPointF at(10 + cell % 6 * kPitch + 4, 10 + cell / 6 * kPitch + kDiameter / 2);
-        return image.pixelColor(onBoard(image.size(), at));
+        const QRect disc = scene->layout().cell(cell);
+        return image.pixelColor(
+            at(QPointF(disc.x() + disc.width() * 0.12, disc.y() + disc.height() / 2.0)));
     }
+    QColor numberDisc(const QImage& image, int number) const { return disc(image, number - 1); }
     // A part of the ball that neither the number nor the highlight covers.
     QColor ball(const QImage& image) const {
-        const QSizeF size = w->back->size();
-        return image.pixelColor(onBall(image.size(), {size.width() * 0.85, size.height() * 0.7}));
+        const QRect square = scene->layout().ball;
+        return image.pixelColor(
+            at(QPointF(square.x() + square.width() * 0.85, square.y() + square.height() * 0.7)));
     }
     // The scene drawn for a target of the given size in points, with ratio pixels a point.
     QImage render(const QSize& target, qreal ratio = 1) const {
-        QImage image(target * ratio, QImage::Format_RGB32);
+        QImage image((QSizeF(target) * ratio).toSize(), QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
+        scene->setTarget(target, ratio);
         QPainter painter(&image);
-        scene->paint(painter, target, QRect(QPoint(), target));
+        scene->paint(painter, QRegion(QRect(QPoint(), target)));
         return image;
     }
 
@@ -82,8 +89,8 @@ struct Hall {
     audience::Scene* scene = nullptr;
 };
 
-// The widest run of in-between greys from a white pixel to the dark ball along a row of the
-// number: how many pixels the glyph's edge takes.
+// The widest run of in-between greys from a white pixel to a dark one along a row: how many
+// pixels the glyph's edge takes.
 int widestEdge(const QImage& image, const QRect& row) {
     int widest = 0, run = 0;
     bool fromWhite = false, fromDark = false;
@@ -128,7 +135,11 @@ QPoint plainBannerPoint(const QImage& banner) {
 class TestAudience : public QObject {
     Q_OBJECT
 private slots:
+    void layoutFillsTheScreen_data();
+    void layoutFillsTheScreen();
     void discsAndBallAtTheProjectorsSize();
+    void newestFirstAboveAHundred();
+    void aSettleDrawsOneCell();
     void prizeDrawShowsPictureAndBanner();
     void numberCheckUntilTheNextDraw();
     void wholeBoardOfSeventyFive();
@@ -136,19 +147,71 @@ private slots:
     void digitsAsCrispAtFourTimes();
     void followsEverySpinTickWithOnePaint();
     void settingsReachTheAudience();
+    void roomCoversNoDisc_data();
+    void roomCoversNoDisc();
+    void invitationOnOneLine_data();
+    void invitationOnOneLine();
+    void codeForLateGuests_data();
+    void codeForLateGuests();
+    void boundedAtAnySize();
     void placement_data();
     void placement();
     void opensFullScreenOnTheOtherScreen();
     void fullScreenKeysAndRememberedSize();
     void keysActAsInTheMainWindow();
+    void keyListInTheAudienceWindow();
     void openingAndClosingChangeNothing();
     void overlayUntilTheNextDraw();
     void quittingClosesIt();
+    void opensAgainWhenItWasOpen();
 };
 
+void TestAudience::layoutFillsTheScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<double>("room");
+    for (const QSize screen : {QSize(960, 540), QSize(1920, 1080), QSize(3840, 2160)}) {
+        const QByteArray size = QByteArray::number(screen.width());
+        QTest::newRow(size + ", 75") << screen << 75 << 0.0;
+        QTest::newRow(size + ", 100, room") << screen << 100 << 0.22;
+        QTest::newRow(size + ", 9999") << screen << 9999 << 0.0;
+        QTest::newRow(size + ", 9999, room") << screen << 9999 << 0.12;
+    }
+    QTest::newRow("4:3") << QSize(1024, 768) << 75 << 0.0;
+    QTest::newRow("upright") << QSize(1080, 1920) << 75 << 0.22;
+}
+
+void TestAudience::layoutFillsTheScreen() {
+    // On a 16:9 screen the ball's diameter is at least 80 % of the height; every cell lies on the
+    // screen beside the ball and clear of the room; up to 100 there is a cell for every number,
+    // above it the board holds at least 40 numbers, readable from the back of the hall.
+    QFETCH(QSize, screen);
+    QFETCH(int, max);
+    QFETCH(double, room);
+    const audience::HallLayout layout = audience::hallLayout(screen, max, room);
+    const QRect all(QPoint(), screen);
+    if (screen.width() * 9 == screen.height() * 16)
+        QVERIFY(layout.ball.width() >= 0.8 * screen.height());
+    QCOMPARE(layout.ball.width(), layout.ball.height());
+    QVERIFY(all.contains(layout.ball));
+    QCOMPARE(layout.everyNumber, max <= 100);
+    if (max <= 100) QCOMPARE(layout.cells, max);
+    if (max > 100) QVERIFY(layout.cells >= 40);
+    QVERIFY(layout.numberSize >= std::min(screen.width(), screen.height()) / 40);
+    QCOMPARE(layout.room.isEmpty(), room == 0);
+    QVERIFY(!layout.room.intersects(layout.ball));
+    for (int cell = 0; cell < layout.cells; ++cell) {
+        const QRect at = layout.cell(cell);
+        QVERIFY2(all.contains(at) && layout.board.contains(at), qPrintable(QString::number(cell)));
+        QVERIFY(!at.intersects(layout.ball));
+        QVERIFY(!at.intersects(layout.room));
+        if (cell > 0) QVERIFY(!at.intersects(layout.cell(cell - 1)));
+    }
+}
+
 void TestAudience::discsAndBallAtTheProjectorsSize() {
-    // After three draws the projector shows their discs in their colours in their cells, at the
-    // scale that fits the game to 1920 × 1080, and the ball in its colour.
+    // After three draws the projector shows their discs in their colours in the numbers' own
+    // cells, the other cells faint, and the ball in the last colour.
     Fixture f;
     Hall hall(f);
     drawNumber(f, hall.w, 17, 16, 0, 5);
@@ -156,35 +219,78 @@ void TestAudience::discsAndBallAtTheProjectorsSize() {
     drawNumber(f, hall.w, 42, 7, 0, 16);
     const QImage image = hall.shown();
     QCOMPARE(image.size(), kProjector.size());
-    const QRectF game = hall.scene->game();
-    const double scale = std::min(1920 / game.width(), 1080 / game.height());
-    QCOMPARE(hall.scene->toTarget(image.size()).m11(), scale);
-    QVERIFY(scale > 1.25);
-    const QList<QColor> colours = {QColor(224, 0, 70), QColor(0, 168, 42), QColor(98, 0, 224)};
-    for (int cell = 0; cell < 3; ++cell) QCOMPARE(hall.disc(image, cell), colours[cell]);
+    QVERIFY(hall.scene->layout().ball.height() >= 0.8 * 1080);
+    QCOMPARE(hall.numberDisc(image, 17), QColor(224, 0, 70));
+    QCOMPARE(hall.numberDisc(image, 3), QColor(0, 168, 42));
+    QCOMPARE(hall.numberDisc(image, 42), QColor(98, 0, 224));
     QCOMPARE(hall.ball(image), QColor(98, 0, 224));
-    QVERIFY(hall.disc(image, 3) != Qt::black);
+    const QColor waiting = hall.numberDisc(image, 4);
+    QVERIFY(waiting != QColor(224, 0, 70) && waiting != QColor(0, 168, 42));
+    QVERIFY(qGray(waiting.rgb()) > 100);
+}
+
+void TestAudience::newestFirstAboveAHundred() {
+    // Above 100 the board shows the drawn numbers, the newest first.
+    Fixture f;
+    MainWin* w = f.open();
+    w->max = 500;
+    audience::install(gameOf(w), hubOf(w));
+    audience::toggle(gameOf(w));
+    auto* scene = w->findChild<audience::Scene*>();
+    drawNumber(f, w, 401, 16, 0, 5);
+    drawNumber(f, w, 3, 0, 12, 3);
+    drawNumber(f, w, 250, 7, 0, 16);
+    QVERIFY(!scene->layout().everyNumber);
+    const QImage image = audience::openWindow(gameOf(w))->grab().toImage();
+    auto cell = [&](int index) {
+        const QRect at = scene->layout().cell(index);
+        return image.pixelColor(scene->picture().topLeft() + at.topLeft() +
+                                QPoint(at.width() / 8, at.height() / 2));
+    };
+    QCOMPARE(cell(0), QColor(98, 0, 224));
+    QCOMPARE(cell(1), QColor(0, 168, 42));
+    QCOMPARE(cell(2), QColor(224, 0, 70));
+}
+
+void TestAudience::aSettleDrawsOneCell() {
+    // A settle adds only its own disc to the board: what changes is that cell, and the ball.
+    Fixture f;
+    Hall hall(f);
+    drawNumber(f, hall.w, 17, 16, 0, 5);
+    QCoreApplication::processEvents();
+    QRegion changed;
+    connect(hall.scene, &audience::Scene::changed, this,
+            [&changed](const QRegion& area) { changed += area; });
+    drawNumber(f, hall.w, 3, 0, 12, 3);
+    const QRect cell = hall.scene->layout().cell(2).adjusted(-1, -1, 1, 1);
+    const QRegion beyondBall = changed.subtracted(hall.scene->layout().ball);
+    QCOMPARE(beyondBall.boundingRect(), cell);
 }
 
 void TestAudience::prizeDrawShowsPictureAndBanner() {
-    // A prize draw shows its picture, smoothly scaled, and then the 大当たり banner on the ball.
+    // A prize draw shows its picture as large as it fits on the ball, and then the 大当たり
+    // banner across the ball's top.
     Fixture f;
-    f.makePicture("item/ワイン_2.jpg", 280, 200, QColor(200, 30, 30));
+    f.makePicture("item/ワイン_2.jpg", 140, 100, QColor(200, 30, 30));
     Hall hall(f);
     drawNumber(f, hall.w, 5, 1, 2, 3);
     scriptPrizeDraw(f, 0);
     hall.w->sentakuBtn->click();
     f.advance(4000);
     const QImage image = hall.shown();
-    const QRect picture = hall.w->kphoto->geometry();
-    QVERIFY(near(image.pixelColor(hall.onBall(image.size(), QRectF(picture).center())),
-                 QColor(200, 30, 30), 6));
+    const QRect square = hall.scene->layout().ball;
+    const double d = square.width();
+    // The small picture fills the height of its place, 43 % of the ball's, and 60 % of its width.
+    for (double across : {0.22, 0.5, 0.78})
+        QVERIFY(near(image.pixelColor(hall.at({square.x() + across * d, square.y() + 0.465 * d})),
+                     QColor(200, 30, 30), 6));
     const QImage& banner = hall.w->ketu->backdrop();
     const QPoint plain = plainBannerPoint(banner);
     QVERIFY(plain.x() >= 0);
-    const QPointF inBanner = QPointF(hall.w->ketu->pos()) + plain + QPointF(0.5, 0.5);
-    QVERIFY(
-        near(image.pixelColor(hall.onBall(image.size(), inBanner)), banner.pixelColor(plain), 8));
+    const double scale = std::min(d * 2 / 3 / banner.width(), d * 0.25 / banner.height());
+    const QPointF corner(square.x() + (d - banner.width() * scale) / 2, square.y());
+    QVERIFY(near(image.pixelColor(hall.at(corner + QPointF(plain) * scale)),
+                 banner.pixelColor(plain), 10));
     QCOMPARE(hall.ball(image), QColor(0, 0, 0));
 }
 
@@ -197,16 +303,16 @@ void TestAudience::numberCheckUntilTheNextDraw() {
     drawNumber(f, hall.w, 3, 0, 12, 3);
     hall.w->kakuBtn->click();
     QImage image = hall.shown();
-    for (int cell = 0; cell < 2; ++cell) QCOMPARE(hall.disc(image, cell), QColor(Qt::black));
+    for (int number : {17, 3}) QCOMPARE(hall.numberDisc(image, number), QColor(Qt::black));
     QVERIFY(gameOf(hall.w).numberCheckShown());
     drawNumber(f, hall.w, 42, 7, 0, 16);
     image = hall.shown();
-    QCOMPARE(hall.disc(image, 0), QColor(224, 0, 70));
-    QCOMPARE(hall.disc(image, 2), QColor(98, 0, 224));
+    QCOMPARE(hall.numberDisc(image, 17), QColor(224, 0, 70));
+    QCOMPARE(hall.numberDisc(image, 42), QColor(98, 0, 224));
 }
 
 void TestAudience::wholeBoardOfSeventyFive() {
-    // All 75 numbers at six columns show, also the rows the main window's height cuts off.
+    // All 75 numbers show, also those the main window's height cuts off.
     Fixture f;
     Hall hall(f);
     for (int n = 1; n <= 75; ++n) {
@@ -216,17 +322,14 @@ void TestAudience::wholeBoardOfSeventyFive() {
         hall.w->p[size_t(n - 1)] = 1;
     }
     hall.w->result->refresh();
-    const QPointF last(10 + 74 % 6 * kPitch, 10 + 74 / 6 * kPitch);
-    QVERIFY(hall.w->result->y() + last.y() > hall.w->content()->height());
     for (bool check : {false, true}) {
         if (check) hall.w->kakuBtn->click();
         const QImage image = hall.shown();
-        for (int cell = 0; cell < 75; ++cell) {
-            const int n = cell + 1;
+        for (int n = 1; n <= 75; ++n) {
             const QColor colour =
                 check ? QColor(Qt::black)
                       : QColor((n * 37) % 200 + 20, (n * 74) % 200 + 20, (n * 111) % 200 + 20);
-            QCOMPARE(hall.disc(image, cell), colour);
+            QCOMPARE(hall.numberDisc(image, n), colour);
         }
     }
 }
@@ -247,19 +350,20 @@ void TestAudience::digitsAsCrispAtFourTimes() {
     Fixture f;
     Hall hall(f);
     drawNumber(f, hall.w, 47, 0, 0, 0);
-    const QSize one = hall.scene->game().size().toSize();
-    // Along the middle row of the number, in the image's own pixels.
-    auto widestOf = [&](const QImage& image, const QSize& target) {
+    const QSize one(960, 540);
+    // Along the row through the middle of the number, in the image's own pixels.
+    auto widestOf = [&](const QImage& image) {
+        const QRect square = hall.scene->layout().ball;
         const QRectF number = hall.w->no->geometry();
-        const qreal ratio = image.devicePixelRatio();
-        return widestEdge(
-            image, QRect(hall.onBall(target, {number.left(), number.center().y()}) * ratio,
-                         hall.onBall(target, {number.right(), number.center().y()}) * ratio));
+        const double y =
+            square.y() + square.height() * number.center().y() / hall.w->back->height();
+        return widestEdge(image,
+                          QRect(QPoint(square.left(), int(y)), QPoint(square.right(), int(y))));
     };
-    const int atOne = widestOf(hall.render(one), one);
+    const int atOne = widestOf(hall.render(one));
     const QImage image = hall.render(one * scale, ratio);
     QCOMPARE(image.size(), one * 4);
-    const int atFour = widestOf(image, one * scale);
+    const int atFour = widestOf(image);
     QVERIFY2(atOne >= 1, "no edge found at 1 ×");
     QVERIFY2(atFour <= atOne + 1,
              qPrintable(QString("edges %1 at 1 ×, %2 at 4 ×").arg(atOne).arg(atFour)));
@@ -298,14 +402,15 @@ void TestAudience::followsEverySpinTickWithOnePaint() {
         ++ticks;
     }
     QVERIFY(ticks >= 8);
-    QVERIFY(hall.disc(hall.shown(), 0) == hall.w->back->fillColor());
+    const int settled = text::val(hall.w->clist->cell(0, 0));
+    QCOMPARE(hall.numberDisc(hall.shown(), settled), hall.w->back->fillColor());
     defWin()->PushButton1_Action();
     QCoreApplication::processEvents();
-    QVERIFY(hall.disc(hall.shown(), 0) != hall.w->back->fillColor());
+    QVERIFY(hall.numberDisc(hall.shown(), settled) != hall.w->back->fillColor());
 }
 
 void TestAudience::settingsReachTheAudience() {
-    // The colour, the background picture and the columns applied in the settings show at once.
+    // The colour, the board's picture and the highest number applied in the settings show at once.
     Fixture f;
     Hall hall(f);
     drawNumber(f, hall.w, 17, 16, 0, 5);
@@ -324,48 +429,205 @@ void TestAudience::settingsReachTheAudience() {
     picture.fill(QColor(250, 200, 0));
     hall.w->result->setBackdrop(picture);
     QImage image = hall.shown();
-    QCOMPARE(image.pixelColor(hall.onBoard(image.size(), {300, 700})), QColor(250, 200, 0));
-    QCOMPARE(hall.disc(image, 1), QColor(0, 168, 42));
+    const QRect board = hall.scene->layout().board;
+    QCOMPARE(image.pixelColor(hall.at(QPointF(board.left() + 1, board.bottom() - 1))),
+             QColor(250, 200, 0));
+    QCOMPARE(hall.numberDisc(image, 3), QColor(0, 168, 42));
 
-    hall.w->yoko = 3;
+    hall.w->max = 30;
     hall.w->redraw();
-    image = hall.shown();
-    const QPointF secondAtThree(10 + 108 + 4, 10 + 52);
-    QCOMPARE(image.pixelColor(hall.onBoard(image.size(), secondAtThree)), QColor(0, 168, 42));
+    QCoreApplication::processEvents();
+    QCOMPARE(hall.scene->layout().cells, 30);
+    QCOMPARE(hall.numberDisc(hall.shown(), 3), QColor(0, 168, 42));
+}
+
+void TestAudience::roomCoversNoDisc_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("960 × 540") << QSize(960, 540);
+    QTest::newRow("1920 × 1080") << QSize(1920, 1080);
+    QTest::newRow("3840 × 2160") << QSize(3840, 2160);
+}
+
+void TestAudience::roomCoversNoDisc() {
+    // A piece that asks for room gets it below the board: painted all over, it hides no disc.
+    QFETCH(QSize, size);
+    Fixture f;
+    Hall hall(f);
+    for (int n = 1; n <= 75; ++n) {
+        hall.w->clist->addRow(text::str(n));
+        for (int channel = 1; channel <= 3; ++channel) hall.w->clist->setCell(n - 1, channel, "20");
+    }
+    hall.w->result->refresh();
+    game::Stage& stage = gameOf(hall.w).stage();
+    stage.show(game::Stage::Piece::Invitation, [&stage](QPainter& painter, const QRectF&) {
+        painter.fillRect(stage.room(), QColor(0, 250, 0));
+    });
+    stage.askRoom(game::Stage::Piece::Invitation, 0.22);
+    const QImage image = hall.render(size);
+    const QRect room = hall.scene->layout().room;
+    QVERIFY(room.height() >= hall.scene->picture().height() / 5);
+    QCOMPARE(image.pixelColor(hall.at(room.center())), QColor(0, 250, 0));
+    for (int n = 1; n <= 75; ++n) QCOMPARE(hall.numberDisc(image, n), QColor(20, 20, 20));
+    stage.hide(game::Stage::Piece::Invitation);
+    QVERIFY(hall.scene->layout().room.isEmpty());
+}
+
+void TestAudience::invitationOnOneLine_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<QString>("url");
+    const QString longest = "http://192.168.123.234:65535/?c=ABCDEFGH";
+    for (const QSize size : {QSize(960, 540), QSize(1920, 1080), QSize(3840, 2160)}) {
+        const QByteArray name = QByteArray::number(size.width());
+        QTest::newRow(name + ", inviting") << size << 0.22 << longest;
+        QTest::newRow(name + ", late guests") << size << 0.12 << longest;
+    }
+    QTest::newRow("short address") << QSize(1920, 1080) << 0.22 << "http://10.0.0.2:8760/?c=K7QF";
+}
+
+void TestAudience::invitationOnOneLine() {
+    // The guests' card stays in its room, and beside the code its heading and its address each
+    // take one line, however long the address and whatever the screen's size.
+    QFETCH(QSize, size);
+    QFETCH(double, share);
+    QFETCH(QString, url);
+    const QRect room = audience::hallLayout(size, 75, share).room;
+    QImage image(size, QImage::Format_RGB32);
+    const QRgb ground = qRgb(160, 160, 160);
+    image.fill(ground);
+    QPainter painter(&image);
+    guests::paintInvitation(painter, QRectF(room), url);
+    painter.end();
+    int outside = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            outside += !room.contains(x, y) && image.pixel(x, y) != ground;
+    QCOMPARE(outside, 0);
+    // Rows of dark letters right of the code, top to bottom: two runs, one for each line (a gap
+    // within a line, such as under a voiced mark, is smaller than the one between the lines).
+    const int textLeft = room.left() + room.height() + room.height() / 10;
+    int runs = 0, lastDark = -room.height();
+    for (int y = room.top(); y <= room.bottom(); ++y) {
+        bool dark = false;
+        for (int x = textLeft; x < room.right() - 2 && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 100;
+        if (!dark) continue;
+        runs += y - lastDark > room.height() / 16;
+        lastDark = y;
+    }
+    QCOMPARE(runs, 2);
+}
+
+void TestAudience::codeForLateGuests_data() {
+    QTest::addColumn<bool>("duringGame");
+    QTest::newRow("off, as at first") << false;
+    QTest::newRow("「QRコードをゲーム中も観客用画面に出す」") << true;
+}
+
+void TestAudience::codeForLateGuests() {
+    // The guests' code and address take the room below the board until the first number; with
+    // the switch on a smaller one stays there for the whole game, else the board has the room.
+    QFETCH(bool, duringGame);
+    Fixture f;
+    Hall hall(f);
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    extras::store("guests/port", probe.serverPort());
+    probe.close();
+    extras::store("guests/codeDuringGame", duringGame);
+    extras::store("guests/on", true);
+    guests::install(gameOf(hall.w), hubOf(hall.w));
+    auto* service = hall.w->findChild<guests::GuestService*>();
+    QTRY_VERIFY(!service->localUrl().isEmpty());
+    if (service->url().isEmpty()) QSKIP("this machine is on no network that reaches phones");
+    const auto whiteInRoom = [&hall] {
+        const QImage image = hall.shown();
+        const QRect room = hall.scene->layout().room.translated(hall.scene->picture().topLeft());
+        return !room.isEmpty() &&
+               image.pixelColor(room.topLeft() + QPoint(room.height() / 2, 2)) == QColor(Qt::white);
+    };
+    QTRY_VERIFY(whiteInRoom());
+    const int inviting = hall.scene->layout().room.height();
+    drawNumber(f, hall.w, 17, 16, 0, 5);
+    QCOMPARE(whiteInRoom(), duringGame);
+    if (duringGame) QVERIFY(hall.scene->layout().room.height() < inviting * 0.6);
+    QCOMPARE(hall.scene->layout().room.isEmpty(), !duringGame);
+}
+
+void TestAudience::boundedAtAnySize() {
+    // However large the target, the pictures kept for it are no larger than for a 4K screen (or
+    // the largest screen, if larger), and the window never grows past the largest screen.
+    Fixture f;
+    Hall hall(f);
+    drawNumber(f, hall.w, 17, 16, 0, 5);
+    hall.render(QSize(3840, 2160));
+    const qint64 atScreen = hall.scene->heldBytes();
+    hall.scene->setTarget(QSize(32000, 32000), 1);
+    QImage part(400, 400, QImage::Format_RGB32);
+    QPainter painter(&part);
+    painter.translate(-16000, -16000);
+    hall.scene->paint(painter, QRegion(16000, 16000, 400, 400));
+    painter.end();
+    QVERIFY2(hall.scene->heldBytes() <= atScreen * 1.1,
+             qPrintable(QString("%1 bytes, %2 at the screen's size")
+                            .arg(hall.scene->heldBytes())
+                            .arg(atScreen)));
+    QVERIFY(hall.scene->picture().width() <= 3840);
+    QWidget* window = hall.window();
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(32000, 32000);
+    QVERIFY(window->width() <= kProjector.width() && window->height() <= kProjector.height());
 }
 
 void TestAudience::placement_data() {
-    QTest::addColumn<int>("screens");
+    QTest::addColumn<QStringList>("screens");
     QTest::addColumn<int>("mainScreen");
     QTest::addColumn<QString>("remembered");
-    QTest::addColumn<bool>("rememberedFull");
     QTest::addColumn<int>("screen");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("fullScreen");
     const QRect windowOnLaptop(203, 114, 960, 540);
     const QRect windowOnProjector(1846, 270, 960, 540);
-    QTest::newRow("one screen") << 1 << 0 << "" << false << 0 << windowOnLaptop << false;
-    QTest::newRow("main on the laptop") << 2 << 0 << "" << false << 1 << windowOnProjector << true;
-    QTest::newRow("main on the projector") << 2 << 1 << "" << false << 0 << windowOnLaptop << true;
-    QTest::newRow("remembered window")
-        << 2 << 0 << "laptop" << false << 0 << QRect(383, 184, 600, 400) << false;
-    QTest::newRow("remembered full")
-        << 2 << 0 << "projector" << true << 1 << QRect(2026, 340, 600, 400) << true;
+    const QStringList two = {"laptop", "projector"};
+    const QStringList three = {"laptop", "projector", "wall"};
+    QTest::newRow("one screen") << QStringList{"laptop"} << 0 << "" << 0 << windowOnLaptop << false;
+    QTest::newRow("one screen, the size remembered")
+        << QStringList{"laptop"} << 0 << "laptop" << 0 << QRect(383, 184, 600, 400) << false;
+    QTest::newRow("main on the laptop") << two << 0 << "" << 1 << windowOnProjector << true;
+    QTest::newRow("main on the projector") << two << 1 << "" << 0 << windowOnLaptop << true;
+    QTest::newRow("two, the main window's screen remembered")
+        << two << 1 << "projector" << 0 << QRect(383, 184, 600, 400) << true;
     QTest::newRow("remembered screen gone")
-        << 1 << 0 << "projector" << false << 0 << windowOnLaptop << false;
+        << QStringList{"laptop"} << 0 << "projector" << 0 << QRect(383, 184, 600, 400) << false;
+    QTest::newRow("three, the largest other")
+        << three << 0 << "" << 2 << QRect(4726, 810, 960, 540) << true;
+    QTest::newRow("three, remembered")
+        << three << 0 << "projector" << 1 << QRect(2026, 340, 600, 400) << true;
+    QTest::newRow("three, remembered is now the main window's")
+        << three << 1 << "projector" << 2 << QRect(4906, 880, 600, 400) << true;
+    QTest::newRow("three, remembered gone") << QStringList{"laptop", "wall", "projector"} << 0
+                                            << "tv" << 1 << QRect(2986, 880, 600, 400) << true;
 }
 
 void TestAudience::placement() {
-    // Two screens: full screen on the one without the main window; one: a 960 × 540 window; a
-    // remembered screen that is still there wins.
-    QFETCH(int, screens);
+    // One screen: a window of the remembered size; two: full screen on the one without the
+    // main window; three or more: the remembered one if it is there and not the main window's,
+    // else the largest other.
+    QFETCH(QStringList, screens);
     QFETCH(int, mainScreen);
     QFETCH(QString, remembered);
-    QFETCH(bool, rememberedFull);
-    std::vector<audience::Screen> spots = {{"laptop", kLaptop}, {"projector", kProjector}};
-    spots.resize(size_t(screens));
+    const std::map<QString, QRect> areas = {
+        {"laptop", kLaptop}, {"projector", kProjector}, {"wall", QRect(3286, 0, 3840, 2160)}};
+    std::vector<audience::Screen> spots;
+    int x = 0;
+    for (const QString& name : screens) {
+        QRect area = areas.at(name);
+        area.moveLeft(x);
+        x += area.width();
+        spots.push_back({name, area});
+    }
     std::optional<audience::Remembered> last;
-    if (!remembered.isEmpty()) last = audience::Remembered{remembered, {600, 400}, rememberedFull};
+    if (!remembered.isEmpty()) last = audience::Remembered{remembered, {600, 400}};
     const audience::Placement placed = audience::choosePlacement(spots, mainScreen, last);
     QTEST(placed.screen, "screen");
     QTEST(placed.geometry, "geometry");
@@ -385,8 +647,8 @@ void TestAudience::opensFullScreenOnTheOtherScreen() {
 }
 
 void TestAudience::fullScreenKeysAndRememberedSize() {
-    // F11 and a double click switch full screen, Esc leaves it; the screen and size in which the
-    // window closes are where it opens next.
+    // F11 and a double click switch full screen, Esc leaves it; closed in full screen, the window
+    // remembers its own size, not the screen's, and opens on the other screen again.
     Fixture f;
     Hall hall(f);
     QWidget* window = hall.window();
@@ -399,15 +661,20 @@ void TestAudience::fullScreenKeysAndRememberedSize() {
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(!window->isFullScreen());
     window->resize(1000, 600);
+    QTest::keyClick(window, Qt::Key_F11);
+    QVERIFY(window->isFullScreen());
     audience::toggle(gameOf(hall.w));
     QCoreApplication::processEvents();
     QVERIFY(!audience::openWindow(gameOf(hall.w)));
     QCOMPARE(extras::text("audience/screen"), QString("projector"));
+    QCOMPARE(extras::number("audience/width", 0, 99999, 0), 1000);
+    QCOMPARE(extras::number("audience/height", 0, 99999, 0), 600);
     audience::toggle(gameOf(hall.w));
     window = hall.window();
-    QVERIFY(!window->isFullScreen());
-    QCOMPARE(window->size(), QSize(1000, 600));
+    QVERIFY(window->isFullScreen());
     QCOMPARE(window->screen()->name(), QString("projector"));
+    QTest::keyClick(window, Qt::Key_F11);
+    QCOMPARE(window->size(), QSize(1000, 600));
 }
 
 void TestAudience::keysActAsInTheMainWindow() {
@@ -436,6 +703,24 @@ void TestAudience::keysActAsInTheMainWindow() {
     entry->trigger();
     QCoreApplication::processEvents();
     QVERIFY(!audience::openWindow(gameOf(hall.w)));
+}
+
+void TestAudience::keyListInTheAudienceWindow() {
+    // F1 typed in the audience window shows the list of keys there, not over the main window;
+    // the next key takes it away.
+    Fixture f;
+    Hall hall(f);
+    keys::install(gameOf(hall.w), hubOf(hall.w));
+    QTest::keyClick(hall.window(), Qt::Key_F1);
+    auto shownList = [](QWidget* window) {
+        for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && child->geometry() == window->rect()) return true;
+        return false;
+    };
+    QVERIFY(shownList(hall.window()));
+    QVERIFY(!shownList(hall.w));
+    QTest::keyClick(hall.window(), Qt::Key_Escape);
+    QVERIFY(!shownList(hall.window()));
 }
 
 void TestAudience::openingAndClosingChangeNothing() {
@@ -478,22 +763,43 @@ void TestAudience::overlayUntilTheNextDraw() {
                                     painter.fillRect(area, QColor(0, 200, 0));
                                 });
     QImage image = hall.shown();
-    QCOMPARE(given, hall.scene->toTarget(image.size()).mapRect(hall.scene->game()));
-    QCOMPARE(hall.disc(image, 0), QColor(0, 200, 0));
+    QCOMPARE(given, QRectF(QPointF(), QSizeF(kProjector.size())));
+    QCOMPARE(hall.numberDisc(image, 17), QColor(0, 200, 0));
     drawNumber(f, hall.w, 3, 0, 12, 3);
     image = hall.shown();
-    QCOMPARE(hall.disc(image, 0), QColor(224, 0, 70));
+    QCOMPARE(hall.numberDisc(image, 17), QColor(224, 0, 70));
 }
 
 void TestAudience::quittingClosesIt() {
-    // Closing the main window closes the audience window, which remembers where it was.
+    // Closing the main window closes the audience window, which remembers where it was and that
+    // it was open; closed by the host, it is remembered closed.
     Fixture f;
     Hall hall(f);
     QPointer<QWidget> window = hall.window();
+    QVERIFY(extras::flag("audience/open", false));
     f.closeMainWin();
     QVERIFY(window.isNull());
     QCOMPARE(extras::text("audience/screen"), QString("projector"));
-    QCOMPARE(extras::flag("audience/fullscreen", false), true);
+    QVERIFY(extras::flag("audience/open", false));
+    Fixture again;
+    Hall other(again);
+    audience::toggle(gameOf(other.w));
+    QVERIFY(!extras::flag("audience/open", true));
+}
+
+void TestAudience::opensAgainWhenItWasOpen() {
+    // Open when the game last ended (a quit or a crash alike), the window opens again, full
+    // screen on the projector; closed, it does not.
+    for (bool open : {true, false}) {
+        Fixture f;
+        extras::store("audience/open", open);
+        MainWin* w = f.open();
+        audience::install(gameOf(w), hubOf(w));
+        QCoreApplication::processEvents();
+        QWidget* window = audience::openWindow(gameOf(w));
+        QCOMPARE(window != nullptr, open);
+        if (window) QCOMPARE(window->screen()->name(), QString("projector"));
+    }
 }
 
 // The program sees the two screens of a laptop and a projector.

@@ -587,30 +587,44 @@ void TestCards::checkWindowFollowsTheDraw() {
 }
 
 void TestCards::audienceSeesTheCheckedCardUntilTheNextDraw() {
-    // With the audience window open, a checked card shows there large, its bingo line lit, until
-    // the next draw; with it closed, a check shows nothing there later.
+    // A checked card goes on the audience screen only with 「観客用画面に出す」, which opens the
+    // screen if it is closed; it shows there large with its bingo line lit and a large ビンゴ！
+    // until 「画面から消す」 or the next draw. Enter in the number field only checks.
     Fixture f;
     MainWin* w = f.open();
     cards::install(gameOf(w), hubOf(w));
     audience::install(gameOf(w), hubOf(w));
     cards::setSeries("K7QF");
     drawNumbers(f, w, {41, 39, 38, 43});
-    checkCard(w, "1");
-    audience::toggle(gameOf(w));
-    QCoreApplication::processEvents();
-    const auto lit = [w] {
-        const QImage shown = audience::openWindow(gameOf(w))->grab().toImage();
+    const auto count = [w](const QColor& colour) {
+        QWidget* screen = audience::openWindow(gameOf(w));
+        if (!screen) return -1;
+        QCoreApplication::processEvents();
+        const QImage shown = screen->grab().toImage();
         int found = 0;
         for (int y = 0; y < shown.height(); y += 2)
-            for (int x = 0; x < shown.width(); x += 2) found += shown.pixelColor(x, y) == kLit;
+            for (int x = 0; x < shown.width(); x += 2) found += shown.pixelColor(x, y) == colour;
         return found;
     };
-    QCOMPARE(lit(), 0);
-    checkCard(w, "1");
-    const int litCells = lit();
+    cards::CheckWindow* window = checkCard(w, "1");
+    QTest::keyClick(window->field(), Qt::Key_Return);
+    QVERIFY(!audience::openWindow(gameOf(w)));
+    const auto button = [window](const QString& text) {
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            if (button->text() == text) return button;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    button("観客用画面に出す")->click();
+    QVERIFY(audience::openWindow(gameOf(w)));
+    const int litCells = count(kLit);
     QVERIFY2(litCells > 2000, qPrintable(QString::number(litCells)));
+    QVERIFY(count(QColor(0xc8, 0x14, 0x28)) > 800);
+    button("画面から消す")->click();
+    QCOMPARE(count(kLit), 0);
+    button("観客用画面に出す")->click();
+    QVERIFY(count(kLit) > 2000);
     drawNumbers(f, w, {1});
-    QCOMPARE(lit(), 0);
+    QCOMPARE(count(kLit), 0);
 }
 
 void TestCards::checkWindowRefusesNoCards_data() {

@@ -126,6 +126,8 @@ void TestHomeFolder::theHostsSettingsAreKept() {
     if (before == "own") touch(settings);
     if (before == "sound") QVERIFY(QDir().mkpath(choice.folder + "/sound"));
     if (before == "link") {
+        if (QSysInfo::productType() == QLatin1String("windows"))
+            QSKIP("A link Qt makes on Windows is a shortcut, not a link the system follows");
         QVERIFY(QDir().mkpath(choice.folder));
         QVERIFY(QFile::link(home.filePath("elsewhere.txt"), settings));
     }

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -11,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
 
 #include "cards/cards.h"
 #include "cards/checkwindow.h"
@@ -548,8 +547,10 @@ void TestJournal::recordIsNeverWrittenThroughAHardLink() {
     Fixture f;
     prepareGame(f);
     f.write("elsewhere.csv", "the host's own\r\n");
-    QVERIFY(::link(QFile::encodeName(f.path("elsewhere.csv")).constData(),
-                   QFile::encodeName(f.path("record.csv")).constData()) == 0);
+    std::error_code linked;
+    std::filesystem::create_hard_link(f.path("elsewhere.csv").toStdU16String(),
+                                      f.path("record.csv").toStdU16String(), linked);
+    QVERIFY(!linked);
     MainWin* w = openWithJournal(f);
     pressStart(f, w);
     drawPrize(f, w, 0);

@@ -1,8 +1,12 @@
+#include <QPainter>
 #include <QTest>
+#include <cmath>
+#include <numbers>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/listbox.h"
+#include "platform/statictext.h"
 #include "platform/text.h"
 #include "platform/timer.h"
 #include "tests/support/fixture.h"
@@ -28,6 +32,8 @@ private slots:
     void writeLinesReplacesWhole();
     void listIsSortedAndMarksHidden();
     void listboxCells();
+    void edgedTextAsDrawnEachTime_data();
+    void edgedTextAsDrawnEachTime();
 };
 
 void TestPlatform::repeatingTimerTicksOnSchedule() {
@@ -256,6 +262,86 @@ void TestPlatform::listboxCells() {
     list.deleteAllRows();
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.lastIndex(), -1);
+}
+
+namespace {
+
+// The edged label as it was drawn at every paint: eight passes of the edge, then the text.
+QImage drawnEachTime(const StaticText& label, const QColor& ground) {
+    QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    QPainter painter(&image);
+    painter.setFont(label.font());
+    const int flags = int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const double reach = std::max(1.0, label.textSize() / 60.0);
+    const QString text = label.QLabel::text();
+    painter.setPen(label.edgeColor());
+    for (int step = 0; step < 8; ++step) {
+        const double angle = step * std::numbers::pi / 4;
+        const QPoint off(int(std::lround(reach * std::cos(angle))),
+                         int(std::lround(reach * std::sin(angle))));
+        painter.drawText(label.rect().translated(off), flags, text);
+    }
+    painter.setPen(label.palette().color(QPalette::WindowText));
+    painter.drawText(label.rect(), flags, text);
+    return image;
+}
+
+QImage shown(StaticText& label, const QColor& ground) {
+    QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+}  // namespace
+
+void TestPlatform::edgedTextAsDrawnEachTime_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QSize>("box");
+    QTest::newRow("the ball's number") << "88" << 200 << false << QSize(421, 349);
+    QTest::newRow("a prize text of two lines")
+        << "ケーキ\rあと 2 個" << 30 << true << QSize(416, 108);
+    QTest::newRow("a long name that wraps")
+        << "とても長い名前の景品セット北海道の海の幸" << 30 << true << QSize(416, 108);
+}
+
+void TestPlatform::edgedTextAsDrawnEachTime() {
+    // An edged text copied from its first drawing looks as it did drawn anew at every paint, also
+    // when it comes back after another text.
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QFETCH(bool, wrap);
+    QFETCH(QSize, box);
+    StaticText label;
+    label.resize(box);
+    label.setAlignment(Qt::AlignCenter);
+    label.setWordWrap(wrap);
+    label.setTextColor(Qt::white);
+    label.setTextSize(size);
+    label.setEdgeColor(QColor(0, 0, 0, 170));
+    const QColor ground(224, 224, 224);
+    label.setText(text);
+    const QImage first = shown(label, ground);
+    const int difference = largestDifference(first, drawnEachTime(label, ground));
+    QVERIFY2(difference <= 2, qPrintable(QString::number(difference)));
+    label.setText(QStringLiteral("12"));
+    shown(label, ground);
+    label.setText(text);
+    QCOMPARE(shown(label, ground), first);
 }
 
 QTEST_MAIN(TestPlatform)

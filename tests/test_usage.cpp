@@ -67,7 +67,8 @@ void TestUsage::answersWithoutAScreenOrAFile() {
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), out);
+    // Windows' console ends each line with CR LF.
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).replace("\r\n", "\n"), out);
     QCOMPARE(QString::fromUtf8(program.readAllStandardError()), QString());
     QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());

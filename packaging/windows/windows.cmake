@@ -27,4 +27,8 @@ if(CMAKE_HOST_UNIX)
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+  # The tests find Qt's plug-ins in the Windows Qt and its Japanese catalogues in Debian's.
+  get_filename_component(qt_prefix "${qt_bin}" DIRECTORY)
+  file(WRITE ${CMAKE_BINARY_DIR}/tests/qt.conf
+       "[Paths]\nPrefix=Z:${qt_prefix}\nTranslations=Z:/usr/share/qt6/translations\n")
 endif()

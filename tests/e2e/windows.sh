@@ -39,11 +39,11 @@ wine_setup() {
     wineboot --init >"$work/wineboot.log" 2>&1 && wait_for 60 test -f "$WINEPREFIX/system.reg" ||
         return 1
     # Japanese Windows draws its dialogs (the installer's pages) in a Japanese font; Wine's own
-    # dialog font has no kana, so the Wine folder borrows Debian's.
+    # fonts have no kana, so the Wine folder borrows Debian's.
     local font
-    for font in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma"; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /d "Noto Sans CJK JP" /f \
-            >>"$work/wineboot.log" 2>&1
+    for font in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "ＭＳ Ｐゴシック" "MS PGothic" "MS UI Gothic"; do
+        LANG=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" \
+            /d "Noto Sans CJK JP" /f >>"$work/wineboot.log" 2>&1
     done
 }
 

@@ -1,0 +1,155 @@
+#include "audience/numerals.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <cmath>
+#include <numbers>
+
+namespace audience {
+
+namespace {
+
+QImage clearImage(const QSize& size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The letters' fill with copies of it in the edge colour under it, a little off all round: the
+// edge the main window's ball draws in eight passes of the text.
+QImage laidEdge(const QImage& letters, const QColor& edge, double reach) {
+    QImage shade = letters;
+    QPainter painter(&shade);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shade.rect(), edge);
+    painter.end();
+    QImage picture = clearImage(letters.size());
+    painter.begin(&picture);
+    for (int step = 0; step < 8; ++step) {
+        const double angle = step * std::numbers::pi / 4;
+        painter.drawImage(QPoint(int(std::lround(reach * std::cos(angle))),
+                                 int(std::lround(reach * std::sin(angle)))),
+                          shade);
+    }
+    painter.drawImage(0, 0, letters);
+    return picture;
+}
+
+// The faint look of a number not drawn yet, and the edge's width the board gives its digits.
+const QColor kNotYet(255, 255, 255, 120);
+double strokeWidth(const QFont& font) {
+    return std::max(2.0, font.pixelSize() / 12.0);
+}
+
+}  // namespace
+
+void DiscNumbers::prepare(const QFont& font, const QColor& edge) {
+    if (font == m_font && edge == m_edge) return;
+    m_font = font;
+    m_edge = edge;
+    m_stamps.clear();
+}
+
+const Stamp& DiscNumbers::stamp(const QString& number, bool lit) {
+    const auto key = std::make_pair(number, lit);
+    if (auto found = m_stamps.find(key); found != m_stamps.end()) return found->second;
+    if (m_stamps.size() >= kKept) m_stamps.clear();
+    QPainterPath path;
+    path.addText(QPointF(), m_font, number);
+    const double width = lit ? strokeWidth(m_font) : 0;
+    const QRect box =
+        path.boundingRect().adjusted(-width - 1, -width - 1, width + 1, width + 1).toAlignedRect();
+    Stamp stamp{clearImage(box.size()), box.topLeft()};
+    QPainter painter(&stamp.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-box.topLeft());
+    if (lit)
+        painter.strokePath(path, QPen(m_edge, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, lit ? QColor(Qt::white) : kNotYet);
+    painter.end();
+    return m_stamps.emplace(key, std::move(stamp)).first->second;
+}
+
+// Placed as the board places its digits: centred across, the baseline a third of the text's
+// height below the middle.
+void DiscNumbers::draw(QPainter& painter, const QString& number, const QRect& disc, bool lit) {
+    const QFontMetricsF metrics(m_font);
+    const double half = disc.width() / 2.0;
+    const QPoint baseline(int(disc.x() + half - metrics.horizontalAdvance(number) / 2.0),
+                          int(disc.y() + half + metrics.height() / 3.0));
+    const Stamp& drawn = stamp(number, lit);
+    painter.drawImage(baseline + drawn.offset, drawn.image);
+}
+
+Stamp edgedText(const QString& text, const QFont& font, const QRect& box, int flags,
+                const QColor& colour, const QColor& edge, double reach) {
+    const int margin = int(std::ceil(reach)) + 2;
+    const QRect inBox(QPoint(), box.size());
+    const QRect drawn = QFontMetrics(font)
+                            .boundingRect(inBox, flags, text)
+                            .adjusted(-margin, -margin, margin, margin) &
+                        inBox;
+    QImage letters = clearImage(drawn.size());
+    QPainter painter(&letters);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.translate(-drawn.topLeft());
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(inBox, flags, text);
+    painter.end();
+    return {edge.isValid() ? laidEdge(letters, edge, reach) : letters,
+            box.topLeft() + drawn.topLeft()};
+}
+
+const Stamp& BallNumerals::letter(const QRawFont& font, quint32 glyph) {
+    const Letter key(font.familyName() + font.styleName(), glyph);
+    if (auto found = m_letters.find(key); found != m_letters.end()) return found->second;
+    if (m_letters.size() >= kKept) m_letters.clear();
+    const double reach = std::max(1.0, m_font.pixelSize() / 60.0);
+    const QPainterPath path = font.pathForGlyph(glyph);
+    const int margin = int(std::ceil(reach)) + 2;
+    const QRect box =
+        path.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    QImage letters = clearImage(box.size());
+    QPainter painter(&letters);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-box.topLeft());
+    painter.fillPath(path, QColor::fromRgba(m_colour));
+    painter.end();
+    Stamp stamp{m_edge ? laidEdge(letters, QColor::fromRgba(m_edge), reach) : letters,
+                box.topLeft()};
+    return m_letters.emplace(key, std::move(stamp)).first->second;
+}
+
+// Laid out as the label lays out one line: centred both ways in its box.
+void BallNumerals::draw(QPainter& painter, const QString& text, const QFont& font,
+                        const QRectF& box, const QColor& colour, const QColor& edge) {
+    if (text.isEmpty()) return;
+    const QRgb edgeRgba = edge.isValid() ? edge.rgba() : 0;
+    if (font != m_font || colour.rgba() != m_colour || edgeRgba != m_edge) {
+        m_font = font;
+        m_colour = colour.rgba();
+        m_edge = edgeRgba;
+        m_letters.clear();
+    }
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    const QPointF origin(box.center().x() - line.naturalTextWidth() / 2.0,
+                         box.center().y() - line.height() / 2.0);
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const Stamp& stamp = letter(run.rawFont(), glyphs[i]);
+            painter.drawImage((origin + positions[i]).toPoint() + stamp.offset, stamp.image);
+        }
+    }
+}
+
+}  // namespace audience

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRawFont>
+#include <QString>
+#include <map>
+
+class QPainter;
+
+// The white numerals of the hall screen with the main window's thin dark edge, drawn at the
+// target's own pixels once per text or letter and size, then copied: at a hall's sizes a letter
+// is far beyond the painter's glyph cache, and filling its outline at every draw is slow.
+namespace audience {
+
+// A picture and where its corner lies from the point it is drawn at.
+struct Stamp {
+    QImage image;
+    QPoint offset;
+};
+
+// The discs' numbers: the edge stroked round the letters, as the board strokes it.
+class DiscNumbers {
+public:
+    // Forgets every stamp unless they were made for this font and edge.
+    void prepare(const QFont& font, const QColor& edge);
+    // The number lit (white with its edge) or not yet drawn (faint), centred on the disc.
+    void draw(QPainter& painter, const QString& number, const QRect& disc, bool lit);
+
+private:
+    const Stamp& stamp(const QString& number, bool lit);
+
+    static constexpr size_t kKept = 512;
+    QFont m_font;
+    QColor m_edge;
+    std::map<std::pair<QString, bool>, Stamp> m_stamps;
+};
+
+// Text with the edge laid round it as the ball's labels have it: the letters' fill, and that
+// fill in the edge colour a little off all round under it. reach is the edge's width in pixels.
+Stamp edgedText(const QString& text, const QFont& font, const QRect& box, int flags,
+                const QColor& colour, const QColor& edge, double reach);
+
+// The ball's number, letter by letter: each letter is one stamp per size, placed where the
+// text's layout puts it.
+class BallNumerals {
+public:
+    void draw(QPainter& painter, const QString& text, const QFont& font, const QRectF& box,
+              const QColor& colour, const QColor& edge);
+
+private:
+    const Stamp& letter(const QRawFont& font, quint32 glyph);
+    using Letter =
+        std::pair<QString, quint32>;  // the face (a fallback may draw a letter) and glyph
+
+    static constexpr size_t kKept = 64;
+    QFont m_font;
+    QRgb m_colour = 0;
+    QRgb m_edge = 0;
+    std::map<Letter, Stamp> m_letters;
+};
+
+}  // namespace audience

@@ -1,0 +1,176 @@
+#include "online/link.h"
+
+#include <mosquitto.h>
+
+#include <QSocketNotifier>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/brokenpipe.h"
+
+namespace online {
+
+namespace {
+
+constexpr int kKeepAliveSeconds = 30;
+constexpr int kFirstRetryMs = 1000;
+constexpr int kLastRetryMs = 8000;
+
+QString reasonOf(int result, int error) {
+    if (result == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromUtf8(mosquitto_strerror(result));
+}
+
+}  // namespace
+
+Link::Link(Broker broker) : m_broker(std::move(broker)), m_misc(this), m_retry(this) {
+    m_misc.setInterval(1000);
+    connect(&m_misc, &QTimer::timeout, this, [this] {
+        if (m_read) afterIo(mosquitto_loop_misc(m_client));
+    });
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &Link::connectNow);
+}
+
+Link::~Link() {
+    unwatch();
+    if (m_client) mosquitto_destroy(m_client);
+}
+
+void Link::start() {
+    quietBrokenPipesOnThisThread();
+    m_misc.start();
+    connectNow();
+}
+
+// Each attempt starts from a client of its own: a failed TLS handshake or lookup leaves nothing
+// behind in the next one.
+bool Link::makeClient() {
+    if (m_client) mosquitto_destroy(m_client);
+    m_client = mosquitto_new(nullptr, true, this);
+    if (!m_client) return false;
+    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    if (m_broker.secure) mosquitto_int_option(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    if (!m_broker.user.isEmpty())
+        mosquitto_username_pw_set(m_client, m_broker.user.toUtf8().constData(),
+                                  m_broker.password.toUtf8().constData());
+    mosquitto_connect_callback_set(m_client, &Link::onConnect);
+    mosquitto_message_callback_set(m_client, &Link::onMessage);
+    return true;
+}
+
+void Link::put(const std::vector<Message>& changes) {
+    for (const Message& change : changes) {
+        const QString topic = m_broker.base + QLatin1Char('/') + change.topic;
+        if (change.payload.isEmpty())
+            m_retained.erase(topic);
+        else
+            m_retained[topic] = change.payload;
+        if (m_connected) publish(topic, change.payload);
+    }
+    afterIo(MOSQ_ERR_SUCCESS);
+}
+
+void Link::stop() {
+    if (m_connected) mosquitto_disconnect(m_client);
+    m_connected = false;
+    deleteLater();
+    thread()->quit();
+}
+
+void Link::onConnect(mosquitto*, void* link, int code) {
+    static_cast<Link*>(link)->connected(code);
+}
+
+void Link::onMessage(mosquitto*, void* link, const mosquitto_message* message) {
+    static_cast<Link*>(link)->strayNumber(*message);
+}
+
+// Looks the broker up and dials it; the answer comes through the socket.
+void Link::connectNow() {
+    if (!m_begun) setState(State::Connecting);
+    m_begun = true;
+    m_refusal.clear();
+    if (!makeClient()) return lost(reasonOf(MOSQ_ERR_NOMEM, 0));
+    const int result = mosquitto_connect_async(m_client, m_broker.host.toUtf8().constData(),
+                                               m_broker.port, kKeepAliveSeconds);
+    const int error = errno;
+    if (result != MOSQ_ERR_SUCCESS) return lost(reasonOf(result, error));
+    watch();
+}
+
+void Link::connected(int code) {
+    if (code != 0) {
+        m_refusal = QString::fromUtf8(mosquitto_connack_string(code));
+        return;
+    }
+    m_connected = true;
+    m_retryMs = 0;
+    setState(State::Connected);
+    // Numbers a game before this one left retained are cleared as they come back.
+    mosquitto_subscribe(m_client, nullptr, (m_broker.base + QStringLiteral("/n/+")).toUtf8(), 0);
+    publishAll();
+}
+
+void Link::strayNumber(const mosquitto_message& message) {
+    const QString topic = QString::fromUtf8(message.topic);
+    if (message.retain && message.payloadlen > 0 && !m_retained.count(topic)) publish(topic, {});
+}
+
+void Link::watch() {
+    const int socket = mosquitto_socket(m_client);
+    if (socket < 0) return lost(reasonOf(MOSQ_ERR_NO_CONN, 0));
+    m_read = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    m_write = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+    connect(m_read.get(), &QSocketNotifier::activated, this,
+            [this] { afterIo(mosquitto_loop_read(m_client, 1)); });
+    connect(m_write.get(), &QSocketNotifier::activated, this,
+            [this] { afterIo(mosquitto_loop_write(m_client, 1)); });
+    m_write->setEnabled(mosquitto_want_write(m_client));
+}
+
+void Link::unwatch() {
+    m_read.reset();
+    m_write.reset();
+}
+
+void Link::afterIo(int result) {
+    const int error = errno;
+    if (result != MOSQ_ERR_SUCCESS)
+        return lost(m_refusal.isEmpty() ? reasonOf(result, error) : m_refusal);
+    if (m_write) m_write->setEnabled(mosquitto_want_write(m_client));
+}
+
+// Whatever went wrong, the link waits a little longer each time and dials again.
+void Link::lost(const QString& reason) {
+    unwatch();
+    m_connected = false;
+    setState(State::Failed, reason);
+    m_retryMs = std::clamp(m_retryMs * 2, kFirstRetryMs, kLastRetryMs);
+    m_retry.start(m_retryMs);
+}
+
+void Link::publish(const QString& topic, const QByteArray& payload) {
+    const QByteArray name = topic.toUtf8();
+    if (mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()),
+                          payload.constData(), 0, true) == MOSQ_ERR_SUCCESS)
+        emit sent(wireSize(topic, payload));
+}
+
+void Link::publishAll() {
+    for (const char* fixed : {"phase", "ball", "prize", "board"}) {
+        const QString topic = m_broker.base + QLatin1Char('/') + QLatin1String(fixed);
+        if (!m_retained.count(topic)) publish(topic, {});
+    }
+    for (const auto& [topic, payload] : m_retained) publish(topic, payload);
+}
+
+void Link::setState(State state, const QString& reason) {
+    if (state == m_state && reason == m_reason) return;
+    m_state = state;
+    m_reason = reason;
+    emit stateChanged(state, reason);
+}
+
+}  // namespace online

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace game {
+class Game;
+}
+
+// The game as the broker keeps it: retained sub-topics of the event's topic, so that a guest who
+// joins late receives the whole game and a settle sends only what it changed.
+//   phase       {"state", "count", "game"}: the state words of the local page, how many numbers
+//               are out, and the id of this game
+//   ball        {"text", "colour"} as the ball shows between draws
+//   prize       {"name", "left"} of the last prize drawn; cleared while there is none
+//   board       {"max", "cards"}: the game's highest number and the series code of its cards
+//               (empty when it has none)
+//   n/<number>  {"at", "colour", "game"}: the number's place in the drawing order
+// An empty payload clears a sub-topic.
+namespace online {
+
+struct Message {
+    QString topic;  // below the event's topic
+    QByteArray payload;
+    bool operator==(const Message&) const = default;
+};
+
+// The bytes of a PUBLISH packet of QoS 0 carrying payload to the full topic.
+int wireSize(const QString& topic, const QByteArray& payload);
+
+class Mirror {
+public:
+    explicit Mirror(const game::Game& game);
+
+    void settled(int number, const QColor& colour, int position);
+    void takenBack(int number);
+    // A new game: its numbers are gone and it gets a new id.
+    void newGame();
+    // Every sub-topic from the game anew: after a saved game was put back.
+    void resync();
+    // The sub-topics besides the numbers.
+    void refresh();
+    void setSeries(const QString& series);
+
+    // What changed since the last take, in order; and everything as it stands now.
+    std::vector<Message> take();
+    std::vector<Message> everything() const;
+    QString gameId() const { return m_gameId; }
+
+private:
+    void put(const QString& topic, const QByteArray& payload);
+    // Clears every number shown but those of keep.
+    void clearNumbers(const std::map<QString, QByteArray>& keep);
+    QByteArray numberPayload(const QColor& colour, int position) const;
+
+    const game::Game& m_game;
+    QString m_gameId;
+    QString m_series;
+    std::map<QString, QByteArray> m_shown;
+    std::vector<Message> m_changes;
+};
+
+}  // namespace online
