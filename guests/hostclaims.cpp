@@ -1,6 +1,8 @@
 #include "guests/hostclaims.h"
 
 #include <QLabel>
+#include <optional>
+#include <utility>
 
 #include "extras/hub.h"
 #include "game/game.h"

@@ -465,7 +465,8 @@ void TestPhones::cardsAndClaimsOutliveARestart() {
 }
 
 void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
-    // A phone's claim shows in the ゲーム menu's title and in 申告一覧 with its check, and its
+    // A phone's claim shows in the ゲーム menu's title (in full screen as a badge in the top right
+    // corner) and in 申告一覧 with its check, and its
     // card on the audience screen; 当選にする reaches the phone, and the card is recorded with the
     // next prize in record.csv.
     Fixture f;
@@ -501,6 +502,14 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
         ask(port, post('/' + code + "/claim", claimBody(21, card["token"].toString())));
     QCOMPARE(statusOf(claimed), QByteArray("HTTP/1.1 200 OK"));
     QTRY_COMPARE(gameMenuTitle(w), QString("ゲーム（申告 1）"));
+    auto* badge = w->findChild<QLabel*>("claimsBadge");
+    QVERIFY(badge && !badge->isVisible());
+    gameOf(w).setFullScreen(true);
+    QTRY_VERIFY(badge->isVisible());
+    QCOMPARE(badge->text(), QString("申告 1"));
+    QVERIFY(badge->geometry().right() > w->width() - 30 && badge->geometry().top() < 30);
+    gameOf(w).setFullScreen(false);
+    QTRY_VERIFY(!badge->isVisible());
     QTRY_VERIFY((heard += live.readAll()).contains("\"answer\":\"open\""));
     QAction* list = entry(w, "申告一覧...");
     QVERIFY(list);
