@@ -466,9 +466,8 @@ void TestPhones::cardsAndClaimsOutliveARestart() {
 
 void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     // A phone's claim shows in the ゲーム menu's title (in full screen as a badge in the top right
-    // corner) and in 申告一覧 with its check, and its
-    // card on the audience screen; 当選にする reaches the phone, and the card is recorded with the
-    // next prize in record.csv.
+    // corner) and in 申告一覧 with its check, and its card on the audience screen; 当選にする
+    // reaches the phone, and the card is recorded with the next prize in record.csv.
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     useSeries();
