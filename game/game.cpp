@@ -94,7 +94,8 @@ void Game::follow() {
     // The look has no event of its own; each change of it repaints the game area.
     w->content()->installEventFilter(this);
     m_fullScreen = fullScreen();
-    w->installEventFilter(this);
+    m_frame = w;
+    m_frame->installEventFilter(this);
 }
 
 // A click's own action runs first, so what it changed is seen here.
@@ -126,11 +127,13 @@ void Game::setNumberCheck(bool shown) {
     emit numberCheckChanged(shown);
 }
 
+// The main window's own events come while it is destroyed too: they are read as a QWidget's.
 bool Game::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_window->content()) {
+    if (watched == m_frame) {
+        const bool fullScreen = m_frame->windowState() & Qt::WindowFullScreen;
         if (event->type() == QEvent::Resize) placeCorner();
-        if (event->type() == QEvent::WindowStateChange && fullScreen() != m_fullScreen) {
-            m_fullScreen = fullScreen();
+        if (event->type() == QEvent::WindowStateChange && fullScreen != m_fullScreen) {
+            m_fullScreen = fullScreen;
             emit fullScreenChanged(m_fullScreen);
         }
         return QObject::eventFilter(watched, event);
@@ -314,7 +317,7 @@ void Game::setMenuBarShown(bool on) {
 
 void Game::showInCorner(QWidget* notice) {
     if (std::find(m_corner.begin(), m_corner.end(), notice) == m_corner.end()) {
-        notice->setParent(m_window);
+        notice->setParent(m_frame);
         m_corner.push_back(notice);
     }
     placeCorner();
@@ -326,7 +329,7 @@ void Game::placeCorner() {
     int top = kMargin;
     for (const QPointer<QWidget>& notice : m_corner) {
         const QSize size = notice->sizeHint();
-        notice->setGeometry(m_window->width() - size.width() - kMargin, top, size.width(),
+        notice->setGeometry(m_frame->width() - size.width() - kMargin, top, size.width(),
                             size.height());
         notice->raise();
         top += size.height() + kMargin;

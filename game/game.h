@@ -132,6 +132,7 @@ private:
     bool m_continuous;
     bool m_numberCheck = false;
     Look m_look;
+    QWidget* m_frame = nullptr;  // the main window, as a widget
     bool m_fullScreen = false;
     std::vector<QPointer<QWidget>> m_corner;
 };

@@ -75,8 +75,9 @@ QByteArray claimBody(int card, const QString& token) {
 
 // The numbers of the top row of a card: drawn, they give it a bingo.
 std::vector<game::Drawn> topRowOf(int number) {
+    const cards::Card card = cards::deal("K7QF", number);
     std::vector<game::Drawn> drawn;
-    for (const int cell : cards::deal("K7QF", number)[0]) drawn.push_back({cell, Qt::blue});
+    for (const int cell : card[0]) drawn.push_back({cell, Qt::blue});
     return drawn;
 }
 
