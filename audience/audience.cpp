@@ -33,28 +33,25 @@ public:
     ~Audience() override { delete m_open; }
 
     Scene* scene() const { return m_scene; }
-    AudienceWindow* open() const { return m_open; }
+    QWidget* open() const { return m_open; }
 
     void toggle() {
-        if (m_open)
-            m_open->close();
-        else
-            show();
+        if (!m_open) return show();
+        rememberOpen(false);
+        m_open->close();
     }
 
 protected:
-    // Quitting closes the main window; this one closes with it, remembering where it was and
-    // that it was open.
+    // Quitting closes every window, this one among them, and it is remembered open; only the
+    // host closes it for good: F5, the menu, or the window's own close button.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_open && event->type() == QEvent::Close && !m_quitting) rememberOpen(false);
+        if (watched == m_open && event->type() == QEvent::Close && event->spontaneous())
+            rememberOpen(false);
         if (watched == m_game.window()) {
-            if (event->type() == QEvent::Close && m_open) {
-                m_quitting = true;
+            if (event->type() == QEvent::Close && m_open)
                 m_open->close();
-                m_quitting = false;
-            } else if (event->type() == QEvent::Show && wasOpen()) {
+            else if (event->type() == QEvent::Show && wasOpen())
                 QMetaObject::invokeMethod(this, &Audience::reopen, Qt::QueuedConnection);
-            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -72,20 +69,22 @@ private:
             spots.push_back({screen->name(), screen->availableGeometry()});
         const Placement placement =
             choosePlacement(spots, int(screens.indexOf(m_game.screen())), rememberedPlacement());
-        m_open = new AudienceWindow(m_game.window(), m_scene);
+        auto* window = new AudienceWindow(m_game.window(), m_scene);
+        m_open = window;
         m_reopened = true;
         m_game.stage().setScreenOpen(true);
         rememberOpen(true);
         m_open->installEventFilter(this);
         connect(m_open, &QObject::destroyed, this, [this] { m_game.stage().setScreenOpen(false); });
         if (!screens.isEmpty()) m_open->setScreen(screens[placement.screen]);
-        m_open->open(placement.geometry, placement.fullScreen);
+        window->open(placement.geometry, placement.fullScreen);
     }
 
     game::Game& m_game;
     Scene* m_scene;
-    QPointer<AudienceWindow> m_open;
-    bool m_quitting = false;
+    // As a widget: its events come here while it is being destroyed, when it is no more an
+    // AudienceWindow.
+    QPointer<QWidget> m_open;
     bool m_reopened = false;
 };
 

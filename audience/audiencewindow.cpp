@@ -47,6 +47,11 @@ void AudienceWindow::boundToScreens() {
 
 void AudienceWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Without a window manager nothing holds the window to its largest size but the window.
+    if (const QSize bounded = size().boundedTo(maximumSize()); bounded != size()) {
+        resize(bounded);
+        return;
+    }
     m_scene->setTarget(size(), devicePixelRatioF());
 }
 

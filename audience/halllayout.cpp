@@ -49,8 +49,8 @@ void placeCells(HallLayout& layout, int max) {
     const int gap = (layout.pitch - layout.diameter) / 2;
     layout.first = QPoint(area.left() + (area.width() - used.width()) / 2 + gap,
                           area.top() + (area.height() - used.height()) / 2 + gap);
-    // Two digits take about half the disc's width each at this size; more are made to fit.
-    const double share = std::min(0.56, 1.35 / digitsOf(max));
+    // Two digits as large as on the main window's discs; more are made to fit.
+    const double share = std::min(0.62, 1.35 / digitsOf(max));
     layout.numberSize = std::max(int(layout.diameter * share), 1);
 }
 

@@ -55,8 +55,7 @@ void Scene::setTarget(const QSize& size, qreal ratio) {
 
 void Scene::rebuild() {
     if (m_size.isEmpty()) return;
-    const QSize largest = largestScreen();
-    const QSize shown = largest.isEmpty() ? m_pixels : m_pixels.boundedTo(largest);
+    const QSize shown = m_pixels.boundedTo(largestScreen());
     m_at = QPoint((m_pixels.width() - shown.width()) / 2, (m_pixels.height() - shown.height()) / 2);
     m_max = m_game.max();
     m_layout = hallLayout(shown, m_max, m_game.stage().roomAsked());

@@ -25,6 +25,9 @@ echo
 xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb "$bench/timing_probe" --audience \
   2>/dev/null || status=1
 echo
+xvfb-run -a -s "-screen 0 3840x2160x24" env QT_QPA_PLATFORM=xcb "$bench/timing_probe" --audience \
+  2>/dev/null || status=1
+echo
 
 # The same run with every spin and draw playing its sound into a sound server that is frozen:
 # a server that never answers must not delay a tick.

@@ -3,7 +3,9 @@
 // With --sounds every spin and draw also plays its sound.
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -248,8 +250,10 @@ int main(int argc, char** argv) {
     if (app.arguments().contains(QStringLiteral("--audience"))) {
         audience::install(gameOf(window), hubOf(window));
         audience::toggle(gameOf(window));
-        audience::openWindow(gameOf(window))->setGeometry(0, 0, 1920, 1080);
-        std::printf("with the audience window open at 1920 x 1080\n");
+        // As large as the screen the probe runs on: 1920 x 1080 or 4K.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        audience::openWindow(gameOf(window))->setGeometry(screen);
+        std::printf("with the audience window open at %d x %d\n", screen.width(), screen.height());
     }
     Probe probe(clock, *window);
     App::exec();

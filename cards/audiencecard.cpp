@@ -73,11 +73,14 @@ void showOnAudience(game::Game* game, int number, const QString& series, const C
         const double inset = height * kPaperMargin;
         paintCard(painter, paper.adjusted(inset, inset, -inset, -inset), card,
                   {number, series, message}, &check);
-        if (!message.isEmpty()) {
+        // Without ビンゴ！ or リーチ the card's number alone stands beside it.
+        if (beside || !message.isEmpty()) {
             const QRectF room =
                 beside ? QRectF(paper.right() + margin, area.top() + margin, verdictWidth, height)
                        : paper;
-            paintVerdict(painter, room, message, cardLabel(number), check.bingo());
+            const bool plain = message.isEmpty();
+            paintVerdict(painter, room, plain ? cardLabel(number) : message,
+                         plain ? QString() : cardLabel(number), check.bingo());
         }
         painter.restore();
     });

@@ -108,8 +108,8 @@ void PrintJob::writeSlice() {
     // Cards the folder has no record of could never be checked, so they are not put in place.
     const PrintRecord print = recordPrint(series, count);
     if (!print.stored)
-        return end(QStringLiteral("印刷したことを %1 に記録できないため、印刷を取り消しました。"
-                                  "ファイルは作っていません。")
+        return end(QStringLiteral("印刷したことを %1 に記録できないため、\n"
+                                  "印刷を取り消しました。ファイルは作っていません。")
                        .arg(extras::iniPath()));
     if (!m_writer->finish()) {
         forgetPrint(print);

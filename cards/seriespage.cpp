@@ -29,8 +29,8 @@ QString inUseText() {
             "使っているシリーズはまだありません（最初にカードを印刷するときに作られます）。");
     if (!printCounted(code))
         return QStringLiteral(
-                   "使っているシリーズ：%1（印刷した枚数の記録がないため、1〜%2 "
-                   "のどのカードも確認します）")
+                   "使っているシリーズ：%1\n"
+                   "（印刷した枚数の記録がないため、1〜%2 のどのカードも確認します）")
             .arg(code)
             .arg(kMaxCards);
     return QStringLiteral(
@@ -121,15 +121,13 @@ private:
     }
 
     void askNewSeries() {
-        confirm(
-            QStringLiteral("新しいシリーズにしますか？") + oldCardsWarning(),
-            QStringLiteral("新しいシリーズにする"), [this] {
-                if (!startNewSeries()) return m_note->setText(kCannotStore);
-                m_note->setText(
-                    QStringLiteral("シリーズを %1 にしました。このシリーズのカードはまだ印刷して"
-                                   "いません。")
-                        .arg(series()));
-            });
+        confirm(QStringLiteral("新しいシリーズにしますか？") + oldCardsWarning(),
+                QStringLiteral("新しいシリーズにする"), [this] {
+                    if (!startNewSeries()) return m_note->setText(kCannotStore);
+                    m_note->setText(QStringLiteral("シリーズを %1 にしました。\n"
+                                                   "このシリーズのカードはまだ印刷していません。")
+                                        .arg(series()));
+                });
     }
 
     void askAdopt() {
@@ -147,8 +145,8 @@ private:
                 QStringLiteral("このシリーズにする"), [this, code, count] {
                     if (!adoptSeries(code, count)) return m_note->setText(kCannotStore);
                     m_code->clear();
-                    m_note->setText(QStringLiteral("シリーズを %1 にしました。No. 0001〜%2 "
-                                                   "のカードを確認します。")
+                    m_note->setText(QStringLiteral("シリーズを %1 にしました。\n"
+                                                   "No. 0001〜%2 のカードを確認します。")
                                         .arg(code)
                                         .arg(count, 4, 10, QLatin1Char('0')));
                 });

@@ -22,12 +22,13 @@ namespace {
 QString whereText(const GuestService& service) {
     if (service.url().isEmpty())
         return QStringLiteral(
-                   "このパソコンは会場のネットワークにつながっていません。つなぐと、ここに"
-                   "参加者用のアドレスが出ます。\nこのパソコンの中だけで開けるアドレス：") +
+                   "このパソコンは会場のネットワークにつながっていません。\n"
+                   "つなぐと、ここに参加者用のアドレスが出ます。\n"
+                   "このパソコンの中だけで開けるアドレス：") +
                service.localUrl();
     return QStringLiteral(
-               "参加者は同じネットワークにつないだスマートフォンで、このQRコードを読むか"
-               "次のアドレスを開きます：\n") +
+               "参加者は同じネットワークにつないだスマートフォンで、\n"
+               "このQRコードを読むか次のアドレスを開きます：\n") +
            service.urls().join('\n');
 }
 

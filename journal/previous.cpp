@@ -78,8 +78,9 @@ QString movePrevious(const QString& from) {
 QString keptElsewhere(const QString& path) {
     if (path.isEmpty() || path == previousPath()) return {};
     return QStringLiteral(
-               "game-previous.txt を置き換えられないため、終わったゲームを %1 に"
-               "残しました。「直前のゲームに戻す」で戻せます。")
+               "game-previous.txt を置き換えられないため、\n"
+               "終わったゲームを %1 に残しました。\n"
+               "「直前のゲームに戻す」で戻せます。")
         .arg(QFileInfo(path).fileName());
 }
 

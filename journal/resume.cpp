@@ -18,8 +18,8 @@ void bringBack(GameJournal* journal, const ReadGame& read, const QString& which)
     journal->restore(read.game, dropped);
     if (dropped.isEmpty()) return;
     dialogs().message(which +
-                          QStringLiteral("を戻しました。記録のうち次のものは使えないため"
-                                         "外しました：\n・") +
+                          QStringLiteral("を戻しました。\n"
+                                         "記録のうち次のものは使えないため外しました：\n・") +
                           dropped.join(QStringLiteral("\n・")),
                       {});
 }

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <cstdlib>
 
 namespace {
 // Long enough for the media objects to close their streams on a sound server that answers; a
@@ -19,7 +20,13 @@ MediaThread::MediaThread() : m_thread(new QThread), m_context(new QObject) {
 
 MediaThread::~MediaThread() {
     post([thread = m_thread] { thread->quit(); });
-    if (m_thread->wait(kFinishMs)) delete m_thread;
+    if (m_thread->wait(kFinishMs)) {
+        delete m_thread;
+        return;
+    }
+    // The sound library's own teardown at exit would trip over the thread caught in the sound
+    // server: once the program has closed everything of its own, the process ends there.
+    std::atexit([] { std::_Exit(EXIT_SUCCESS); });
 }
 
 void MediaThread::post(std::function<void()> work) {

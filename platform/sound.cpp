@@ -7,12 +7,12 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMimeDatabase>
-#include <QSoundEffect>
 #include <QUrl>
 #include <atomic>
 
 #include "platform/mediathread.h"
 #include "platform/services.h"
+#include "platform/shortsound.h"
 
 namespace {
 
@@ -106,46 +106,6 @@ private:
     std::shared_ptr<SharedSound> m_shared;
 };
 
-// A short WAV played by a sound effect, which keeps it decoded and starts at once; a media
-// player would first build its pipeline. Lives on the media thread from its first play.
-class ShortSound final : public Sound {
-public:
-    ShortSound(std::shared_ptr<MediaThread> thread, const QString& path)
-        : m_thread(std::move(thread)), m_path(path), m_effect(std::make_shared<Effect>()) {}
-
-    ~ShortSound() override {
-        m_thread->post([effect = std::move(m_effect)]() mutable { effect.reset(); });
-    }
-
-    void play() override {
-        QElapsedTimer asked;
-        asked.start();
-        m_thread->post([effect = m_effect, path = m_path, asked] {
-            if (asked.elapsed() > kLatePlayMs) return;
-            if (!effect->sound) {
-                effect->sound = std::make_unique<QSoundEffect>();
-                effect->sound->setSource(QUrl::fromLocalFile(path));
-            }
-            effect->sound->play();
-        });
-    }
-    void playLooping() override { play(); }
-    void stop() override {
-        m_thread->post([effect = m_effect] {
-            if (effect->sound) effect->sound->stop();
-        });
-    }
-
-private:
-    struct Effect {
-        std::unique_ptr<QSoundEffect> sound;
-    };
-
-    std::shared_ptr<MediaThread> m_thread;
-    QString m_path;
-    std::shared_ptr<Effect> m_effect;
-};
-
 }  // namespace
 
 bool isAudioFile(const QString& path) {
@@ -173,8 +133,8 @@ std::unique_ptr<Sound> QtSoundBackend::open(const QString& path) {
 }
 
 std::unique_ptr<Sound> QtSoundBackend::openShort(const QString& path) {
-    if (!isAudioFile(path)) return nullptr;
-    return std::make_unique<ShortSound>(thread(), path);
+    if (auto quick = openShortWav(path)) return quick;
+    return open(path);
 }
 
 std::unique_ptr<Sound> openSound(const QString& path) {

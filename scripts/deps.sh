@@ -11,6 +11,8 @@ packages=(
   # without it speech-dispatcher with espeak-ng, reached through libspeechd.
   open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng-data
+  # A call made ahead goes straight to the sound server, as quickly as paplay.
+  libpulse-dev
   # Online: the MQTT client and the keyring (QtKeychain, through the Secret Service).
   libmosquitto-dev qtkeychain-qt6-dev
 )

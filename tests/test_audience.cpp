@@ -145,6 +145,7 @@ private slots:
     void wholeBoardOfSeventyFive();
     void digitsAsCrispAtFourTimes_data();
     void digitsAsCrispAtFourTimes();
+    void samePictureOnEveryKindOfTarget();
     void followsEverySpinTickWithOnePaint();
     void settingsReachTheAudience();
     void roomCoversNoDisc_data();
@@ -369,6 +370,26 @@ void TestAudience::digitsAsCrispAtFourTimes() {
              qPrintable(QString("edges %1 at 1 ×, %2 at 4 ×").arg(atOne).arg(atFour)));
     const QPoint lowerLeft(2, image.height() - 3);
     QCOMPARE(image.pixelColor(lowerLeft), hall.render(one * 4).pixelColor(lowerLeft));
+}
+
+void TestAudience::samePictureOnEveryKindOfTarget() {
+    // The ball laid straight onto a picture of 32-bit pixels looks as the ball laid on one of its
+    // own and copied onto any other target.
+    Fixture f;
+    Hall hall(f);
+    drawNumber(f, hall.w, 47, 16, 0, 5);
+    const QSize size(960, 540);
+    const QImage direct = hall.render(size);
+    QImage copied(size, QImage::Format_RGB888);
+    QPainter painter(&copied);
+    hall.scene->paint(painter, QRegion(QRect(QPoint(), size)));
+    painter.end();
+    const QImage other = copied.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            differing += !near(direct.pixelColor(x, y), other.pixelColor(x, y), 1);
+    QCOMPARE(differing, 0);
 }
 
 void TestAudience::followsEverySpinTickWithOnePaint() {
@@ -771,20 +792,29 @@ void TestAudience::overlayUntilTheNextDraw() {
 }
 
 void TestAudience::quittingClosesIt() {
-    // Closing the main window closes the audience window, which remembers where it was and that
-    // it was open; closed by the host, it is remembered closed.
-    Fixture f;
-    Hall hall(f);
-    QPointer<QWidget> window = hall.window();
-    QVERIFY(extras::flag("audience/open", false));
-    f.closeMainWin();
-    QVERIFY(window.isNull());
-    QCOMPARE(extras::text("audience/screen"), QString("projector"));
-    QVERIFY(extras::flag("audience/open", false));
-    Fixture again;
-    Hall other(again);
-    audience::toggle(gameOf(other.w));
-    QVERIFY(!extras::flag("audience/open", true));
+    // Closing the main window, or every window as 終了 (Ctrl+Q) does, closes the audience window,
+    // which remembers where it was and that it was open; closed by the host, it is remembered
+    // closed.
+    {
+        Fixture f;
+        Hall hall(f);
+        QPointer<QWidget> window = hall.window();
+        QVERIFY(extras::flag("audience/open", false));
+        f.closeMainWin();
+        QVERIFY(window.isNull());
+        QCOMPARE(extras::text("audience/screen"), QString("projector"));
+        QVERIFY(extras::flag("audience/open", false));
+    }
+    {
+        Fixture f;
+        Hall hall(f);
+        hall.window()->close();
+        QVERIFY(extras::flag("audience/open", false));
+        audience::toggle(gameOf(hall.w));
+        QVERIFY(hall.window());
+        audience::toggle(gameOf(hall.w));
+        QVERIFY(!extras::flag("audience/open", true));
+    }
 }
 
 void TestAudience::opensAgainWhenItWasOpen() {

@@ -217,7 +217,7 @@ void TestCardSheets::printingFromTheMenu() {
     QVERIFY(QFile::remove(f.path("korimbo.ini")) && QDir(f.path("")).mkdir("korimbo.ini"));
     askToPrint(f, w, 2, f.path("unrecorded.pdf"));
     f.advance(10);
-    QVERIFY(f.dialogs.messages.last().contains("記録できないため、印刷を取り消しました"));
+    QVERIFY(f.dialogs.messages.last().contains("記録できないため、\n印刷を取り消しました"));
     QVERIFY(!QFile::exists(f.path("unrecorded.pdf")));
 }
 

@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -16,6 +18,7 @@
 #include "extras/hub.h"
 #include "journal/historywindow.h"
 #include "journal/journal.h"
+#include "journal/previous.h"
 #include "mainwin/mainwin.h"
 #include "platform/listbox.h"
 #include "platform/services.h"
@@ -37,11 +40,11 @@ private slots:
     void iniValues();
     void storeRewritesADamagedFile();
     void gameMenuComesAfterEdit();
-    void menuKeysAreSpelledRight();
     void extrasWindowsCloseLikeDialogs_data();
     void extrasWindowsCloseLikeDialogs();
     void historyShowsItsColumnsWhole();
     void questionsStandOverTheGame();
+    void longTextsBreakOnlyWhereWritten();
 };
 
 void TestExtras::settledNumbersAreAnnounced() {
@@ -171,18 +174,6 @@ void TestExtras::gameMenuComesAfterEdit() {
     QCOMPARE(hub->settingsWindow()->windowTitle(), QString("拡張設定"));
 }
 
-void TestExtras::menuKeysAreSpelledRight() {
-    // The ゲーム menu spells its keys rightly in Japanese, Ctrl+Backspace included, and every
-    // other text of Qt's own keeps Qt's Japanese.
-    Fixture f;
-    speakJapanese(*qApp);
-    MainWin* w = f.open();
-    QAction* takeBack = hubOf(w).addAction("取り消し", QKeySequence(Qt::CTRL | Qt::Key_Backspace));
-    QCOMPARE(takeBack->shortcut().toString(QKeySequence::NativeText), QString("Ctrl+Backspace"));
-    QCOMPARE(QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText), QString("PgDown"));
-    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));
-}
-
 namespace {
 
 MainWin* openWithExtras(Fixture& f) {
@@ -306,6 +297,41 @@ void TestExtras::questionsStandOverTheGame() {
     QVERIFY(box);
     QVERIFY((box->frameGeometry().center() - w->frameGeometry().center()).manhattanLength() <= 6);
     box->close();
+}
+
+void TestExtras::longTextsBreakOnlyWhereWritten() {
+    // A long text of the extras breaks its lines where it was written to, at the end of a phrase:
+    // no line is wider than its label, so none is broken inside a word.
+    Fixture f;
+    f.write("korimbo.ini", "[cards]\nseries=K7QF\n");
+    QtDialogs real;
+    services().dialogs = &real;
+    MainWin* w = openWithExtras(f);
+    const auto fitsItsLines = [](const QLabel* label) {
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : label->text().split('\n'))
+            if (metrics.horizontalAdvance(line) > label->contentsRect().width()) return false;
+        return true;
+    };
+    dialogs().notice(journal::keptElsewhere(f.path("game-previous-12.txt")));
+    QMessageBox* box = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMessageBox*>(window); shown && shown->isVisible())
+            box = shown;
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    const auto* said = box->findChild<QLabel*>("qt_msgbox_label");
+    QVERIFY2(fitsItsLines(said), qPrintable(said->text()));
+    box->close();
+    hubOf(w).openSettings();
+    QWidget* settings = hubOf(w).settingsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    auto* tabs = settings->findChild<QTabWidget*>();
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->tabText(tab) == "カード") tabs->setCurrentIndex(tab);
+    const auto* inUse = settings->findChild<QLabel*>("seriesInUse");
+    QVERIFY(inUse && inUse->isVisible());
+    QVERIFY2(fitsItsLines(inUse), qPrintable(inUse->text()));
 }
 
 QTEST_MAIN(TestExtras)

@@ -1,7 +1,14 @@
+#include <QAction>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+#include "app/app.h"
+#include "extras/hub.h"
+#include "mainwin/mainwin.h"
+#include "tests/support/extras.h"
+#include "tests/support/fixture.h"
 
 namespace {
 
@@ -41,9 +48,27 @@ QStringList extrasTexts() {
 class TestWording : public QObject {
     Q_OBJECT
 private slots:
+    void menuKeysAreSpelledRight();
     void extrasSpeakWithOneVoice_data();
     void extrasSpeakWithOneVoice();
 };
+
+void TestWording::menuKeysAreSpelledRight() {
+    // Over Qt's own Japanese, loaded first as the program's start loads it, the ゲーム menu spells
+    // Ctrl+Backspace rightly, for every window's menu; every other text keeps Qt's Japanese.
+    speakJapanese(*qApp);
+    for (int window = 0; window < 2; ++window) {
+        Fixture f;
+        MainWin* w = f.open();
+        QAction* takeBack =
+            hubOf(w).addAction("取り消し", QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+        QCOMPARE(takeBack->shortcut().toString(QKeySequence::NativeText),
+                 QString("Ctrl+Backspace"));
+        QCOMPARE(QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText),
+                 QString("PgDown"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));
+    }
+}
 
 void TestWording::extrasSpeakWithOneVoice_data() {
     QTest::addColumn<QString>("fault");

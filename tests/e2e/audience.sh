@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The audience window on the real program: F5 opens it beside the game, it follows the draws,
-# the number check and a prize draw, F11 fills the screen with it, and F5 closes it again.
+# The audience window on the real program: F5 opens it beside the game, it invites the guests
+# with the page's address, it follows the draws, the number check and a prize draw, shows a
+# checked card on the host's word and its list of keys on F1, F11 fills the screen with it, it
+# opens again after a quit and after SIGKILL, and F5 closes it again. Then, with two screens, it
+# opens full screen on the one the main window is not on.
 #
 #   tests/e2e/audience.sh [korimbo executable]      (default: build/test/korimbo)
 #
 #   E2E_SCREEN=<width>x<height>  the virtual screen (default 1920x1080)
-#   E2E_AUDIENCE_SHOTS=<folder>  also saves the screen during a spin, with the number check and
-#                                after a prize draw, with the audience window full screen
+#   E2E_AUDIENCE_SHOTS=<folder>  also saves the screen with the address, during a spin, with the
+#                                number check, after a prize draw and with a checked card, with
+#                                the audience window full screen
 #
 # Every step prints ok or FAILED with what went wrong; the last line is "e2e: N passed, M failed".
 set -uo pipefail
@@ -149,7 +153,148 @@ step_close() {
     fi
 }
 
+# share_of <png> <x> <y> <width> <height> <colour>: the share of the area's pixels of the colour.
+share_of() {
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque "$6" -fill white \
+        -opaque "$6" -colorspace Gray -format '%[fx:mean]' info:
+}
+
+at_least() { awk -v v="$1" -v m="$2" 'BEGIN { exit !(v >= m) }'; }
+
+# The page on, and cards printed for the check, before the program starts.
+prepare_extras() {
+    local port=$((20000 + $$ % 20000))
+    printf '[cards]\nseries=K7QF\nprinted\\K7QF=20\n\n[guests]\non=true\nport=%s\n' "$port" \
+        >"$folder/korimbo.ini"
+}
+
+# White card of the invitation in the lower part of the board's column, right of the ball.
+invitation_shown() {
+    audience_area "$work/invite.png"
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    local white
+    white=$(share_of "$work/invite.png" $((WIDTH * 55 / 100)) $((HEIGHT * 3 / 4)) \
+        $((WIDTH * 40 / 100)) $((HEIGHT / 5)) "#FFFFFF")
+    at_least "$white" 0.3
+}
+
+step_address() {
+    key_in "$audience" F11
+    wait_for 10 audience_size "$screen_size" || { not_ok "address" "no full screen"; return 1; }
+    if wait_for 30 invitation_shown; then
+        ok "the guests' address and code show below the board before the first number"
+        save_shot address
+    else
+        not_ok "address" "no white card of the address below the board"
+    fi
+    key_in "$audience" F11
+    wait_for 10 audience_size 960x540 || { not_ok "address" "F11 did not end full screen"; return 1; }
+    xdotool windowmove "$audience" 900 60
+}
+
+step_card() {
+    xdotool windowraise "$window"
+    press_key ctrl+k
+    sleep 1
+    xdotool type 1
+    xdotool key Return Tab space
+    sleep 1
+    xdotool key Escape
+    xdotool windowraise "$audience"
+    sleep 1
+    audience_area "$work/card.png"
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    local paper
+    paper=$(share_of "$work/card.png" 0 0 "$WIDTH" "$HEIGHT" "#FFFFFF")
+    if at_least "$paper" 0.12; then
+        ok "「観客用画面に出す」 shows the checked card on the audience window"
+        save_shot card
+    else
+        not_ok "card" "no card on the audience window (white share $paper)"
+    fi
+}
+
+step_key_list() {
+    audience_area "$work/aud-before.png"
+    key_in "$audience" F1
+    sleep 1
+    if audience_changed; then
+        ok "F1 typed in the audience window shows the list of keys there"
+    else
+        not_ok "key list" "F1 in the audience window changed nothing there"
+    fi
+    key_in "$audience" Escape
+}
+
+resident_mib() { awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$app_pid/status"; }
+
+# Asked for 32000 × 32000, the window stays within the screen and takes no more memory.
+step_any_size() {
+    key_in "$audience" Escape
+    wait_for 10 audience_size 960x540 || { not_ok "any size" "Esc did not end full screen"; return 1; }
+    local before after
+    before=$(resident_mib)
+    xdotool windowsize "$audience" 32000 32000
+    sleep 2
+    after=$(resident_mib)
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    local screen_width=${screen_size%x*} screen_height=${screen_size#*x}
+    if [ "$WIDTH" -le "$screen_width" ] && [ "$HEIGHT" -le "$screen_height" ] &&
+        [ $((after - before)) -lt 150 ]; then
+        ok "asked for 32000 × 32000 the window stays ${WIDTH}x${HEIGHT} (memory $before → $after MiB)"
+    else
+        not_ok "any size" "${WIDTH}x${HEIGHT}, memory $before → $after MiB"
+    fi
+    xdotool windowsize "$audience" 960 540
+    wait_for 10 audience_size 960x540 || not_ok "any size" "the window did not take 960 × 540 again"
+    key_in "$audience" F11
+    wait_for 10 audience_size "$screen_size" || not_ok "any size" "F11 did not fill the screen"
+}
+
+# reopens <how>: the program started again, its question answered, shows the audience window.
+reopens() {
+    start_program || { not_ok "$1" "the program did not open again"; return 1; }
+    answer_question Return
+    if wait_for 20 find_audience; then
+        ok "open when the program ended ($1), the audience window opens again at the start"
+    else
+        not_ok "$1" "no audience window after the start"
+        return 1
+    fi
+}
+
+step_reopen() {
+    quit_by_keys "quit" || return 1
+    reopens "Ctrl+Q" || return 1
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    app_pid=""
+    reopens "SIGKILL"
+}
+
+# With the main window on screen 0, the window opens full screen on screen 1.
+step_two_screens() {
+    stop_program
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    rm -f "$work/display"
+    E2E_SECOND_SCREEN=1920x1080 start_display || { not_ok "two screens" "no Xvfb"; return 1; }
+    start_program || { not_ok "two screens" "the program did not open"; return 1; }
+    answer_question Return
+    press_key F5
+    wait_for 20 find_audience || { not_ok "two screens" "F5 opened no audience window"; return 1; }
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    if [ "${SCREEN:-0}" = 1 ] && wait_for 10 audience_size 1920x1080; then
+        ok "with two screens the audience window opens full screen on the other one"
+    else
+        not_ok "two screens" "the audience window is on screen ${SCREEN:-?} at ${WIDTH}x${HEIGHT}"
+    fi
+}
+
 e2e_setup || exit 1
-step_open && step_follows_draws && step_full_screen && step_spin_shot && step_number_check &&
-    step_prize_draw && step_close
+prepare_extras
+step_open && step_address && step_follows_draws && step_full_screen && step_spin_shot &&
+    step_number_check && step_prize_draw && step_card && step_key_list && step_any_size &&
+    step_reopen &&
+    step_close && step_two_screens
 [ "$failed" -eq 0 ]

@@ -284,7 +284,9 @@ prepare_folder() {
 }
 
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    # E2E_SECOND_SCREEN=<width>x<height> adds a second screen (X screen 1), as a projector is.
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080}x24" \
+        ${E2E_SECOND_SCREEN:+-screen 1 "${E2E_SECOND_SCREEN}x24"} -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb_pid=$!
     wait_for 20 test -s "$work/display" || return 1
     DISPLAY=":$(cat "$work/display")"

@@ -22,6 +22,14 @@ quit_program() {
     return $status
 }
 
+# Closes the message with its OK button from the keyboard, as the host would.
+dismiss_message() {
+    local id
+    for id in $(korimbo_windows question); do
+        xdotool windowfocus --sync "$id" 2>/dev/null && xdotool key Return
+    done
+}
+
 count_windows() { xdotool search --onlyvisible --name '^Korimbo$' 2>/dev/null | wc -l; }
 message_shown() { [ "$(count_windows)" -ge 2 ]; }
 
@@ -100,9 +108,16 @@ step_read_only_folder() {
     else
         not_ok "read-only folder" "no message came within 15 s of 設定(継続)"
     fi
-    xdotool key Return
+    # The message takes the keyboard from no window: the game's keys go on while it shows.
+    press_key Next
+    if wait_for 20 disc_shown 0 && message_shown; then
+        ok "Page Down draws a number while the message shows"
+    else
+        not_ok "read-only folder" "Page Down drew nothing while the message showed"
+    fi
+    dismiss_message
     wait_for 10 eval '! message_shown'
-    draw_number 0 "read-only folder" && ok "after the message the game goes on"
+    draw_number 1 "read-only folder" && ok "after the message the game goes on"
     apply_settings
     sleep 3
     if message_shown; then
@@ -174,7 +189,7 @@ step_linked_settings() {
     fi
     wait_for 20 board_settled
     apply_settings
-    wait_for 15 message_shown && xdotool key Return
+    wait_for 15 message_shown && dismiss_message
     if quit_program && [ -L "$folder/def.txt" ] &&
         [ "$(fingerprint "$work/outside.txt")" = "$before" ]; then
         ok "a def.txt linked outside the folder leaves the file it names unchanged"

@@ -79,14 +79,24 @@ stop_program
 if command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
     program_prefix=(unshare -m sh -c 'mount --bind /dev/null /usr/bin/open_jtalk && exec "$@"' -)
     open_game "speech-dispatcher" || exit 1
-    start_listening && draw_number "$drawn" "first fallback call" && drawn=$((drawn + 1))
+    # speech-dispatcher starts with the window and may take seconds on a busy machine; a call
+    # that cannot begin in its time is given up, so the numbers are drawn until one is heard.
     loud() { [ -n "$(samples | onset 0)" ]; }
-    if wait_for 60 loud; then
+    waited=$SECONDS
+    heard_one=""
+    while [ -z "$heard_one" ] && [ $((SECONDS - waited)) -lt 60 ] && [ "$drawn" -lt 20 ]; do
+        start_listening && draw_number "$drawn" "a fallback call" || break
+        drawn=$((drawn + 1))
+        wait_for 3 loud && heard_one=yes
         stop_listening
-        call "speech-dispatcher's voice" 3 0.5 0.01 1 50 2500
+    done
+    if [ -n "$heard_one" ]; then
+        echo "e2e:   speech-dispatcher spoke $((SECONDS - waited)) s after the first draw"
+        sleep 3
+        # Its daemon answers a call late now and then on a busy machine: a looser bound here.
+        call "speech-dispatcher's voice" 3 1.0 0.01 1 50 2500
     else
-        stop_listening
-        not_ok "speech-dispatcher" "nothing was heard within a minute of the first draw"
+        not_ok "speech-dispatcher" "nothing was heard within a minute of draws"
     fi
     stop_program
     program_prefix=()

@@ -1,0 +1,104 @@
+#include <pulse/simple.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtEndian>
+#include <atomic>
+#include <thread>
+
+#include "platform/shortsound.h"
+
+namespace {
+
+// A call that could not start this long after it was asked for has missed its moment.
+constexpr qint64 kLatePlayMs = 2000;
+// Written in slices of this length, so a stop is heard within one.
+constexpr int kSliceMs = 40;
+
+struct Pcm {
+    quint32 rate = 0;
+    quint8 channels = 0;
+    QByteArray samples;
+};
+
+Pcm readPcm(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray wav = file.readAll();
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE") return {};
+    Pcm pcm;
+    for (qsizetype at = 12; at + 8 <= wav.size();) {
+        const char* head = wav.constData() + at;
+        const quint32 size = qFromLittleEndian<quint32>(head + 4);
+        const QByteArray id(head, 4);
+        if (id == "fmt " && size >= 16 && at + 24 <= wav.size()) {
+            const bool pcm16 = qFromLittleEndian<quint16>(head + 8) == 1 &&
+                               qFromLittleEndian<quint16>(head + 22) == 16;
+            const quint16 channels = qFromLittleEndian<quint16>(head + 10);
+            if (!pcm16 || channels < 1 || channels > 2) return {};
+            pcm.channels = quint8(channels);
+            pcm.rate = qFromLittleEndian<quint32>(head + 12);
+        } else if (id == "data" && pcm.rate > 0) {
+            pcm.samples = wav.mid(at + 8, size);
+            return pcm;
+        }
+        at += 8 + qsizetype(size) + (size & 1);
+    }
+    return {};
+}
+
+struct Playing {
+    std::atomic<bool> stopped = false;
+};
+
+void play(std::shared_ptr<const Pcm> pcm, std::shared_ptr<Playing> playing, QElapsedTimer asked) {
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, pcm->rate, pcm->channels};
+    const quint32 slice = pcm->rate * pcm->channels * 2 * kSliceMs / 1000;
+    // A short buffer, so the sound starts once its first slices are written.
+    pa_buffer_attr buffer{quint32(-1), 2 * slice, 2 * slice, quint32(-1), quint32(-1)};
+    int error = 0;
+    pa_simple* stream = pa_simple_new(nullptr, "Korimbo", PA_STREAM_PLAYBACK, nullptr, "call",
+                                      &spec, nullptr, &buffer, &error);
+    if (!stream) return;
+    if (asked.elapsed() <= kLatePlayMs) {
+        for (qsizetype at = 0; at < pcm->samples.size() && !playing->stopped; at += slice) {
+            const size_t length = size_t(std::min<qsizetype>(slice, pcm->samples.size() - at));
+            if (pa_simple_write(stream, pcm->samples.constData() + at, length, &error) < 0) break;
+        }
+        if (playing->stopped)
+            pa_simple_flush(stream, &error);
+        else
+            pa_simple_drain(stream, &error);
+    }
+    pa_simple_free(stream);
+}
+
+class ShortWav final : public Sound {
+public:
+    explicit ShortWav(Pcm pcm) : m_pcm(std::make_shared<const Pcm>(std::move(pcm))) {}
+    ~ShortWav() override { stop(); }
+
+    void play() override {
+        stop();
+        m_playing = std::make_shared<Playing>();
+        QElapsedTimer asked;
+        asked.start();
+        std::thread(::play, m_pcm, m_playing, asked).detach();
+    }
+    void playLooping() override { play(); }
+    void stop() override {
+        if (m_playing) m_playing->stopped = true;
+    }
+
+private:
+    std::shared_ptr<const Pcm> m_pcm;
+    std::shared_ptr<Playing> m_playing;
+};
+
+}  // namespace
+
+std::unique_ptr<Sound> openShortWav(const QString& path) {
+    Pcm pcm = readPcm(path);
+    if (pcm.rate == 0) return nullptr;
+    return std::make_unique<ShortWav>(std::move(pcm));
+}
