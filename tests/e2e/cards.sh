@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Bingo cards on the real program: printed and checked from the command line without a window,
-# and checked in the game with Ctrl+K after a few draws,; a card never
+# and checked in the game with Ctrl+K after a few draws; a card never
 # printed refused, a bingo on each pattern of play, and record.csv of two games read back by
 # Python's csv module.
 #
