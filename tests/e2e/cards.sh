@@ -107,17 +107,24 @@ step_check_window() {
     fi
     xdotool windowfocus "$window" 2>/dev/null
     xdotool key F5
-    if ! wait_for 10 test -n "$(audience_window)"; then
+    if ! wait_for 10 eval 'test -n "$(audience_window)"'; then
         not_ok "audience" "no window Korimbo 観客用 within 10 s of F5"
         return
     fi
+    # Enter checks again; the card goes on the audience window by 「観客用画面に出す」 alone.
     xdotool windowfocus "$(check_window)" 2>/dev/null
     xdotool key Return
+    sleep 1
+    if audience_card_shown; then
+        not_ok "audience" "Enter in the check window put the card on the audience window"
+        return
+    fi
+    xdotool key Tab space
     if wait_for 10 audience_card_shown; then
         keep "$work/audience.png" audience-card.png
-        ok "with the audience window open, a checked card shows there too"
+        ok "「観客用画面に出す」 shows the checked card on the audience window, Enter does not"
     else
-        not_ok "audience" "the audience window showed no card within 10 s"
+        not_ok "audience" "the audience window showed no card within 10 s of 「観客用画面に出す」"
     fi
 }
 
