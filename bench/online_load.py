@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """A crowd of guests on one local mosquitto while Korimbo publishes the game to it.
 
-    bench/online_load.py PROBE [SUBSCRIBERS]
+    bench/online_load.py BENCH-FOLDER [SUBSCRIBERS]
 
 Starts mosquitto on the loopback with the README's users and ACL, connects SUBSCRIBERS (5000)
-read-only subscribers to the event's numbers in worker processes, runs PROBE (online_probe:
+read-only subscribers to the event's numbers (online_crowd), runs online_probe (
 the real game on the real clock, publishing), then has one mosquitto_pub send the same kind of
 message to the same subscribers, one a second. Every subscriber notes when it received each
 message; a settle is timed from the moment the game settled (the probe prints it), a message of
@@ -12,10 +12,8 @@ mosquitto_pub from the moment its line was handed to it. Prints one table; exits
 is missed. Everything runs on 127.0.0.1, bounded in time, and stops by itself.
 """
 import json
-import multiprocessing
 import os
 import resource
-import selectors
 import shutil
 import socket
 import subprocess
@@ -23,13 +21,10 @@ import sys
 import tempfile
 import time
 
-import paho.mqtt.client as mqtt
-
 CODE = "3479acdefg"
 TOPIC = "korimbo/" + CODE
 SPINS = 30
 ANCHORS = 30
-WORKERS = 10
 LIMIT_S = 420
 
 
@@ -44,47 +39,6 @@ def percentile(values, share):
         return float("nan")
     values = sorted(values)
     return values[min(len(values) - 1, int(share * len(values)))]
-
-
-def subscribers(port, password, first, count, ready, results, stop):
-    """count subscribers in one process: each keeps (game, at) → when it received the number."""
-    heard = [dict() for _ in range(count)]
-    subscribed = [0]
-    selector = selectors.DefaultSelector()
-    clients = []
-
-    def on_message(client, index, message):
-        when = time.monotonic() * 1000
-        try:
-            value = json.loads(message.payload)
-        except ValueError:
-            return
-        heard[index].setdefault((value.get("game"), value.get("at")), when)
-
-    def on_subscribe(*_):
-        subscribed[0] += 1
-
-    for i in range(count):
-        client = mqtt.Client(client_id="guest-%d" % (first + i), clean_session=True, userdata=i)
-        client.username_pw_set("guest", password)
-        client.on_message = on_message
-        client.on_subscribe = on_subscribe
-        client.connect("127.0.0.1", port, keepalive=300)
-        client.subscribe(TOPIC + "/n/+", qos=0)
-        selector.register(client.socket(), selectors.EVENT_READ, client)
-        clients.append(client)
-    deadline = time.monotonic() + LIMIT_S
-    told = False
-    while not stop.is_set() and time.monotonic() < deadline:
-        for key, _ in selector.select(timeout=0.2):
-            key.data.loop_read()
-        for client in clients:
-            if client.want_write():
-                client.loop_write()
-        if not told and subscribed[0] == count:
-            ready.put(first)
-            told = True
-    results.put([{"%s|%s" % k: v for k, v in h.items()} for h in heard])
 
 
 def start_broker(folder, port, root):
@@ -149,62 +103,57 @@ def run_anchor(port):
 
 
 def main():
-    probe = os.path.abspath(sys.argv[1])
+    bench = os.path.abspath(sys.argv[1])
     crowd = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     folder = tempfile.mkdtemp(prefix="korimbo-load.")
     os.chmod(folder, 0o755)
     port = free_port()
     broker = start_broker(folder, port, root)
-    ready, results, stop = multiprocessing.Queue(), multiprocessing.Queue(), multiprocessing.Event()
-    share = crowd // WORKERS
-    workers = [multiprocessing.Process(target=subscribers,
-                                       args=(port, "load-guest", w * share, share, ready, results, stop))
-               for w in range(WORKERS)]
+    guests = subprocess.Popen(
+        [os.path.join(bench, "online_crowd"), str(port), "guest", TOPIC + "/n/+", str(crowd),
+         str(LIMIT_S)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
-        for worker in workers:
-            worker.start()
-        for _ in workers:
-            ready.get(timeout=120)
-        settles, table, probe_status = run_probe(probe, port)
+        guests.stdin.write("load-guest\n")
+        guests.stdin.flush()
+        if guests.stdout.readline().strip() != "ready":
+            raise RuntimeError("the crowd did not subscribe")
+        settles, table, probe_status = run_probe(os.path.join(bench, "online_probe"), port)
         sent = run_anchor(port)
         time.sleep(2)
-        stop.set()
-        heard = [h for _ in workers for h in results.get(timeout=120)]
+        heard_lines, _ = guests.communicate("", timeout=120)
     finally:
-        stop.set()
-        for worker in workers:
-            worker.join(30)
+        if guests.poll() is None:
+            guests.kill()
         broker.terminate()
         broker.wait(10)
         shutil.rmtree(folder, ignore_errors=True)
 
-    # The game's messages carry the game's id; every other id is the anchor's.
+    # The game's messages carry the game's id, mosquitto_pub's the id "anchor".
+    heard = {}
+    for line in heard_lines.splitlines():
+        _, client, game, at, when = line.split()
+        heard.setdefault(int(client), {})[(game == "anchor", int(at))] = float(when)
     korimbo, anchor, missed_k, missed_a = [], [], 0, 0
-    for h in heard:
-        by_at = {}
-        for key, when in h.items():
-            game, at = key.split("|")
-            by_at.setdefault(game == "anchor", {})[int(at)] = when
+    for client in range(crowd):
+        got = heard.get(client, {})
         for position, at in settles.items():
-            got = by_at.get(False, {}).get(position)
-            if got is None:
+            if (False, position) in got:
+                korimbo.append(got[(False, position)] - at)
+            else:
                 missed_k += 1
-            else:
-                korimbo.append(got - at)
         for position, at in sent.items():
-            got = by_at.get(True, {}).get(position)
-            if got is None:
-                missed_a += 1
+            if (True, position) in got:
+                anchor.append(got[(True, position)] - at)
             else:
-                anchor.append(got - at)
+                missed_a += 1
     p99_k, p99_a = percentile(korimbo, 0.99), percentile(anchor, 0.99)
     met = (probe_status == 0 and missed_k == 0 and len(settles) == SPINS and p99_k <= 250
            and p99_k <= 1.5 * p99_a)
     print("%d subscribers on one mosquitto (loopback), %d settles, %d messages of mosquitto_pub\n"
-          % (len(heard), len(settles), len(sent)))
+          % (crowd, len(settles), len(sent)))
     print("| publisher | receipts | missed | p50 | p90 | p99 | max |\n|---|---|---|---|---|---|---|")
     for name, took, missed in (("Korimbo, settle → receipt", korimbo, missed_k),
                                ("mosquitto_pub, line → receipt", anchor, missed_a)):

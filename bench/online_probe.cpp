@@ -172,6 +172,8 @@ public:
 private:
     void press() {
         QTimer::singleShot(kPressDelayMs, this, [this] {
+            // A draw's bytes count from its press; the first press leaves out the start's own.
+            if (m_handed < 0) m_handed = m_publisher.bytesHandedOver();
             if (!m_finished) m_window.startBtn->click();
         });
     }
@@ -215,7 +217,7 @@ private:
     QElapsedTimer m_frozenSince;
     bool m_finished = false;
     std::set<int> m_drawn;
-    qint64 m_handed = 0;
+    qint64 m_handed = -1;
     QString m_gameId;
 };
 

@@ -39,7 +39,8 @@ void paintInvitation(QPainter& painter, const QRectF& area, const QString& url) 
 
 void update(game::Game& game) {
     const Setup kept = setup();
-    const bool shown = kept.onAudience && !kept.pageUrl.isEmpty() && game.drawnCount() == 0;
+    const bool shown =
+        kept.on && kept.onAudience && !kept.pageUrl.isEmpty() && game.drawnCount() == 0;
     if (!shown) return game.stage().hide(kPiece);
     game.stage().show(kPiece, [url = kept.pageUrl](QPainter& painter, const QRectF& area) {
         paintInvitation(painter, area, url);
@@ -49,10 +50,11 @@ void update(game::Game& game) {
 }  // namespace
 
 void showOnAudience(game::Game& game) {
-    QObject::connect(&extras::notifier(), &extras::Notifier::changed, &game,
-                     [&game](const QString& changed) {
-                         if (changed == key::onAudience || changed == key::pageUrl) update(game);
-                     });
+    QObject::connect(
+        &extras::notifier(), &extras::Notifier::changed, &game, [&game](const QString& changed) {
+            if (changed == key::onAudience || changed == key::pageUrl || changed == key::on)
+                update(game);
+        });
     for (auto event : {&game::Game::newGame, &game::Game::restored})
         QObject::connect(&game, event, &game, [&game] { update(game); });
     QObject::connect(&game, &game::Game::numberSettled, &game,

@@ -153,9 +153,8 @@ void Link::lost(const QString& reason) {
 
 void Link::publish(const QString& topic, const QByteArray& payload) {
     const QByteArray name = topic.toUtf8();
-    if (mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()),
-                          payload.constData(), 0, true) == MOSQ_ERR_SUCCESS)
-        emit sent(wireSize(topic, payload));
+    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
+                      0, true);
 }
 
 void Link::publishAll() {

@@ -46,8 +46,6 @@ public:
 
 signals:
     void stateChanged(online::Link::State state, QString reason);
-    // A PUBLISH of this many bytes went to the broker.
-    void sent(int bytes);
 
 private:
     static void onConnect(mosquitto*, void* link, int code);

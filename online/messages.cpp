@@ -78,18 +78,20 @@ void Mirror::refresh() {
     put(QStringLiteral("phase"), compact({{"state", guests::pageState(phase)},
                                           {"count", m_game.drawnCount()},
                                           {"game", m_gameId}}));
-    if (!moving(phase))
-        put(QStringLiteral("ball"),
-            compact({{"text", m_game.numberShown() ? m_game.ballText() : QString()},
-                     {"colour", m_game.ballColour().name()}}));
+    if (!moving(phase)) put(QStringLiteral("ball"), ballPayload());
     const std::optional<game::Won> won = m_game.lastPrize();
     put(QStringLiteral("prize"),
         won ? compact({{"name", won->name}, {"left", won->left}}) : QByteArray());
-    put(QStringLiteral("board"), compact({{"max", m_game.max()}, {"cards", m_series}}));
+    put(QStringLiteral("board"), compact({{"max", m_game.max()},
+                                          {"cards", m_series},
+                                          {"pattern", m_pattern},
+                                          {"shapes", m_shapes}}));
 }
 
-void Mirror::setSeries(const QString& series) {
+void Mirror::setCards(const QString& series, const QString& pattern, const QJsonArray& shapes) {
     m_series = series;
+    m_pattern = pattern;
+    m_shapes = shapes;
     refresh();
 }
 
@@ -118,6 +120,15 @@ void Mirror::clearNumbers(const std::map<QString, QByteArray>& keep) {
     for (const auto& [topic, payload] : m_shown)
         if (topic.startsWith(QLatin1String("n/")) && !keep.count(topic)) numbers.push_back(topic);
     for (const QString& topic : numbers) put(topic, {});
+}
+
+// The ball's number, or with no number shown the prize it shows.
+QByteArray Mirror::ballPayload() const {
+    const QString text = m_game.numberShown() ? m_game.ballText() : QString();
+    QJsonObject ball{{"text", text}, {"colour", m_game.ballColour().name()}};
+    if (text.isEmpty() && !m_game.prizeText().isEmpty())
+        ball["prize"] = m_game.prizeText().replace(QChar('\r'), QChar('\n'));
+    return compact(ball);
 }
 
 QByteArray Mirror::numberPayload(const QColor& colour, int position) const {

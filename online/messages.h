@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QJsonArray>
 #include <QString>
 #include <map>
 #include <vector>
@@ -14,10 +15,12 @@ class Game;
 // joins late receives the whole game and a settle sends only what it changed.
 //   phase       {"state", "count", "game"}: the state words of the local page, how many numbers
 //               are out, and the id of this game
-//   ball        {"text", "colour"} as the ball shows between draws
+//   ball        {"text", "colour"} as the ball shows between draws, and "prize" when it shows
+//               a prize instead of a number
 //   prize       {"name", "left"} of the last prize drawn; cleared while there is none
-//   board       {"max", "cards"}: the game's highest number and the series code of its cards
-//               (empty when it has none)
+//   board       {"max", "cards", "pattern", "shapes"}: the game's highest number, the series
+//               code of its cards (empty when it has none), the pattern that wins and its shapes,
+//               each the [row, column] of its cells
 //   n/<number>  {"at", "colour", "game"}: the number's place in the drawing order
 // An empty payload clears a sub-topic.
 namespace online {
@@ -43,7 +46,8 @@ public:
     void resync();
     // The sub-topics besides the numbers.
     void refresh();
-    void setSeries(const QString& series);
+    // The cards of the game: their series (empty for none), the pattern and its shapes.
+    void setCards(const QString& series, const QString& pattern, const QJsonArray& shapes);
 
     // What changed since the last take, in order; and everything as it stands now.
     std::vector<Message> take();
@@ -55,10 +59,13 @@ private:
     // Clears every number shown but those of keep.
     void clearNumbers(const std::map<QString, QByteArray>& keep);
     QByteArray numberPayload(const QColor& colour, int position) const;
+    QByteArray ballPayload() const;
 
     const game::Game& m_game;
     QString m_gameId;
     QString m_series;
+    QString m_pattern;
+    QJsonArray m_shapes;
     std::map<QString, QByteArray> m_shown;
     std::vector<Message> m_changes;
 };

@@ -61,10 +61,11 @@ QString onlinePage(const Setup& setup, const QString& topic) {
 void writeOnlinePage() {
     const QString page = onlinePage(setup(), topicOf(eventCode()));
     if (page.isEmpty()) {
-        dialogs().message(QStringLiteral("拡張設定 → オンライン配信 に、ページがつなぐ WebSocket "
-                                         "のアドレス（ws://ホスト:ポート か wss://ホスト:ポート）"
-                                         "を入れてください。"),
-                          {});
+        dialogs().message(
+            QStringLiteral("拡張設定 → オンライン配信 に、ページがつなぐ WebSocket "
+                           "のアドレス（wss://broker.example.com:8081 のように、"
+                           "ws:// か wss:// とポート番号をつけて）を入れてください。"),
+            {});
         return;
     }
     const QString chosen =

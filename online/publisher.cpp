@@ -14,7 +14,7 @@ constexpr int kGoodbyeMs = 200;
 
 }  // namespace
 
-Publisher::Publisher(game::Game& game) : QObject(&game), m_mirror(game) {
+Publisher::Publisher(game::Game& game, QObject* parent) : QObject(parent), m_mirror(game) {
     m_soon.setSingleShot(true);
     m_soon.setInterval(0);
     connect(&m_soon, &QTimer::timeout, this, &Publisher::flush);
@@ -28,8 +28,9 @@ Publisher::Publisher(game::Game& game) : QObject(&game), m_mirror(game) {
     });
 }
 
+// Going away tells nobody: the tab and the service may be gone already.
 Publisher::~Publisher() {
-    goOffline();
+    leaveLink();
 }
 
 void Publisher::follow(game::Game& game) {
@@ -49,8 +50,9 @@ void Publisher::follow(game::Game& game) {
         m_mirror.resync();
         soon();
     });
+    // The ball changes with every tick of a spin: it is looked at after the tick, not in it.
     const auto refresh = [this] {
-        m_mirror.refresh();
+        m_refreshDue = true;
         soon();
     };
     connect(&game, &game::Game::ballChanged, this, refresh);
@@ -64,6 +66,7 @@ void Publisher::soon() {
 }
 
 void Publisher::flush() {
+    if (std::exchange(m_refreshDue, false)) m_mirror.refresh();
     std::vector<Message> changes = m_mirror.take();
     if (changes.empty()) return;
     for (const Message& change : changes)
@@ -76,13 +79,11 @@ void Publisher::flush() {
 void Publisher::goOnline(const Broker& broker) {
     goOffline();
     m_base = broker.base;
-    m_bytesSent = 0;
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("online"));
     m_link = new Link(broker);
     m_link->moveToThread(thread);
     connect(m_link, &Link::stateChanged, this, &Publisher::onState);
-    connect(m_link, &Link::sent, this, [this](int bytes) { m_bytesSent += bytes; });
     // A thread left behind on a frozen broker is deleted when it ends at last.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
@@ -94,12 +95,16 @@ void Publisher::goOnline(const Broker& broker) {
 }
 
 void Publisher::goOffline() {
-    if (m_link) {
-        m_link->disconnect(this);
-        QMetaObject::invokeMethod(m_link, &Link::stop);
-        m_link = nullptr;
-    }
+    leaveLink();
     setStatus(Status::Off);
+}
+
+// The link says goodbye on its own thread; nothing of it reaches the publisher again.
+void Publisher::leaveLink() {
+    if (!m_link) return;
+    m_link->disconnect(this);
+    QMetaObject::invokeMethod(m_link, &Link::stop);
+    m_link = nullptr;
 }
 
 void Publisher::stayOffline(const QString& reason) {
@@ -136,7 +141,7 @@ void Publisher::setStatus(Status status, const QString& reason) {
     if (status == m_status && reason == m_reason) return;
     m_status = status;
     m_reason = reason;
-    qInfo("%s", qPrintable(QStringLiteral("オンライン配信: ") + statusText()));
+    qInfo("%s", qPrintable(QStringLiteral("オンライン配信：") + statusText()));
     emit statusChanged();
 }
 

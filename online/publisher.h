@@ -20,7 +20,7 @@ class Publisher : public QObject {
 public:
     enum class Status { Off, Connecting, Connected, Failed };
 
-    explicit Publisher(game::Game& game);
+    Publisher(game::Game& game, QObject* parent);
     ~Publisher() override;
 
     void goOnline(const Broker& broker);
@@ -34,15 +34,16 @@ public:
     QString statusText() const;
     // What the game has handed over to publish, in PUBLISH bytes, since the start.
     qint64 bytesHandedOver() const { return m_bytesHandedOver; }
-    // What the link has sent to the broker, in PUBLISH bytes, since going online.
-    qint64 bytesSent() const { return m_bytesSent; }
     Mirror& mirror() { return m_mirror; }
+    // Hands over what changed in the mirror, once the game's signals of the moment are in.
+    void flushSoon() { soon(); }
 
 signals:
     void statusChanged();
 
 private:
     void follow(game::Game& game);
+    void leaveLink();
     void soon();
     void flush();
     void onState(Link::State state, const QString& reason);
@@ -50,12 +51,12 @@ private:
 
     Mirror m_mirror;
     QTimer m_soon;
+    bool m_refreshDue = false;
     QString m_base;
     Link* m_link = nullptr;
     Status m_status = Status::Off;
     QString m_reason;
     qint64 m_bytesHandedOver = 0;
-    qint64 m_bytesSent = 0;
 };
 
 }  // namespace online

@@ -1,6 +1,7 @@
 #include "online/service.h"
 
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QLineEdit>
 
 #include "cards/cards.h"
@@ -13,6 +14,16 @@ namespace online {
 
 namespace {
 
+QJsonArray shapesJson(cards::Pattern pattern) {
+    QJsonArray shapes;
+    for (const cards::Shape& shape : cards::shapesOf(pattern)) {
+        QJsonArray cells;
+        for (const cards::Cell cell : shape.cells) cells.append(QJsonArray{cell.row, cell.column});
+        shapes.append(cells);
+    }
+    return shapes;
+}
+
 // The settings that change where or as whom Korimbo publishes.
 bool movesTheLink(const QString& changed) {
     return changed == key::on || changed == key::broker || changed == key::user ||
@@ -22,25 +33,28 @@ bool movesTheLink(const QString& changed) {
 }  // namespace
 
 Service::Service(game::Game& game)
-    : QObject(&game), m_game(game), m_publisher(new Publisher(game)) {
+    : QObject(&game), m_game(game), m_publisher(new Publisher(game, this)) {
     m_apply.setSingleShot(true);
     m_apply.setInterval(0);
     connect(&m_apply, &QTimer::timeout, this, &Service::apply);
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& changed) {
         if (movesTheLink(changed)) applySoon();
     });
-    followSeries();
+    followCards();
     applySoon();
 }
 
 // The cards are made for one highest number; another game has none.
-void Service::followSeries() {
+void Service::followCards() {
     const auto update = [this] {
-        m_publisher->mirror().setSeries(m_game.max() == cards::kGameMax ? cards::series()
-                                                                        : QString());
+        const QString series = m_game.max() == cards::kGameMax ? cards::series() : QString();
+        m_publisher->mirror().setCards(
+            series, cards::patternKey(cards::pattern()),
+            series.isEmpty() ? QJsonArray() : shapesJson(cards::pattern()));
+        m_publisher->flushSoon();
     };
     connect(&extras::notifier(), &extras::Notifier::changed, this, [update](const QString& key) {
-        if (key == QStringLiteral("cards/series")) update();
+        if (key.startsWith(QStringLiteral("cards/"))) update();
     });
     connect(&m_game, &game::Game::newGame, this, update);
     connect(&m_game, &game::Game::restored, this, update);
@@ -52,9 +66,9 @@ void Service::apply() {
     const Setup kept = setup();
     if (!kept.on) return m_publisher->goOffline();
     if (!kept.brokerAddress().valid())
-        return m_publisher->stayOffline(
-            QStringLiteral("ブローカーのアドレスを mqtt://ホスト:ポート か mqtts://ホスト:ポート "
-                           "の形で入れてください。"));
+        return m_publisher->stayOffline(QStringLiteral(
+            "ブローカーのアドレスを mqtts://broker.example.com:8883 のように、mqtt:// か "
+            "mqtts:// とポート番号をつけて入れてください。"));
     if (kept.user.isEmpty()) return goOnline(kept, QString());
     findPassword(kept.account(), this, [this, applied, kept](std::optional<QString> password) {
         if (applied != m_applied) return;
@@ -77,7 +91,7 @@ void Service::askPassword() {
     m_asking->setAttribute(Qt::WA_DeleteOnClose);
     m_asking->setWindowModality(Qt::NonModal);
     m_asking->setWindowTitle(QStringLiteral("オンライン配信のパスワード"));
-    m_asking->setLabelText(QStringLiteral("ブローカー %1 に配信するユーザー「%2」のパスワード:")
+    m_asking->setLabelText(QStringLiteral("ブローカー %1 に配信するユーザー「%2」のパスワード：")
                                .arg(kept.brokerAddress().host, kept.user));
     m_asking->setTextEchoMode(QLineEdit::Password);
     connect(m_asking, &QInputDialog::textValueSelected, this, [this, kept](const QString& typed) {

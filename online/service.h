@@ -35,7 +35,7 @@ private:
     void applySoon() { m_apply.start(); }
     void apply();
     void goOnline(const Setup& setup, const QString& password);
-    void followSeries();
+    void followCards();
 
     game::Game& m_game;
     Publisher* m_publisher;

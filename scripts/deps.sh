@@ -20,9 +20,9 @@ packages=(
 command -v npm >/dev/null || packages+=(npm)
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
-        curl python3 mosquitto mosquitto-clients python3-paho-mqtt gnome-keyring dbus-daemon) ;;
+        curl python3 mosquitto mosquitto-clients gnome-keyring dbus-daemon) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox
-         mosquitto mosquitto-clients python3-paho-mqtt) ;;
+         mosquitto mosquitto-clients) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
   # Windows: the cross compiler, the host tools the Windows Qt is built with, Wine to run and test

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -118,7 +119,7 @@ void TestOnline::theRetainedStateIsTheWholeGame() {
     MainWin* w = f.open();
     putBack(w, 75, 5);
     Mirror mirror(gameOf(w));
-    mirror.setSeries("K7QF");
+    mirror.setCards("K7QF", "corners", QJsonArray{QJsonArray{QJsonArray{0, 0}, QJsonArray{0, 4}}});
     mirror.resync();
     const auto all = byTopic(mirror.everything());
     for (int n = 1; n <= 5; ++n)
@@ -127,6 +128,8 @@ void TestOnline::theRetainedStateIsTheWholeGame() {
     QCOMPARE(json(all.at("board"))["max"].toInt(), 75);
     QCOMPARE(json(all.at("phase"))["game"].toString(), mirror.gameId());
     QCOMPARE(json(all.at("board"))["cards"].toString(), QString("K7QF"));
+    QCOMPARE(json(all.at("board"))["pattern"].toString(), QString("corners"));
+    QCOMPARE(json(all.at("board"))["shapes"].toArray().size(), 1);
     QVERIFY(!all.count("prize"));
     QCOMPARE(all.size(), size_t(5 + 3));
 }
@@ -319,13 +322,18 @@ void TestOnline::theTabShowsWhyItIsOffline() {
 }
 
 void TestOnline::theHallIsInvitedOnlineUntilTheFirstNumber() {
-    // With its switch on and the page's address given, the audience window shows the online
-    // page's invitation until the first number, and again after a new game.
+    // Online, with its switch on and the page's address given, the audience window shows the
+    // online page's invitation until the first number, and again after a new game.
     Fixture f;
     MainWin* w = f.open();
     online::install(gameOf(w), hubOf(w));
     const auto piece = game::Stage::Piece::OnlineInvitation;
     extras::store(key::onAudience, true);
+    extras::store(key::pageUrl, "https://example.com/bingo-online.html");
+    QVERIFY(!gameOf(w).stage().shows(piece));
+    extras::store(key::broker, "mqtt://127.0.0.1:1");
+    extras::store(key::on, true);
+    extras::store(key::pageUrl, "");
     QVERIFY(!gameOf(w).stage().shows(piece));
     extras::store(key::pageUrl, "https://example.com/bingo-online.html");
     QVERIFY(gameOf(w).stage().shows(piece));

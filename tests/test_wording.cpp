@@ -24,7 +24,8 @@ QStringList extrasTexts() {
         QStringLiteral("[\\x{3041}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
     QStringList texts;
     for (const char* folder :
-         {"extras", "journal", "audience", "voice", "cards", "keys", "guests", "packaging"}) {
+         {"extras", "journal", "audience", "voice", "cards", "keys", "guests", "online",
+          "packaging"}) {
         QDirIterator it(QStringLiteral(KORIMBO_SOURCE "/") + folder, {"*.cpp", "*.h", "*.html"},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

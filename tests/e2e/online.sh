@@ -137,7 +137,7 @@ step_keyring() {
         not_ok "password" "the program did not ask for the publishing password"
         return 1
     fi
-    if wait_for 20 logged "オンライン配信: 接続中"; then
+    if wait_for 20 logged "オンライン配信：接続中"; then
         ok "the password asked for once connects the program to the broker (接続中)"
     else
         not_ok "connect" "no 接続中 within 20 s"
@@ -147,7 +147,7 @@ step_keyring() {
     start_program || { not_ok "start again" "no window within 60 s"; return 1; }
     answer_question Escape >/dev/null 2>&1
     sleep 2
-    if wait_for 20 logged "オンライン配信: 接続中" && ! find_asking; then
+    if wait_for 20 logged "オンライン配信：接続中" && ! find_asking; then
         ok "started again, the program finds the password in the keyring and connects unasked"
     else
         not_ok "keyring" "the program did not connect from the keyring's password"
@@ -336,7 +336,7 @@ step_wrong_password() {
     start_program || { not_ok "wrong password" "no window within 60 s"; return 1; }
     answer_question Return >/dev/null 2>&1
     type_password "wrong-$publish_password" || { not_ok "wrong password" "not asked"; return 1; }
-    if wait_for 20 logged "オンライン配信: 接続できません：Connection Refused: not authorised."; then
+    if wait_for 20 logged "オンライン配信：接続できません：Connection Refused: not authorised."; then
         show_online_tab && shot "$shots/settings-wrong-password.png"
         ok "a wrong password (no keyring: asked for this run) is refused with the broker's reason"
     else
