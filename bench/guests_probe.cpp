@@ -1,7 +1,9 @@
 // Plays auto-stop spins on the real clock with the guests' page on while a crowd of phones on the
-// loopback follows the live channel, then while hostile clients attack the server. Reports how
-// soon each settle reached every phone, how late the game's ticks came in each phase, and what
-// every kind of hostile client got. Only 127.0.0.0/8 is used; the probe stops by itself.
+// loopback, each dealt a card, follows the live channel, then while 50 of them claim their bingo
+// within one second, then while hostile clients attack the server. Reports how soon each settle
+// reached every phone, how soon each claim was listed on the host's 申告一覧, how late the game's
+// ticks came in each phase, and what every kind of hostile client got. Only 127.0.0.0/8 is used;
+// the probe stops by itself.
 #include <sys/resource.h>
 
 #include <QFile>
@@ -23,8 +25,11 @@
 #include <vector>
 
 #include "app/app.h"
+#include "cards/cards.h"
 #include "extras/extrasettings.h"
+#include "guests/claimswindow.h"
 #include "guests/guests.h"
+#include "guests/hostclaims.h"
 #include "mainwin/mainwin.h"
 #include "platform/files.h"
 #include "platform/realservices.h"
@@ -34,14 +39,19 @@
 namespace {
 
 constexpr int kPhones = 500;
+constexpr int kClaimants = 50;
+constexpr int kClaimsWithinMs = 1000;
+constexpr int kClaimSpins = 5;
+constexpr int kPrinted = 100;
 constexpr int kSpinsPerPhase = 15;
 constexpr int kStopCount = 12;
 constexpr int kPressDelayMs = 150;
 constexpr int kProbeLimitMs = 180000;
 constexpr int kAttackLimitMs = 15000;
 const QByteArray code = "k7qfmn";
-enum Phase { kQuiet, kCrowd, kHostile, kPhases };
-const char* phaseNames[kPhases] = {"server on, no phones", "500 phones",
+enum Phase { kQuiet, kCrowd, kClaims, kHostile, kPhases };
+const char* phaseNames[kPhases] = {"server on, no phones", "500 phones, each dealt a card",
+                                   "500 phones + 50 claims in one second",
                                    "500 phones + hostile clients"};
 
 double steadyMs() {
@@ -91,22 +101,83 @@ int drawnCount(const QByteArray& message) {
 // Phones that follow the live channel; each notes when it first heard each count of numbers.
 class Crowd : public QObject {
 public:
+    // Each phone is dealt its card, then follows the live channel.
     void join(quint16 port, int count) {
+        m_port = port;
         m_pending.resize(count);
         heard.resize(count);
-        for (int i = 0; i < count; ++i) {
-            QTcpSocket* socket = dial(this, source(1, i), port);
-            connect(socket, &QTcpSocket::connected, socket,
-                    [socket] { socket->write("GET /" + code + "/live HTTP/1.1\r\n\r\n"); });
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket, i] { read(socket, i); });
-        }
+        cards.resize(count);
+        tokens.resize(count);
+        sent.assign(count, 0);
+        answered.assign(count, 0);
+        answers.resize(count);
+        for (int i = 0; i < count; ++i)
+            ask(i, post("deal", "{}"), [this, i](const QByteArray& reply) {
+                const QJsonObject card = QJsonDocument::fromJson(body(reply)).object();
+                cards[i] = card["number"].toInt();
+                tokens[i] = card["token"].toString();
+                follow(i);
+            });
+    }
+    // The phones claim their bingo, one after another within kClaimsWithinMs.
+    void claim(const std::vector<int>& phones) {
+        for (size_t k = 0; k < phones.size(); ++k)
+            QTimer::singleShot(
+                int(k) * kClaimsWithinMs / int(phones.size()), this, [this, i = phones[k]] {
+                    const QJsonObject claim{{"card", cards[i]}, {"token", tokens[i]}};
+                    ask(
+                        i, post("claim", QJsonDocument(claim).toJson(QJsonDocument::Compact)),
+                        [this, i](const QByteArray& reply) {
+                            answers[i] = reply.left(reply.indexOf("\r\n"));
+                            answered[i] = steadyMs();
+                        },
+                        &sent[i]);
+                });
     }
     // Hangs up every phone, on the crowd's own thread.
     void leave() { qDeleteAll(findChildren<QTcpSocket*>()); }
     std::atomic<int> following{0};
     std::vector<std::map<int, double>> heard;
+    std::vector<int> cards;
+    std::vector<QString> tokens;
+    std::vector<double> sent;      // when each claim was written
+    std::vector<double> answered;  // when its answer came, once the claim was kept on disk
+    std::vector<QByteArray> answers;
 
 private:
+    static QByteArray post(const QByteArray& what, const QByteArray& body) {
+        return "POST /" + code + "/" + what +
+               " HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+    static QByteArray body(const QByteArray& reply) {
+        return reply.mid(reply.indexOf("\r\n\r\n") + 4);
+    }
+    // One request from phone i; done gets the whole reply once the server closes.
+    void ask(int i, const QByteArray& request, std::function<void(const QByteArray&)> done,
+             double* writtenAt = nullptr) {
+        QTcpSocket* socket = dial(this, source(1, i), m_port);
+        auto* reply = new QByteArray;
+        connect(socket, &QTcpSocket::connected, socket, [socket, request, writtenAt] {
+            if (writtenAt) *writtenAt = steadyMs();
+            socket->write(request);
+        });
+        connect(socket, &QTcpSocket::readyRead, socket,
+                [socket, reply] { *reply += socket->readAll(); });
+        connect(socket, &QTcpSocket::disconnected, this, [socket, reply, done] {
+            *reply += socket->readAll();
+            done(*reply);
+            delete reply;
+            socket->deleteLater();
+        });
+    }
+    void follow(int i) {
+        QTcpSocket* socket = dial(this, source(1, i), m_port);
+        connect(socket, &QTcpSocket::connected, socket,
+                [socket] { socket->write("GET /" + code + "/live HTTP/1.1\r\n\r\n"); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, i] { read(socket, i); });
+    }
+    quint16 m_port = 0;
     void read(QTcpSocket* socket, int i) {
         QByteArray& pending = m_pending[i];
         pending += socket->readAll();
@@ -276,6 +347,7 @@ public:
         m_crowdThread.start();
         m_attackThread.start();
         m_crowd.moveToThread(&m_crowdThread);
+        followClaims();
         press();
         QTimer::singleShot(kProbeLimitMs, this, [this] { finish("the probe ran out of time"); });
     }
@@ -288,6 +360,7 @@ public:
     int report();
 
 private:
+    bool reportClaims(double liveP99, double lateness);
     void waitForCrowd() {
         if (m_crowd.following == kPhones) return press();
         if (++m_waits > 600) return finish("not every phone joined within 30 s");
@@ -306,7 +379,12 @@ private:
             QMetaObject::invokeMethod(&m_crowd, [this] { m_crowd.join(m_port, kPhones); });
             return waitForCrowd();
         }
-        if (m_phase == kCrowd && spins == 2 * kSpinsPerPhase) {
+        if (m_phase == kCrowd && spins >= 2 * kSpinsPerPhase && startClaims()) {
+            m_phase = kClaims;
+            m_claimsFrom = spins;
+        } else if (m_phase == kClaims && spins >= m_claimsFrom + kClaimSpins &&
+                   (int(m_listed.size()) == kClaimants ||
+                    spins >= m_claimsFrom + 4 * kClaimSpins)) {
             m_phase = kHostile;
             m_attacker = std::make_unique<Attacker>(m_port, attacks());
             m_attacker->moveToThread(&m_attackThread);
@@ -316,6 +394,28 @@ private:
         // The game has 75 numbers: a new game starts before they run out.
         if (int(m_settled.size()) % 70 == 0) return finish("the numbers ran out");
         press();
+    }
+    // The host's 申告一覧 is open; a claim counts as listed once the list shows it.
+    void followClaims() {
+        auto* claims = gameOf(&m_window).findChild<guests::HostClaims*>();
+        guests::ClaimsWindow::open(*claims);
+        connect(claims, &guests::HostClaims::changed, this, [this] {
+            for (const cards::Claim& claim : cards::phonesNow().claims)
+                m_listed.emplace(claim.number, steadyMs());
+        });
+    }
+    // Fifty phones whose cards have a bingo claim it; false while fewer have one.
+    bool startClaims() {
+        QList<int> numbers;
+        for (const game::Drawn& number : gameOf(&m_window).drawn()) numbers << number.number;
+        std::vector<int> phones;
+        for (int i = 0; i < kPhones && int(phones.size()) < kClaimants; ++i)
+            if (cards::check(cards::deal(cards::series(), m_crowd.cards[i]), numbers).bingo())
+                phones.push_back(i);
+        if (int(phones.size()) < kClaimants) return false;
+        QMetaObject::invokeMethod(&m_crowd, [this, phones] { m_crowd.claim(phones); });
+        m_claimants = phones;
+        return true;
     }
     void finish(const QString& why = {}) {
         if (m_finished) return;
@@ -336,6 +436,9 @@ private:
     std::map<int, int> m_settlePhase;
     std::vector<double> m_lateness[kPhases];
     int m_phase = kQuiet;
+    int m_claimsFrom = 0;
+    std::vector<int> m_claimants;
+    std::map<int, double> m_listed;  // card → when the host's list first showed its claim
     int m_waits = 0;
     bool m_finished = false;
     QString m_failure;
@@ -389,6 +492,8 @@ int Probe::report() {
     std::printf(
         "\ntargets: every phone hears every settle, latency p99 ≤ 250 ms, tick lateness "
         "median ≤ 1 ms\n\n");
+    met = reportClaims(percentile(latency[kCrowd], 0.99), percentile(m_lateness[kClaims], 0.5)) &&
+          met;
     std::printf(
         "| hostile clients | connections | answers | closed unanswered | still open | all "
         "closed after | memory of the process (both ends) |\n|---|---|---|---|---|---|---|\n");
@@ -408,6 +513,38 @@ int Probe::report() {
     met = met && outcomes.size() == kinds.size();
     if (!m_failure.isEmpty()) std::printf("\nprobe stopped early: %s\n", qPrintable(m_failure));
     return met ? 0 : 1;
+}
+
+// How soon each claim was listed on the host's 申告一覧, from the moment its phone sent it, against
+// the live channel's p99 with the same crowd in the same run.
+bool Probe::reportClaims(double liveP99, double lateness) {
+    std::vector<double> took, answered;
+    int accepted = 0;
+    for (const int i : m_claimants) {
+        accepted += m_crowd.answers[i] == "HTTP/1.1 200 OK";
+        answered.push_back(m_crowd.answered[i] - m_crowd.sent[i]);
+        if (const auto listed = m_listed.find(m_crowd.cards[i]); listed != m_listed.end())
+            took.push_back(listed->second - m_crowd.sent[i]);
+    }
+    const double p99 = percentile(took, 0.99);
+    const bool ok = int(took.size()) == kClaimants && accepted == kClaimants && p99 <= 250 &&
+                    p99 <= 2 * liveP99 && lateness <= 1.0;
+    std::printf(
+        "| phones' claims | claims sent within 1 s | answered 200 | listed | listed after: p50 | "
+        "p90 | p99 | max | live channel p99, 500 phones (anchor) | p99 / anchor | the phone's "
+        "answer (kept on disk) p50 | p99 | tick lateness median | met "
+        "|\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| %d phones dealt, %d claim | %zu | %d | %zu | %.1f ms | %.1f ms | %.1f ms | %.1f ms "
+        "| %.1f ms | %.2f | %.1f ms | %.1f ms | %.3f ms | %s |\n",
+        kPhones, kClaimants, m_claimants.size(), accepted, took.size(), percentile(took, 0.5),
+        percentile(took, 0.9), p99, percentile(took, 1.0), liveP99,
+        liveP99 > 0 ? p99 / liveP99 : 0.0, percentile(answered, 0.5), percentile(answered, 0.99),
+        lateness, ok ? "yes" : "NO");
+    std::printf(
+        "\ntargets: every claim listed, p99 ≤ 250 ms and ≤ 2 × the live channel's p99, tick "
+        "lateness median ≤ 1 ms\n\n");
+    return ok;
 }
 
 // Both ends of every connection live in this process.
@@ -438,6 +575,8 @@ int main(int argc, char** argv) {
     extras::store(QStringLiteral("guests/port"), port);
     extras::store(QStringLiteral("guests/code"), QString::fromLatin1(code));
     extras::store(QStringLiteral("guests/on"), true);
+    cards::setSeries(QStringLiteral("K7QF"));
+    extras::store(QStringLiteral("cards/printed/K7QF"), kPrinted);
 
     MainWin* window = mainWin();
     window->sousa[1] = 0;

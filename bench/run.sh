@@ -57,6 +57,9 @@ echo
 python3 bench/online_load.py "$bench" || status=1
 echo
 
+"${screen[@]}" "$bench/guests_probe" 2>/dev/null || status=1
+echo
+
 # The start-up runs on the sample content with the settings a new user starts with.
 rm -f build/bench/def.txt
 "${screen[@]}" "$bench/startup_driver" 20 "$bench/bare_window" build/bench/startup_probe 2>/dev/null ||

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "cards/face.h"
+#include "cards/game.h"
 #include "cards/verdict.h"
 #include "game/game.h"
 #include "platform/fonts.h"
@@ -83,6 +84,14 @@ void showOnAudience(game::Game* game, int number, const QString& series, const C
         }
         painter.restore();
     });
+}
+
+void showCardOnAudience(game::Game& game, int number) {
+    const QString code = series();
+    if (!isIssued(code, number)) return;
+    if (!game.stage().screenOpen()) game.stage().requestScreen();
+    const Card card = deal(code, number);
+    showOnAudience(&game, number, code, card, check(card, drawnNumbers(game), pattern()));
 }
 
 void takeOffAudience(game::Game& game) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -88,6 +89,73 @@ struct Check {
     bool bingo() const { return bingoAfter > 0; }
 };
 Check check(const Card& card, const QList<int>& drawnInOrder, Pattern pattern = Pattern::OneLine);
+
+// Cards dealt to guests' phones, after the printed ones, each held by one phone with a secret
+// token; kept with the claims of bingo made with them in cards-dealt.txt. A new series takes them
+// back. Any thread may call these.
+int dealtCount(const QString& series);
+struct Dealt {
+    int number = 0;    // 0 when none was dealt: refused says why
+    QByteArray token;  // only the phone keeps it
+    QString series;
+    QString deck;
+    QString refused;
+};
+// The next card of the series in use, for a phone.
+Dealt dealToPhone();
+// Whether token is the one card number of series was dealt with, compared in constant time.
+bool holdsCard(const QString& series, int number, const QByteArray& token);
+// The series in use, made now (with no card printed) when there is none: phones need no paper.
+QString seriesForPhones();
+
+// A claim of bingo a phone made with its card.
+struct Claim {
+    enum class Answer { Open, Won, Refused };
+    int order = 0;   // of arrival in this game, from 1
+    int number = 0;  // the card
+    int draws = 0;   // the numbers out when it came
+    QDateTime at;
+    Answer answer = Answer::Open;
+    bool operator==(const Claim&) const = default;
+};
+// What the phones' cards stand at: the deck changes when the cards are taken back.
+struct PhonesNow {
+    QString series;
+    QString deck;
+    int dealt = 0;
+    QList<Claim> claims;
+};
+PhonesNow phonesNow();
+// Takes the claim of card number with draws numbers out: its order, or 0 when the card already
+// claimed at this draw, or has a claim open or won.
+int addClaim(int number, int draws);
+// The host's answer; a win is confirmed as a check's ビンゴ！ is.
+bool answerClaim(int order, Claim::Answer answer);
+// A new game starts without claims.
+void clearClaims();
+// Writes what changed to cards-dealt.txt; false when it could not be (tried again at the next).
+bool keepDealt();
+
+class PhoneCards : public QObject {
+    Q_OBJECT
+signals:
+    // After each change, on the thread that made it, before it is written.
+    void changed();
+    // After each change was written to cards-dealt.txt (or failed to be), on the thread that
+    // wrote it.
+    void kept();
+    // The change lives on in memory, but a restart would lose it.
+    void keepFailed();
+};
+PhoneCards& phoneCards();
+
+// Shows card number of the series in use large on the audience screen, checked against the draw.
+void showCardOnAudience(game::Game& game, int number);
+// How the card stands, in one line for a list: 「ビンゴ（横 3 ― 34 個目の抽選）」 or
+// 「まだビンゴではありません」.
+QString bingoLine(const Check& check);
+// The pattern a key of patternKey() names; one line for any other.
+Pattern patternOfKey(const QString& key);
 
 // "No. 0037（シリーズ K7QF）", as the winners' record names a card.
 QString cardName(const QString& series, int number);

@@ -115,6 +115,10 @@ int printJob(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const QMap<QString, QString> found = options(arguments.mid(3), {kSeries});
     const bool named = found.contains(kSeries);
     const QString code = named ? codeOf(found[kSeries]) : seriesForPrinting();
+    if (const QString limit = printLimit(code, count); !limit.isEmpty()) {
+        err << QStringLiteral("korimbo: ") << limit << Qt::endl;
+        return 1;
+    }
     // Cards of a series the folder does not know could never be checked here.
     const PrintRecord print = recordPrint(code, count);
     if (!print.stored && !named) {

@@ -32,11 +32,25 @@ int printedCount(const QString& series) {
 }
 
 bool isIssued(const QString& series, int number) {
-    return !series.isEmpty() && number >= 1 && number <= printedCount(series);
+    return !series.isEmpty() && number >= 1 &&
+           (number <= printedCount(series) || isDealt(series, number));
 }
 
 QString notIssued() {
     return QStringLiteral("このカードは印刷されていません");
+}
+
+QString printLimit(const QString& series, int count) {
+    const int dealt = dealtCount(series);
+    const int printed = printedCount(series);
+    if (dealt == 0 || count <= printed) return {};
+    return QStringLiteral(
+               "シリーズ %1 の No. %2 からはスマートフォンに配っているため、印刷できるのは %3 "
+               "枚まで"
+               "です。もっと要るときは、拡張設定 → カード で新しいシリーズにしてください。")
+        .arg(series)
+        .arg(printed + 1, 4, 10, QLatin1Char('0'))
+        .arg(printed);
 }
 
 PrintRecord recordPrint(const QString& series, int count) {

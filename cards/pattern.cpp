@@ -76,11 +76,14 @@ QString patternName(Pattern pattern) {
     return QString::fromUtf8(named(pattern).name);
 }
 
-Pattern pattern() {
-    const QString stored = extras::text(kPatternKey).trimmed();
+Pattern patternOfKey(const QString& key) {
     for (const Named& entry : kNamed)
-        if (stored == QLatin1String(entry.key)) return entry.pattern;
+        if (key == QLatin1String(entry.key)) return entry.pattern;
     return Pattern::OneLine;
+}
+
+Pattern pattern() {
+    return patternOfKey(extras::text(kPatternKey).trimmed());
 }
 
 void setPattern(Pattern pattern) {

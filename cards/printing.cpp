@@ -56,6 +56,10 @@ void printCards(game::Game* game) {
     }
     const int count = askCount();
     if (count == 0) return;
+    if (const QString limit = printLimit(seriesForPrinting(), count); !limit.isEmpty()) {
+        dialogs().message(limit, {});
+        return;
+    }
     const QString path = dialogs().saveFile(suggestedPath(), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     auto writer = std::make_unique<SheetWriter>(withPdfSuffix(path), seriesForPrinting(),

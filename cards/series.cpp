@@ -37,11 +37,15 @@ QString series() {
 
 bool setSeries(const QString& code) {
     const QString kept = seriesCode(code);
-    return !kept.isEmpty() && extras::store(kSeriesKey, kept);
+    if (kept.isEmpty() || !extras::store(kSeriesKey, kept)) return false;
+    takeBackDealt(kept);
+    return true;
 }
 
 bool dropSeries() {
-    return extras::forget(kSeriesKey);
+    if (!extras::forget(kSeriesKey)) return false;
+    takeBackDealt({});
+    return true;
 }
 
 QString seriesForPrinting() {

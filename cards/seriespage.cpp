@@ -33,17 +33,25 @@ QString inUseText() {
                    "（印刷した枚数の記録がないため、1〜%2 のどのカードも確認します）")
             .arg(code)
             .arg(kMaxCards);
-    return QStringLiteral("使っているシリーズ：%1（印刷したカード %2 枚）")
+    return QStringLiteral(
+               "使っているシリーズ：%1（印刷したカード %2 枚、スマートフォンに配ったカード %3 枚）")
         .arg(code)
-        .arg(printedCount(code));
+        .arg(printedCount(code))
+        .arg(dealtCount(code));
 }
 
 // What a change of series leaves behind, for the question before it.
 QString oldCardsWarning() {
     const QString code = series();
-    return code.isEmpty()
-               ? QString()
-               : QStringLiteral("\nシリーズ %1 で印刷したカードは確認できなくなります。").arg(code);
+    if (code.isEmpty()) return {};
+    QString warning =
+        QStringLiteral("\nシリーズ %1 で印刷したカードは確認できなくなります。").arg(code);
+    if (const int dealt = dealtCount(code))
+        warning += QStringLiteral(
+                       "\nスマートフォンに配ったカード %1 "
+                       "枚は回収されます（スマートフォンに知らせます）。")
+                       .arg(dealt);
+    return warning;
 }
 
 class SeriesPage : public QWidget {
@@ -77,6 +85,8 @@ public:
         connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
             if (key.startsWith(QLatin1String("cards/"))) m_inUse->setText(inUseText());
         });
+        connect(&phoneCards(), &PhoneCards::changed, this,
+                [this] { m_inUse->setText(inUseText()); });
         m_inUse->setText(inUseText());
     }
 

@@ -32,4 +32,13 @@ bool startNewSeries();
 // Makes series, of which count cards were printed elsewhere, the series in use.
 bool adoptSeries(const QString& series, int count);
 
+// Whether card number of series was dealt to a phone.
+bool isDealt(const QString& series, int number);
+// The most cards a print of series may hold: once phones were dealt the cards after the printed
+// ones, no more than were printed (prints always start at card 1). Empty when any count may be
+// printed, else why no more.
+QString printLimit(const QString& series, int count);
+// Takes back the cards dealt to phones and their claims when series is no longer the one in use.
+void takeBackDealt(const QString& series);
+
 }  // namespace cards

@@ -34,6 +34,11 @@ QString reachDetail(const Check& check) {
 
 }  // namespace
 
+QString bingoLine(const Check& check) {
+    if (!check.bingo()) return QStringLiteral("まだビンゴではありません");
+    return QStringLiteral("ビンゴ（%1 ― %2 個目の抽選）").arg(wonName(check)).arg(check.bingoAfter);
+}
+
 Verdict verdictOf(const Check& check, int drawnCount) {
     if (check.bingo())
         return {QStringLiteral("ビンゴ！"),

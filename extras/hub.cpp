@@ -30,6 +30,11 @@ QAction* ExtrasHub::addAction(const QString& text, const QKeySequence& keys) {
     return action;
 }
 
+void ExtrasHub::setMenuNote(const QString& note) {
+    const QString name = QStringLiteral("ゲーム");
+    m_menu->setTitle(note.isEmpty() ? name : QStringLiteral("%1（%2）").arg(name, note));
+}
+
 void ExtrasHub::addSettingsPage(const QString& title, PageMaker make) {
     m_pages.push_back({title, std::move(make)});
 }

@@ -25,6 +25,8 @@ public:
     QMenu* menu() const { return m_menu; }
     // An entry of ゲーム, above 拡張設定...; its keys work with the menu bar hidden too.
     QAction* addAction(const QString& text, const QKeySequence& keys = {});
+    // What the menu's title says besides its name, 「ゲーム（申告 2）」; empty for the name alone.
+    void setMenuNote(const QString& note);
 
     // A page of 拡張設定, made anew each time the window opens; it applies its changes at once.
     using PageMaker = std::function<QWidget*()>;

@@ -93,6 +93,9 @@ void Game::follow() {
     connect(w->result, &Canvas::paint, this, [this] { setNumberCheck(false); });
     // The look has no event of its own; each change of it repaints the game area.
     w->content()->installEventFilter(this);
+    m_fullScreen = fullScreen();
+    m_frame = w;
+    m_frame->installEventFilter(this);
 }
 
 // A click's own action runs first, so what it changed is seen here.
@@ -124,7 +127,17 @@ void Game::setNumberCheck(bool shown) {
     emit numberCheckChanged(shown);
 }
 
+// The main window's own events come while it is destroyed too: they are read as a QWidget's.
 bool Game::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_frame) {
+        const bool fullScreen = m_frame->windowState() & Qt::WindowFullScreen;
+        if (event->type() == QEvent::Resize) placeCorner();
+        if (event->type() == QEvent::WindowStateChange && fullScreen != m_fullScreen) {
+            m_fullScreen = fullScreen;
+            emit fullScreenChanged(m_fullScreen);
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Paint) {
         if (const Look now = look(); !(now == m_look)) {
             m_look = now;
@@ -300,6 +313,27 @@ void Game::setFullScreen(bool on) {
 
 void Game::setMenuBarShown(bool on) {
     m_window->setMenuBarVisible(on);
+}
+
+void Game::showInCorner(QWidget* notice) {
+    if (std::find(m_corner.begin(), m_corner.end(), notice) == m_corner.end()) {
+        notice->setParent(m_frame);
+        m_corner.push_back(notice);
+    }
+    placeCorner();
+}
+
+void Game::placeCorner() {
+    constexpr int kMargin = 12;
+    std::erase_if(m_corner, [](const QPointer<QWidget>& notice) { return notice.isNull(); });
+    int top = kMargin;
+    for (const QPointer<QWidget>& notice : m_corner) {
+        const QSize size = notice->sizeHint();
+        notice->setGeometry(m_frame->width() - size.width() - kMargin, top, size.width(),
+                            size.height());
+        notice->raise();
+        top += size.height() + kMargin;
+    }
 }
 
 }  // namespace game

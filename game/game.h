@@ -87,6 +87,10 @@ public:
     bool fullScreen() const;
     void setFullScreen(bool on);
     void setMenuBarShown(bool on);
+    // Keeps an extra's own small notice in the top right corner of the main window, over the
+    // game, while it lives; placed anew when the window changes size, and when shown again
+    // (after a change of its text).
+    void showInCorner(QWidget* notice);
 
     // What is shown over the game on the hall screen.
     Stage& stage() { return m_stage; }
@@ -109,6 +113,7 @@ signals:
     void numberCheckChanged(bool shown);
     // The background colour, the metal or the number font changed.
     void lookChanged();
+    void fullScreenChanged(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +123,7 @@ private:
     void followControls();
     void recheck();
     void setNumberCheck(bool shown);
+    void placeCorner();
 
     MainWin* m_window;
     Stage m_stage;
@@ -126,6 +132,9 @@ private:
     bool m_continuous;
     bool m_numberCheck = false;
     Look m_look;
+    QWidget* m_frame = nullptr;  // the main window, as a widget
+    bool m_fullScreen = false;
+    std::vector<QPointer<QWidget>> m_corner;
 };
 
 }  // namespace game

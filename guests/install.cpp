@@ -1,8 +1,12 @@
+#include <QAction>
+
 #include "cards/cards.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "guests/card.h"
+#include "guests/claimswindow.h"
 #include "guests/guests.h"
+#include "guests/hostclaims.h"
 #include "guests/onscreen.h"
 #include "guests/service.h"
 #include "guests/settingspage.h"
@@ -19,9 +23,13 @@ void install(game::Game& game, ExtrasHub& hub) {
     auto* service = new GuestService(game);
     // The cards are made for one highest number; another game has none.
     service->setCards(cards::kMaxCards, cardJson, [&game] {
-        return game.max() == cards::kGameMax ? cards::series() : QString();
+        return game.max() == cards::kGameMax ? cards::seriesForPhones() : QString();
     });
     showOnAudience(game, service);
+    auto* claims = new HostClaims(game, hub);
+    QAction* list =
+        hub.addAction(QStringLiteral("申告一覧..."), QKeySequence(QStringLiteral("Ctrl+L")));
+    QObject::connect(list, &QAction::triggered, claims, [claims] { ClaimsWindow::open(*claims); });
     hub.addSettingsPage(QStringLiteral("参加者用ページ"),
                         [service] { return makeSettingsPage(service); });
 }

@@ -26,7 +26,8 @@ bool sameCode(const QByteArray& given, const QByteArray& code) {
 
 Route route(const Request& request, const QByteArray& code, int highestCard,
             const QByteArray& retired) {
-    if (request.method != "GET") return {Route::Forbidden};
+    const bool post = request.method == "POST";
+    if (request.method != "GET" && !post) return {Route::Forbidden};
     QByteArray path = request.target;
     if (const int query = path.indexOf('?'); query >= 0) path.truncate(query);
     const qsizetype end = path.indexOf('/', 1);
@@ -36,6 +37,8 @@ Route route(const Request& request, const QByteArray& code, int highestCard,
     if (!sameCode(given, code))
         return {isAccessCode(QString::fromLatin1(given)) ? Route::WrongCode : Route::NotFound};
     const QByteArray rest = path.mid(end + 1);
+    if (post)
+        return {rest == "deal" ? Route::Deal : rest == "claim" ? Route::Claim : Route::Forbidden};
     if (rest.isEmpty()) return {Route::Page};
     if (rest == "live") return {Route::Live};
     if (rest.startsWith("card/"))

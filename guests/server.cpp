@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "guests/body.h"
+#include "guests/desk.h"
 #include "guests/localnet.h"
 #include "guests/request.h"
 #include "guests/routes.h"
@@ -67,7 +69,10 @@ GuestServer::GuestServer(Limits limits)
       m_now(steadyMs),
       m_rate(limits.burst, limits.perSecond),
       m_wrongCodes(limits.wrongCodeBurst, limits.wrongCodesPerSecond),
-      m_page(loadPage()) {}
+      m_page(loadPage()),
+      m_desk(new Desk(this)) {
+    connect(m_desk, &Desk::tell, this, &GuestServer::broadcast);
+}
 
 GuestServer::~GuestServer() {
     closeAll();
@@ -178,7 +183,7 @@ void GuestServer::onReadable(QTcpSocket* socket) {
         socket->skip(socket->bytesAvailable());
         return;
     }
-    client.head += socket->read(kMaxHeadBytes + 1 - client.head.size());
+    client.head += socket->read(kMaxHeadBytes + kMaxBodyBytes + 1 - client.head.size());
     answer(socket, client);
 }
 
@@ -205,6 +210,9 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
                 return reply(socket, client, "200 OK", "application/json",
                              m_makeCard(series, wanted.card));
             return reply(socket, client, "404 Not Found");
+        case Route::Deal:
+        case Route::Claim:
+            return post(socket, client, request, wanted.kind);
         case Route::Forbidden:
             return reply(socket, client, "403 Forbidden");
         case Route::NotFound:
@@ -242,7 +250,7 @@ void GuestServer::goLive(QTcpSocket* socket, Client& client) {
     client.head.clear();
     socket->write("HTTP/1.1 200 OK\r\n" + commonHeaders +
                   "Content-Type: text/event-stream; charset=utf-8\r\n\r\nretry: 3000\n\n" +
-                  m_updates.joining());
+                  m_updates.joining() + m_desk->joining());
 }
 
 void GuestServer::publishState(View view) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "guests/ratelimit.h"
+#include "guests/request.h"
+#include "guests/routes.h"
 #include "guests/updates.h"
 
 class QTcpServer;
@@ -23,6 +25,8 @@ class QTimer;
 // guest's phone is outside input: every request, connection and queue is bounded, and a client
 // that is slow or too many is dropped, never waited on.
 namespace guests {
+
+class Desk;
 
 struct Limits {
     int maxClients = 5000;      // a hall of 3000 phones with their pages and cards besides
@@ -76,7 +80,7 @@ signals:
     void listening(const QList<QHostAddress>& addresses, quint16 port, const QString& problem);
 
 private:
-    enum class Phase { Reading, Live, Closing };
+    enum class Phase { Reading, Live, Closing, Answering };
     struct Client {
         Phase phase = Phase::Reading;
         qint64 since = 0;
@@ -92,6 +96,8 @@ private:
     void reply(QTcpSocket* socket, Client& client, const QByteArray& status,
                const QByteArray& type = {}, const QByteArray& body = {});
     void goLive(QTcpSocket* socket, Client& client);
+    // A deal or a claim, answered once its body is whole and what it changed is kept.
+    void post(QTcpSocket* socket, Client& client, const Request& request, Route::Kind kind);
     void broadcast(const QByteArray& frame);
     void drop(QTcpSocket* socket);
     void closeAll();
@@ -110,6 +116,7 @@ private:
     Updates m_updates;
     int m_highestCard = 0;
     CardMaker m_makeCard;
+    Desk* m_desk;
     std::vector<std::unique_ptr<QTcpServer>> m_listeners;
     QHash<QTcpSocket*, Client> m_clients;
     QHash<QHostAddress, int> m_livePerAddress;

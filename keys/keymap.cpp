@@ -63,6 +63,7 @@ const QVector<KeyLine>& keyLines() {
         {QStringLiteral("F11"), QStringLiteral("フルスクリーンの切り替え")},
         {QStringLiteral("F1 / ?"), QStringLiteral("この一覧")},
         {QStringLiteral("Ctrl+K"), QStringLiteral("カードを確認")},
+        {QStringLiteral("Ctrl+L"), QStringLiteral("申告一覧")},
         {QStringLiteral("Ctrl+Backspace"), QStringLiteral("最後の番号を取り消す")},
         {QStringLiteral("Ctrl+Q"), QStringLiteral("終了")},
     };

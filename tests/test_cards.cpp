@@ -293,7 +293,8 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     auto* note = settings->findChild<QLabel*>("seriesNote");
     auto* fresh = settings->findChild<QPushButton*>("newSeries");
-    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF（印刷したカード 120 枚）"));
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF（印刷したカード 120 "
+                                    "枚、スマートフォンに配ったカード 0 枚）"));
     QCOMPARE(fresh->text(), QString("新しいシリーズにする..."));
 
     f.dialogs.answers = {1};
@@ -308,7 +309,10 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     const QString made = cards::series();
     QVERIFY(made != "K7QF" && made.size() == 4);
     QCOMPARE(cards::printedCount(made), 0);
-    QCOMPARE(inUse->text(), QString("使っているシリーズ：%1（印刷したカード 0 枚）").arg(made));
+    QCOMPARE(
+        inUse->text(),
+        QString("使っているシリーズ：%1（印刷したカード 0 枚、スマートフォンに配ったカード 0 枚）")
+            .arg(made));
 
     auto* code = settings->findChild<QLineEdit*>("series");
     auto* count = settings->findChild<QSpinBox*>("printedCount");
@@ -328,7 +332,10 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     QCOMPARE(cards::series(), QString("K9X"));
     QCOMPARE(cards::printedCount("K9X"), 40);
     QCOMPARE(cards::printedCount("K7QF"), 120);
-    QCOMPARE(inUse->text(), QString("使っているシリーズ：K9X（印刷したカード 40 枚）"));
+    QCOMPARE(
+        inUse->text(),
+        QString(
+            "使っているシリーズ：K9X（印刷したカード 40 枚、スマートフォンに配ったカード 0 枚）"));
 }
 
 void TestCards::patternsOfPlay_data() {

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -58,6 +59,7 @@ private slots:
     void restorePutsAGameBack();
     void pressActsOnlyWhenTheHostCould();
     void stagePiecesKeepTheirOwners();
+    void aNoticeKeepsToTheTopRightCorner();
     void boardGeometry_data();
     void boardGeometry();
 };
@@ -222,6 +224,34 @@ void TestGame::stagePiecesKeepTheirOwners() {
     QVERIFY(stage.shows(game::Stage::Piece::Card));
     stage.hide(game::Stage::Piece::Invitation);
     QCOMPARE(changed.size(), 3);
+}
+
+void TestGame::aNoticeKeepsToTheTopRightCorner() {
+    // An extra's notice sits in the main window's top right corner, over the game, and stays
+    // there when the window changes size or goes full screen, which is announced.
+    Fixture f;
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    QSignalSpy fullScreen(&face, &game::Game::fullScreenChanged);
+    auto* notice = new QLabel(QStringLiteral("申告 2"));
+    face.showInCorner(notice);
+    QCOMPARE(notice->parentWidget(), w);
+    const auto inCorner = [&] {
+        const QRect at = notice->geometry();
+        return at.right() < w->width() && at.right() > w->width() - 30 && at.top() < 30 &&
+               at.width() >= notice->sizeHint().width();
+    };
+    QVERIFY(inCorner());
+    w->resize(w->width() + 200, w->height() + 100);
+    QTRY_VERIFY(inCorner());
+    face.setFullScreen(true);
+    QTRY_COMPARE(fullScreen.size(), 1);
+    QCOMPARE(fullScreen[0][0].toBool(), true);
+    QTRY_VERIFY(inCorner());
+    face.setFullScreen(false);
+    QTRY_COMPARE(fullScreen.size(), 2);
+    delete notice;
+    w->resize(w->width() - 200, w->height() - 100);
 }
 
 void TestGame::boardGeometry_data() {

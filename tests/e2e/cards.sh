@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Bingo cards on the real program: printed and checked from the command line without a window,
-# and checked in the game with Ctrl+K after a few draws, in the audience window too; a card never
+# and checked in the game with Ctrl+K after a few draws; a card never
 # printed refused, a bingo on each pattern of play, and record.csv of two games read back by
 # Python's csv module.
 #
@@ -77,13 +77,6 @@ card_shown() {
     marked "$work/check.png"
 }
 
-audience_window() { xdotool search --onlyvisible --name '^Korimbo 観客用$' 2>/dev/null | head -n 1; }
-
-audience_card_shown() {
-    import -window "$(audience_window)" "$work/audience.png" 2>/dev/null || return 1
-    marked "$work/audience.png"
-}
-
 step_check_window() {
     start_program || { not_ok "start" "no window named Korimbo within 60 s"; return; }
     wait_for 20 board_settled || { not_ok "start" "the board did not hold still"; return; }
@@ -103,21 +96,6 @@ step_check_window() {
         ok "Ctrl+K, 1, Enter shows card 1 with its drawn numbers marked"
     else
         not_ok "check window" "no marked card in the window within 10 s"
-        return
-    fi
-    xdotool windowfocus "$window" 2>/dev/null
-    xdotool key F5
-    if ! wait_for 10 test -n "$(audience_window)"; then
-        not_ok "audience" "no window Korimbo 観客用 within 10 s of F5"
-        return
-    fi
-    xdotool windowfocus "$(check_window)" 2>/dev/null
-    xdotool key Return
-    if wait_for 10 audience_card_shown; then
-        keep "$work/audience.png" audience-card.png
-        ok "with the audience window open, a checked card shows there too"
-    else
-        not_ok "audience" "the audience window showed no card within 10 s"
     fi
 }
 

@@ -1,23 +1,33 @@
 #!/usr/bin/env python3
 """A guest's phone: a headless Chromium at phone size, driven over its debugging pipe.
 
-    phone.py URL STEP...    each STEP one of
+    phone.py [--profile DIR] [--from ADDRESS] URL STEP...    each STEP one of
         wait:JS      until the expression is true (at most 20 s)
         print:JS     prints the expression's value on a line
         type:TEXT    types into the focused field, then Enter
         focus:ID     focuses the element with that id
+        click:ID     clicks the element with that id
+        reload       loads the page again
         shot:FILE    saves a screenshot (PNG)
 
-Exits 1 with a message when a step fails. Chromium reaches nothing but 127.0.0.1: every other host
-goes to a proxy that does not exist and no name is ever looked up.
+--profile keeps the browser's profile (its localStorage) in DIR from one run to the next, as a
+phone keeps it. --from makes the phone another guest: it opens the page at ADDRESS (another
+loopback address, same port) and the program sees its requests come from there.
+
+Exits 1 with a message when a step fails. Chromium reaches nothing but the loopback: every other
+host goes to a proxy that does not exist and no name is ever looked up.
 """
 import base64
+import contextlib
 import json
 import os
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import urllib.parse
 
 FLAGS = [
     "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
@@ -29,8 +39,48 @@ FLAGS = [
 ]
 
 
+def flags(address):
+    if address is None:
+        return FLAGS
+    more = {"--proxy-bypass-list=127.0.0.1": "--proxy-bypass-list=127.0.0.1;" + address,
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1":
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE " + address}
+    return [more.get(flag, flag) for flag in FLAGS]
+
+
+class Relay:
+    """Listens on ADDRESS at the page's port and passes each connection on from ADDRESS."""
+
+    def __init__(self, address, port):
+        self.address, self.port = address, port
+        self.listener = socket.create_server((address, port))
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                phone, _ = self.listener.accept()
+            except OSError:
+                return
+            program = socket.create_connection(("127.0.0.1", self.port),
+                                               source_address=(self.address, 0))
+            for source, sink in ((phone, program), (program, phone)):
+                threading.Thread(target=self.pump, args=(source, sink), daemon=True).start()
+
+    @staticmethod
+    def pump(source, sink):
+        with contextlib.suppress(OSError):
+            while data := source.recv(65536):
+                sink.sendall(data)
+        with contextlib.suppress(OSError):
+            sink.shutdown(socket.SHUT_WR)
+
+    def close(self):
+        self.listener.close()
+
+
 class Phone:
-    def __init__(self, profile):
+    def __init__(self, profile, address=None):
         to_browser_r, to_browser_w = os.pipe()
         from_browser_r, from_browser_w = os.pipe()
 
@@ -41,7 +91,7 @@ class Phone:
             os.dup2(answers, 4)
 
         self.process = subprocess.Popen(
-            ["chromium", "--user-data-dir=" + profile] + FLAGS, preexec_fn=pipes,
+            ["chromium", "--user-data-dir=" + profile] + flags(address), preexec_fn=pipes,
             close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser_r)
         os.close(from_browser_w)
@@ -115,9 +165,14 @@ class Phone:
             self.process.kill()
 
 
-def run(url, steps):
-    with tempfile.TemporaryDirectory() as profile:
-        phone = Phone(profile)
+def run(url, steps, profile=None, address=None):
+    relay = None
+    if address:
+        parts = urllib.parse.urlsplit(url)
+        relay = Relay(address, parts.port)
+        url = parts._replace(netloc="%s:%d" % (address, parts.port)).geturl()
+    with tempfile.TemporaryDirectory() as scratch:
+        phone = Phone(profile or scratch, address)
         try:
             phone.open(url)
             for step in steps:
@@ -130,17 +185,32 @@ def run(url, steps):
                     phone.type(argument)
                 elif kind == "focus":
                     phone.evaluate("document.getElementById(%s).focus()" % json.dumps(argument))
+                elif kind == "click":
+                    phone.evaluate("document.getElementById(%s).click()" % json.dumps(argument))
+                elif kind == "reload":
+                    phone.call("Page.reload", ignoreCache=True)
+                    time.sleep(0.5)
                 elif kind == "shot":
                     phone.shot(argument)
                 else:
                     raise RuntimeError("unknown step " + step)
         finally:
             phone.close()
+            if relay:
+                relay.close()
+
+
+def main(arguments):
+    options = {}
+    while arguments and arguments[0] in ("--profile", "--from"):
+        options[arguments[0][2:]] = arguments[1]
+        arguments = arguments[2:]
+    run(arguments[0], arguments[1:], options.get("profile"), options.get("from"))
 
 
 if __name__ == "__main__":
     try:
-        run(sys.argv[1], sys.argv[2:])
+        main(sys.argv[1:])
     except RuntimeError as error:
         print("phone: " + str(error), file=sys.stderr)
         sys.exit(1)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+// What the server answers a phone's POST: a status line and a small JSON object.
+namespace guests {
+
+struct Answer {
+    QByteArray status;
+    QJsonObject json;
+    QByteArray body() const { return QJsonDocument(json).toJson(QJsonDocument::Compact); }
+};
+
+// A refusal the page shows as it is.
+inline Answer refusal(const QByteArray& status, const QString& why) {
+    return {status, {{"refused", why}}};
+}
+
+}  // namespace guests

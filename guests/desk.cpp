@@ -1,0 +1,59 @@
+#include "guests/desk.h"
+
+#include <memory>
+
+#include "cards/cards.h"
+
+namespace guests {
+
+Desk::Desk(QObject* parent, DealingLimits dealing, ClaimLimits claims)
+    : QObject(parent), m_dealing(dealing), m_claims(claims), m_keeping(new QObject) {
+    connect(&cards::phoneCards(), &cards::PhoneCards::kept, this, &Desk::follow);
+    m_keeper.setObjectName(QStringLiteral("guests-keeper"));
+    m_keeping->moveToThread(&m_keeper);
+    m_keeper.start();
+}
+
+Desk::~Desk() {
+    m_keeper.quit();
+    m_keeper.wait();
+    delete m_keeping;
+}
+
+void Desk::take(Route::Kind kind, const QByteArray& body, const QHostAddress& from,
+                const View& view, qint64 nowMs, Reply reply) {
+    const Answer answer = kind == Route::Deal ? m_dealing.deal(body, from, nowMs)
+                                              : m_claims.claim(body, from, view, nowMs);
+    // A refusal changed nothing and is answered at once.
+    if (answer.status != "200 OK") return reply(answer);
+    m_waiting.emplace_back(answer, std::move(reply));
+    keepSoon();
+}
+
+// The requests that came while a write was made wait for the next one. A write that fails
+// leaves the change in memory, and the host is told: the phones go on.
+void Desk::keepSoon() {
+    if (m_writing || m_waiting.empty()) return;
+    m_writing = true;
+    auto batch = std::make_shared<Waiting>(std::exchange(m_waiting, {}));
+    QMetaObject::invokeMethod(m_keeping, [this, batch] {
+        cards::keepDealt();
+        QMetaObject::invokeMethod(this, [this, batch] {
+            for (const auto& [answer, reply] : *batch) reply(answer);
+            m_writing = false;
+            keepSoon();
+        });
+    });
+}
+
+void Desk::follow() {
+    if (const QByteArray frames = m_feed.update(cards::phonesNow()); !frames.isEmpty())
+        emit tell(frames);
+}
+
+QByteArray Desk::joining() {
+    if (!m_feed.known()) m_feed.update(cards::phonesNow());
+    return m_feed.joining();
+}
+
+}  // namespace guests

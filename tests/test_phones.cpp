@@ -1,0 +1,561 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+#include <QTreeWidget>
+#include <atomic>
+
+#include "audience/audience.h"
+#include "cards/cards.h"
+#include "cards/commandline.h"
+#include "cards/seriesstore.h"
+#include "extras/extrasettings.h"
+#include "extras/hub.h"
+#include "game/game.h"
+#include "guests/claimswindow.h"
+#include "guests/guests.h"
+#include "guests/server.h"
+#include "journal/journal.h"
+#include "mainwin/mainwin.h"
+#include "platform/files.h"
+#include "settings/defwin.h"
+#include "tests/support/extras.h"
+#include "tests/support/fixture.h"
+#include "tests/support/prizes.h"
+#include "tests/support/spin.h"
+
+using namespace guests;
+
+namespace {
+
+const QByteArray code = "abc234";
+const QHostAddress phoneA("127.0.0.2");
+const QHostAddress phoneB("127.0.0.3");
+constexpr int kPrinted = 20;
+
+// One request from a phone at from, and all the server answered before it closed.
+QByteArray ask(quint16 port, const QByteArray& request, const QHostAddress& from = phoneA) {
+    QTcpSocket socket;
+    socket.bind(from);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(2000)) return {};
+    socket.write(request);
+    QByteArray heard;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        heard += socket.readAll();
+    return heard + socket.readAll();
+}
+
+QByteArray post(const QByteArray& target, const QByteArray& body,
+                const QByteArray& headers = "Content-Type: application/json\r\n") {
+    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray statusOf(const QByteArray& heard) {
+    return heard.left(heard.indexOf("\r\n"));
+}
+
+QJsonObject jsonOf(const QByteArray& heard) {
+    return QJsonDocument::fromJson(heard.mid(heard.indexOf("\r\n\r\n") + 4)).object();
+}
+
+QByteArray claimBody(int card, const QString& token) {
+    return QJsonDocument(QJsonObject{{"card", card}, {"token", token}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The numbers of the top row of a card: drawn, they give it a bingo.
+std::vector<game::Drawn> topRowOf(int number) {
+    const cards::Card card = cards::deal("K7QF", number);
+    std::vector<game::Drawn> drawn;
+    for (const int cell : card[0]) drawn.push_back({cell, Qt::blue});
+    return drawn;
+}
+
+void useSeries() {
+    cards::setSeries("K7QF");
+    extras::store("cards/printed/K7QF", kPrinted);
+}
+
+// The guests' server alone on a thread of its own, on 127.0.0.1, with a clock the test moves.
+class Server {
+public:
+    Server() : server(new GuestServer) {
+        server->setClock([this] { return now.load(); });
+        server->setCards(cards::kMaxCards, [](const QString&, int) { return QByteArray("{}"); });
+        server->moveToThread(&thread);
+        thread.start();
+        QSignalSpy listening(server, &GuestServer::listening);
+        call([&] {
+            server->start([] { return QList{QHostAddress(QHostAddress::LocalHost)}; }, 0, code);
+        });
+        if (!listening.isEmpty() || listening.wait(5000)) port = listening[0][1].value<quint16>();
+    }
+    ~Server() {
+        call([this] { server->stop(); });
+        thread.quit();
+        thread.wait();
+        delete server;
+    }
+    template <typename F>
+    void call(F&& job) {
+        QMetaObject::invokeMethod(server, std::forward<F>(job), Qt::BlockingQueuedConnection);
+    }
+    void show(std::vector<game::Drawn> drawn) {
+        call([&] { server->publishState({75, drawn, {}, "playing", "K7QF", "line"}); });
+    }
+    QJsonObject deal(const QHostAddress& from) {
+        return jsonOf(ask(port, post('/' + code + "/deal", "{}"), from));
+    }
+
+    std::atomic<qint64> now{1000};
+    QThread thread;
+    GuestServer* server;
+    quint16 port = 0;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString gameMenuTitle(MainWin* w) {
+    return hubOf(w).menu()->title();
+}
+
+QAction* entry(MainWin* w, const QString& text) {
+    for (QAction* action : hubOf(w).menu()->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+QPushButton* button(QWidget* window, const QString& text) {
+    for (QPushButton* found : window->findChildren<QPushButton*>())
+        if (found->text() == text) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestPhones : public QObject {
+    Q_OBJECT
+private slots:
+    void dealtCardsFollowThePrintedOnes();
+    void dealing_data();
+    void dealing();
+    void theFileIsReadDefensively_data();
+    void theFileIsReadDefensively();
+    void aNewSeriesTakesTheCardsBack();
+    void aPrintStopsShortOfTheDealtCards_data();
+    void aPrintStopsShortOfTheDealtCards();
+    void hostileClaims_data();
+    void hostileClaims();
+    void cardsAndClaimsOutliveARestart();
+    void aClaimGoesToTheHostAndTheAnswerBack();
+    void aNewGameClearsTheClaimsAndKeepsTheCards();
+};
+
+void TestPhones::dealtCardsFollowThePrintedOnes() {
+    // Each phone gets the next card after the printed ones, with a token of its own; a dealt card
+    // counts as issued, and only its token holds it.
+    Fixture f;
+    useSeries();
+    const cards::Dealt first = cards::dealToPhone();
+    const cards::Dealt second = cards::dealToPhone();
+    QCOMPARE(first.number, kPrinted + 1);
+    QCOMPARE(second.number, kPrinted + 2);
+    QCOMPARE(first.token.size(), 32);
+    QVERIFY(first.token != second.token);
+    QCOMPARE(cards::dealtCount("K7QF"), 2);
+    QVERIFY(cards::isIssued("K7QF", kPrinted + 2));
+    QVERIFY(!cards::isIssued("K7QF", kPrinted + 3));
+    QVERIFY(cards::holdsCard("K7QF", first.number, first.token));
+    QVERIFY(!cards::holdsCard("K7QF", first.number, second.token));
+    QVERIFY(!cards::holdsCard("K7QF", 5, first.token));
+    QVERIFY(!cards::holdsCard("K9X", first.number, first.token));
+    QVERIFY(cards::keepDealt());
+    const QByteArray kept = fileBytes(f.path("cards-dealt.txt"));
+    QVERIFY(kept.contains("card 21 "));
+    QVERIFY(!kept.contains(first.token));
+    // With more cards counted as printed, the next phone's card still comes after the dealt ones.
+    extras::store("cards/printed/K7QF", kPrinted + 1);
+    QCOMPARE(cards::dealToPhone().number, kPrinted + 3);
+}
+
+void TestPhones::dealing_data() {
+    QTest::addColumn<QString>("printed");  // "none" for a series printed before counts were kept
+    QTest::addColumn<int>("asks");
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a phone's first card") << "20" << 1 << QByteArray("200 OK") << "";
+    QTest::newRow("three cards for one phone at most")
+        << "20" << 4 << QByteArray("429 Too Many Requests")
+        << "このスマートフォンにはもうカードを配れません。係の人に声をかけてください。";
+    QTest::newRow("the series used up")
+        << "9999" << 1 << QByteArray("409 Conflict")
+        << "配れるカードがもうありません（シリーズ K7QF は No. 9999 まで使いました）。"
+           "係の人に声をかけてください。";
+    QTest::newRow("the last card of the series") << "9998" << 1 << QByteArray("200 OK") << "";
+    QTest::newRow("no count of the printed cards")
+        << "none" << 1 << QByteArray("409 Conflict")
+        << "このシリーズは印刷した枚数の記録がないため、カードを配れません。係の人に声をかけてく"
+           "ださい。";
+}
+
+void TestPhones::dealing() {
+    // A phone is dealt a few cards at most, and is told plainly when the series has none left.
+    QFETCH(QString, printed);
+    QFETCH(int, asks);
+    QFETCH(QByteArray, status);
+    QFETCH(QString, said);
+    Fixture f;
+    cards::setSeries("K7QF");
+    if (printed != "none") extras::store("cards/printed/K7QF", printed.toInt());
+    Server server;
+    server.show({});
+    QByteArray heard;
+    for (int i = 0; i < asks; ++i) {
+        server.now += 2000;
+        heard = ask(server.port, post('/' + code + "/deal", "{}"));
+    }
+    QCOMPARE(statusOf(heard), "HTTP/1.1 " + status);
+    if (!said.isEmpty()) QCOMPARE(jsonOf(heard)["refused"].toString(), said);
+    if (status != "200 OK") return;
+    const QJsonObject card = jsonOf(heard);
+    QCOMPARE(card["number"].toInt(), std::min(printed.toInt(), 9998) + 1);
+    QCOMPARE(card["cells"][0][0].toInt(), cards::deal("K7QF", card["number"].toInt())[0][0]);
+    QVERIFY(cards::holdsCard("K7QF", card["number"].toInt(), card["token"].toString().toLatin1()));
+    QVERIFY(fileBytes(f.path("cards-dealt.txt"))
+                .contains("card " + QByteArray::number(card["number"].toInt()) + ' '));
+}
+
+void TestPhones::theFileIsReadDefensively_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<int>>("dealt");
+    QTest::addColumn<int>("claims");
+    const QByteArray salt = "salt " + QByteArray(64, 'a') + '\n';
+    const QByteArray hash = QByteArray(64, 'b');
+    const QByteArray head = "korimbo-dealt 1\nseries K7QF\ndeck 01234567\n";
+    QTest::newRow("sound") << head + salt + "card 21 " + hash + "\ncard 22 " + hash +
+                                  "\nclaim 1 21 5 2026-12-18T22:38:08 open\n"
+                           << QList<int>{21, 22} << 1;
+    QTest::newRow("damaged lines are left out")
+        << head + salt + "card 21 " + hash + "\ncard x " + hash + "\ncard 21 " + hash +
+               "\ncard 10000 " + hash +
+               "\n\x01\xff garbage\nclaim 1 23 5 2026-12-18T22:38:08 open" +
+               "\nclaim 2 21 5 yesterday open\nclaim 3 21 5 2026-12-18T22:38:08 open\n"
+        << QList<int>{21} << 1;
+    QTest::newRow("a torn last line")
+        << head + salt + "card 21 " + hash + "\ncard 22 bb" << QList<int>{21, 22} << 0;
+    QTest::newRow("another series: taken back")
+        << "korimbo-dealt 1\nseries K9X\n" + salt + "card 21 " + hash + '\n'
+        << QList<int>{} << 0;
+    QTest::newRow("no salt: dealt, but no token holds them") << head + "card 21 " + hash + '\n'
+                                                             << QList<int>{21} << 0;
+    QTest::newRow("not a file of ours") << QByteArray("\x89PNG\r\n\x1a\n", 8) << QList<int>{} << 0;
+}
+
+void TestPhones::theFileIsReadDefensively() {
+    // A damaged cards-dealt.txt gives what is sound of it: its cards stay dealt, so that none is
+    // dealt twice, and the program starts all the same.
+    QFETCH(QByteArray, file);
+    QFETCH(QList<int>, dealt);
+    QFETCH(int, claims);
+    Fixture f;
+    f.write("cards-dealt.txt", file);
+    useSeries();
+    QCOMPARE(cards::dealtCount("K7QF"), dealt.size());
+    for (const int number : dealt) QVERIFY(cards::isIssued("K7QF", number));
+    QCOMPARE(cards::phonesNow().claims.size(), claims);
+    const cards::Dealt next = cards::dealToPhone();
+    QVERIFY(!dealt.contains(next.number));
+    QVERIFY(next.number > kPrinted);
+    QVERIFY(cards::holdsCard("K7QF", next.number, next.token));
+}
+
+void TestPhones::aNewSeriesTakesTheCardsBack() {
+    // 「新しいシリーズにする...」 takes back the phones' cards and claims, and the phones hear of
+    // it: their deck is no more.
+    Fixture f;
+    useSeries();
+    Server server;
+    server.show({});
+    const QJsonObject card = server.deal(phoneA);
+    QTcpSocket live;
+    live.connectToHost(QHostAddress::LocalHost, server.port);
+    QVERIFY(live.waitForConnected(2000));
+    live.write("GET /" + code + "/live HTTP/1.1\r\n\r\n");
+    QByteArray heard;
+    QTRY_VERIFY((heard += live.readAll()).contains("event: phones"));
+    QVERIFY(heard.contains(card["deck"].toString().toLatin1()));
+    QVERIFY(cards::startNewSeries());
+    QTRY_VERIFY((heard += live.readAll()).count("event: phones") == 2);
+    QCOMPARE(cards::dealtCount(cards::series()), 0);
+    QVERIFY(!cards::isIssued(cards::series(), card["number"].toInt()));
+    QVERIFY(cards::phonesNow().deck != card["deck"].toString());
+    QVERIFY(fileBytes(f.path("cards-dealt.txt")).contains("series " + cards::series().toLatin1()));
+}
+
+void TestPhones::aPrintStopsShortOfTheDealtCards_data() {
+    QTest::addColumn<int>("dealt");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no card dealt: any count") << 0 << 50 << 0;
+    QTest::newRow("cards dealt: the printed ones again") << 2 << kPrinted << 0;
+    QTest::newRow("cards dealt: one more than printed") << 2 << kPrinted + 1 << 1;
+}
+
+void TestPhones::aPrintStopsShortOfTheDealtCards() {
+    // Prints start at card 1: once phones hold the cards after the printed ones, a print of more
+    // would hand out their cards again, and is refused with the way out.
+    QFETCH(int, dealt);
+    QFETCH(int, count);
+    QFETCH(int, status);
+    Fixture f;
+    useSeries();
+    for (int i = 0; i < dealt; ++i) cards::dealToPhone();
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const QStringList job{"--print-cards", QString::number(count), f.path("cards.pdf")};
+    QCOMPARE(cards::cardJob(job, outStream, errStream), status);
+    QCOMPARE(cards::printedCount("K7QF"), status == 0 ? std::max(count, kPrinted) : kPrinted);
+    if (status == 0) return;
+    QCOMPARE(err.trimmed(),
+             QString("korimbo: シリーズ K7QF の No. 0021 からはスマートフォンに配って"
+                     "いるため、印刷できるのは 20 枚までです。もっと要るときは、拡張"
+                     "設定 → カード で新しいシリーズにしてください。"));
+    QVERIFY(!QFile::exists(f.path("cards.pdf")));
+}
+
+void TestPhones::hostileClaims_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("times");  // the request sent this many times; the last answer counts
+    QTest::addColumn<QByteArray>("status");
+    const QByteArray claim = '/' + code + "/claim";
+    const QByteArray A(32, 'A'), B(32, 'B'), U(32, 'U');
+    // A, B and U stand for phone A's token, phone B's and A's in capitals; phone A's card 21 has a
+    // bingo, phone B's 22 none.
+    const auto row = [](const char* name, const QByteArray& request, const QByteArray& status,
+                        const char* from = "127.0.0.2", int times = 1) {
+        QTest::newRow(name) << request << QString(from) << times << status;
+    };
+    row("wrong code", post("/zzz999/claim", "{\"card\":21,\"token\":\"" + A + "\"}"),
+        "404 Not Found");
+    row("wrong token", post(claim, claimBody(21, QString(32, '0'))), "403 Forbidden");
+    row("missing token", post(claim, "{\"card\":21}"), "400 Bad Request");
+    row("empty token", post(claim, "{\"card\":21,\"token\":\"\"}"), "400 Bad Request");
+    row("another phone's card", post(claim, "{\"card\":21,\"token\":\"" + B + "\"}"),
+        "403 Forbidden", "127.0.0.3");
+    row("a printed card", post(claim, claimBody(5, QString::fromLatin1(A))), "403 Forbidden");
+    row("a card never issued", post(claim, claimBody(500, QString::fromLatin1(A))),
+        "403 Forbidden");
+    row("no bingo yet", post(claim, "{\"card\":22,\"token\":\"" + B + "\"}"), "409 Conflict",
+        "127.0.0.3");
+    row("the same claim again", post(claim, "{\"card\":21,\"token\":\"" + A + "\"}"),
+        "409 Conflict");
+    row("a flood from one address", post(claim, claimBody(21, QString(32, '0'))),
+        "429 Too Many Requests", "127.0.0.9", 6);
+    row("a flood with one card", post(claim, "{\"card\":21,\"token\":\"" + A + "\"}"),
+        "429 Too Many Requests", "127.0.0.2", 4);
+    row("oversized body", post(claim, "{\"card\":21,\"token\":\"" + QByteArray(1100, 'a') + "\"}"),
+        "413 Payload Too Large");
+    row("more than announced", post(claim, "{}").replace("Content-Length: 2", "Content-Length: 1"),
+        "400 Bad Request");
+    row("malformed JSON", post(claim, "{\"card\":21,\"token\":\"" + A + "\""), "400 Bad Request");
+    row("not an object", post(claim, "[21,\"" + A + "\"]"), "400 Bad Request");
+    row("a field more", post(claim, "{\"card\":21,\"token\":\"" + A + "\",\"draws\":1}"),
+        "400 Bad Request");
+    row("card as text", post(claim, "{\"card\":\"21\",\"token\":\"" + A + "\"}"),
+        "400 Bad Request");
+    row("card with a fraction", post(claim, "{\"card\":21.5,\"token\":\"" + A + "\"}"),
+        "400 Bad Request");
+    row("token in capitals", post(claim, "{\"card\":21,\"token\":\"" + U + "\"}"),
+        "400 Bad Request");
+    row("binary body", post(claim, QByteArray("\x00\xff\xfe{", 4)), "400 Bad Request");
+    row("no length", "POST " + claim + " HTTP/1.1\r\nContent-Type: application/json\r\n\r\n{}",
+        "411 Length Required");
+    row("a length that is no number",
+        post(claim, "{}").replace("Content-Length: 2", "Content-Length: +2"), "400 Bad Request");
+    row("chunked",
+        "POST " + claim +
+            " HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "2\r\n{}\r\n0\r\n\r\n",
+        "501 Not Implemented");
+    row("a form of another site", post(claim, "card=21", "Content-Type: text/plain\r\n"),
+        "415 Unsupported Media Type");
+    row("a GET", "GET " + claim + " HTTP/1.1\r\n\r\n", "404 Not Found");
+    row("a PUT", "PUT " + claim + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "403 Forbidden");
+    row("a POST of another path", post('/' + code + "/draw", "{}"), "403 Forbidden");
+}
+
+void TestPhones::hostileClaims() {
+    // Every claim but a sound one from the card's own phone is refused, and changes nothing:
+    // neither the claims list nor cards-dealt.txt.
+    QFETCH(QByteArray, request);
+    QFETCH(QString, from);
+    QFETCH(int, times);
+    QFETCH(QByteArray, status);
+    Fixture f;
+    useSeries();
+    Server server;
+    server.show({});
+    const QJsonObject a = server.deal(phoneA);
+    const QJsonObject b = server.deal(phoneB);
+    QCOMPARE(a["number"].toInt(), 21);
+    server.show(topRowOf(21));
+    const QByteArray first =
+        ask(server.port, post('/' + code + "/claim", claimBody(21, a["token"].toString())));
+    QCOMPARE(statusOf(first), QByteArray("HTTP/1.1 200 OK"));
+    QCOMPARE(jsonOf(first)["order"].toInt(), 1);
+    const QByteArray file = fileBytes(f.path("cards-dealt.txt"));
+    const QList<cards::Claim> claims = cards::phonesNow().claims;
+
+    request.replace(QByteArray(32, 'A'), a["token"].toString().toLatin1())
+        .replace(QByteArray(32, 'B'), b["token"].toString().toLatin1())
+        .replace(QByteArray(32, 'U'), a["token"].toString().toUpper().toLatin1());
+    QByteArray heard;
+    for (int i = 0; i < times; ++i) heard = ask(server.port, request, QHostAddress(from));
+    QCOMPARE(statusOf(heard), "HTTP/1.1 " + status);
+    QCOMPARE(cards::phonesNow().claims, claims);
+    QCOMPARE(fileBytes(f.path("cards-dealt.txt")), file);
+}
+
+void TestPhones::cardsAndClaimsOutliveARestart() {
+    // What phones were dealt and what they claimed is read back from cards-dealt.txt: the same
+    // tokens hold the same cards, and the claims are there in order with their answers.
+    Fixture f;
+    useSeries();
+    const cards::Dealt first = cards::dealToPhone();
+    const cards::Dealt second = cards::dealToPhone();
+    QCOMPARE(cards::addClaim(second.number, 7), 1);
+    QCOMPARE(cards::addClaim(first.number, 8), 2);
+    QVERIFY(cards::keepDealt());
+    QVERIFY(cards::answerClaim(1, cards::Claim::Answer::Refused));
+    const cards::PhonesNow before = cards::phonesNow();
+
+    const QString folder = files::appFolder();
+    QTemporaryDir elsewhere;
+    files::setAppFolder(elsewhere.path());
+    QCOMPARE(cards::phonesNow().dealt, 0);
+    files::setAppFolder(folder);
+
+    const cards::PhonesNow after = cards::phonesNow();
+    QCOMPARE(after.deck, before.deck);
+    QCOMPARE(after.dealt, 2);
+    QCOMPARE(after.claims.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(after.claims[i].order, before.claims[i].order);
+        QCOMPARE(after.claims[i].number, before.claims[i].number);
+        QCOMPARE(after.claims[i].draws, before.claims[i].draws);
+        QCOMPARE(after.claims[i].answer, before.claims[i].answer);
+        QCOMPARE(after.claims[i].at.toSecsSinceEpoch(), before.claims[i].at.toSecsSinceEpoch());
+    }
+    QVERIFY(cards::holdsCard("K7QF", first.number, first.token));
+    QVERIFY(cards::holdsCard("K7QF", second.number, second.token));
+    QCOMPARE(cards::dealToPhone().number, kPrinted + 3);
+}
+
+void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
+    // A phone's claim shows in the ゲーム menu's title (in full screen as a badge in the top right
+    // corner) and in 申告一覧 with its check, and its card on the audience screen; 当選にする
+    // reaches the phone, and the card is recorded with the next prize in record.csv.
+    Fixture f;
+    f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
+    useSeries();
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    extras::store("guests/port", port);
+    extras::store("guests/code", QString::fromLatin1(code));
+    extras::store("guests/on", true);
+    MainWin* w = f.open();
+    audience::install(gameOf(w), hubOf(w));
+    journal::install(gameOf(w), hubOf(w));
+    guests::install(gameOf(w), hubOf(w));
+    QTRY_VERIFY(!ask(port, "GET /" + code + "/ HTTP/1.1\r\n\r\n").isEmpty());
+    const QJsonObject card = jsonOf(ask(port, post('/' + code + "/deal", "{}")));
+    QCOMPARE(card["number"].toInt(), 21);
+    game::Saved saved{75, {}, topRowOf(21), {}};
+    gameOf(w).restore(saved);
+    QTcpSocket live;
+    live.bind(phoneA);
+    live.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(live.waitForConnected(2000));
+    live.write("GET /" + code + "/live HTTP/1.1\r\n\r\n");
+    QByteArray heard;
+    QTRY_VERIFY((heard += live.readAll()).contains("\"drawn\""));
+    QTRY_VERIFY((heard += live.readAll()).contains("event: phones"));
+    QCOMPARE(gameMenuTitle(w), QString("ゲーム"));
+
+    const QByteArray claimed =
+        ask(port, post('/' + code + "/claim", claimBody(21, card["token"].toString())));
+    QCOMPARE(statusOf(claimed), QByteArray("HTTP/1.1 200 OK"));
+    QTRY_COMPARE(gameMenuTitle(w), QString("ゲーム（申告 1）"));
+    auto* badge = w->findChild<QLabel*>("claimsBadge");
+    QVERIFY(badge && !badge->isVisible());
+    gameOf(w).setFullScreen(true);
+    QTRY_VERIFY(badge->isVisible());
+    QCOMPARE(badge->text(), QString("申告 1"));
+    QVERIFY(badge->geometry().right() > w->width() - 30 && badge->geometry().top() < 30);
+    gameOf(w).setFullScreen(false);
+    QTRY_VERIFY(!badge->isVisible());
+    QTRY_VERIFY((heard += live.readAll()).contains("\"answer\":\"open\""));
+    QAction* list = entry(w, "申告一覧...");
+    QVERIFY(list);
+    QCOMPARE(list->shortcut(), QKeySequence("Ctrl+L"));
+    list->trigger();
+    auto* window = w->findChild<ClaimsWindow*>();
+    QVERIFY(window && window->isVisible());
+    QTreeWidgetItem* row = window->list()->topLevelItem(0);
+    QVERIFY(row);
+    QCOMPARE(row->text(0), QString("1"));
+    QCOMPARE(row->text(2), QString("No. 0021"));
+    QCOMPARE(row->text(3), QString("ビンゴ（横 1 ― 5 個目の抽選）"));
+    QCOMPARE(row->text(4), QString("未回答"));
+    QVERIFY(button(window, "却下")->isEnabled());
+    button(window, "会場の画面に出す")->click();
+    QVERIFY(gameOf(w).stage().shows(game::Stage::Piece::Card));
+
+    button(window, "当選にする")->click();
+    QTRY_VERIFY((heard += live.readAll()).contains("\"answer\":\"won\""));
+    QTRY_COMPARE(window->list()->topLevelItem(0)->text(4), QString("当選"));
+    QCOMPARE(gameMenuTitle(w), QString("ゲーム"));
+    QVERIFY(!button(window, "当選にする")->isEnabled());
+
+    scriptPrizeDraw(f, 0);
+    w->sentakuBtn->click();
+    f.advance(4000);
+    QTRY_VERIFY(QString::fromUtf8(fileBytes(f.path("record.csv")))
+                    .contains("\"No. 0021（シリーズ K7QF）\""));
+}
+
+void TestPhones::aNewGameClearsTheClaimsAndKeepsTheCards() {
+    // A new game starts with an empty claims list; the phones keep their cards.
+    Fixture f;
+    useSeries();
+    MainWin* w = f.open();
+    guests::install(gameOf(w), hubOf(w));
+    const cards::Dealt dealt = cards::dealToPhone();
+    QCOMPARE(cards::addClaim(dealt.number, 3), 1);
+    QVERIFY(cards::keepDealt());
+    QTRY_COMPARE(gameMenuTitle(w), QString("ゲーム（申告 1）"));
+    pressStart(f, w);
+    defWin()->PushButton1_Action();
+    QTRY_COMPARE(gameMenuTitle(w), QString("ゲーム"));
+    QVERIFY(cards::phonesNow().claims.isEmpty());
+    QVERIFY(cards::holdsCard("K7QF", dealt.number, dealt.token));
+}
+
+QTEST_MAIN(TestPhones)
+#include "test_phones.moc"
