@@ -2,13 +2,15 @@
 // loopback, and reports how late the game's ticks came and what each settle published. Only
 // 127.0.0.0/8 is used; the probe stops by itself.
 //
-//   online_probe --broker mqtt://127.0.0.1:PORT --user NAME [--spins N] [--faults mosquitto.conf]
+//   online_probe --broker mqtt://127.0.0.1:PORT --user NAME [--spins N]
+//                [--faults mosquitto.conf [--tls-port PORT]]
 //
 // The publishing password is the first line of standard input, never an argument. Each settle
 // is printed as "settle POSITION NUMBER STEADY-MS", for a harness to match against what its
 // subscribers received. With --faults the probe runs that broker itself and takes it through
 // each fault in turn (stopped, started again, frozen for 30 s, a wrong address, a refused TLS
-// handshake, back to the right address), then checks that the broker holds the whole game.
+// handshake, with --tls-port its TLS listener with a certificate the system trusts, back to the
+// right address), then checks that the broker holds the whole game.
 #include <mosquitto.h>
 #include <signal.h>
 
@@ -137,6 +139,7 @@ private:
 struct Phase {
     QString name;
     int spins;
+    QString expected;  // the tab's words at the phase's end, when they are sure
     std::function<void()> begin;
     std::vector<double> lateness;
     int settles = 0;
@@ -157,8 +160,9 @@ public:
         QTimer::singleShot(kProbeLimitMs, this, [this] { finish("the probe ran out of time"); });
     }
 
-    void addPhase(const QString& name, int spins, std::function<void()> begin = {}) {
-        m_phases.push_back({name, spins, std::move(begin), {}, 0, {}, {}});
+    void addPhase(const QString& name, int spins, std::function<void()> begin = {},
+                  const QString& expected = {}) {
+        m_phases.push_back({name, spins, expected, std::move(begin), {}, 0, {}, {}});
     }
     void holdFrozen(Broker* broker) { m_frozen = broker; }
     void run() {
@@ -230,8 +234,8 @@ int Probe::report(bool checkRetained, const online::Address& broker, const QStri
     for (const Phase& phase : m_phases) {
         const int bytes =
             phase.bytes.empty() ? 0 : *std::max_element(phase.bytes.begin(), phase.bytes.end());
-        const bool ok =
-            phase.settles >= phase.spins && percentile(phase.lateness, 0.5) <= 1.0 && bytes <= 300;
+        const bool ok = phase.settles >= phase.spins && percentile(phase.lateness, 0.5) <= 1.0 &&
+                        bytes <= 300 && phase.status.startsWith(phase.expected);
         met = met && ok;
         std::printf("| %s | %d | %.3f ms | %.3f ms | %.3f ms | %d | %s | %s |\n",
                     qPrintable(phase.name), phase.settles, percentile(phase.lateness, 0.5),
@@ -262,6 +266,7 @@ int main(int argc, char** argv) {
     const QString user = argument(arguments, "--user");
     const QString faults = argument(arguments, "--faults");
     const int spins = argument(arguments, "--spins", "20").toInt();
+    const int tlsPort = argument(arguments, "--tls-port", "0").toInt();
     const QString password = QTextStream(stdin).readLine();
     const online::Address broker = online::parseAddress(address, "mqtt", false);
     if (!broker.valid()) {
@@ -300,20 +305,29 @@ int main(int argc, char** argv) {
             probe.addPhase("up", spins);
         } else {
             const auto goTo = [](const QString& to) { extras::store(online::key::broker, to); };
-            probe.addPhase("up", 5);
-            probe.addPhase("stopped", 5, [&faulty] { faulty.stop(); });
-            probe.addPhase("started again", 5, [&faulty] { faulty.start(); });
+            const QString on = QStringLiteral("接続中"), off = QStringLiteral("接続できません");
+            probe.addPhase("up", 4, {}, on);
+            probe.addPhase(
+                "stopped", 4, [&faulty] { faulty.stop(); }, off);
+            probe.addPhase("started again", 4, [&faulty] { faulty.start(); });
             probe.addPhase("frozen (SIGSTOP 30 s)", 1, [&faulty, &probe] {
                 faulty.signal(SIGSTOP);
                 probe.holdFrozen(&faulty);
             });
-            probe.addPhase("wrong address", 5, [goTo] {
-                goTo(QStringLiteral("mqtt://127.0.0.1:%1").arg(closedPort()));
-            });
-            probe.addPhase("TLS refused", 5, [goTo, broker] {
-                goTo(QStringLiteral("mqtts://127.0.0.1:%1").arg(broker.port));
-            });
-            probe.addPhase("right address again", 5, [goTo, address] { goTo(address); });
+            probe.addPhase(
+                "wrong address", 4,
+                [goTo] { goTo(QStringLiteral("mqtt://127.0.0.1:%1").arg(closedPort())); }, off);
+            probe.addPhase(
+                "TLS refused", 4,
+                [goTo, broker] { goTo(QStringLiteral("mqtts://127.0.0.1:%1").arg(broker.port)); },
+                off);
+            if (tlsPort > 0)
+                probe.addPhase(
+                    "TLS, its certificate trusted", 4,
+                    [goTo, tlsPort] { goTo(QStringLiteral("mqtts://127.0.0.1:%1").arg(tlsPort)); },
+                    on);
+            probe.addPhase(
+                "right address again", 4, [goTo, address] { goTo(address); }, on);
         }
         probe.run();
         App::exec();

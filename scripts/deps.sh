@@ -20,7 +20,7 @@ packages=(
 command -v npm >/dev/null || packages+=(npm)
 case "${1:-}" in
   test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
-        curl python3 mosquitto mosquitto-clients gnome-keyring dbus-daemon) ;;
+        curl python3 mosquitto mosquitto-clients gnome-keyring dbus-daemon openssl) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox
          mosquitto mosquitto-clients) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;

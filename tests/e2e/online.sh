@@ -275,22 +275,39 @@ step_broker_restarted() {
     fi
 }
 
+# A certificate authority of the test's own, which the probe's OpenSSL takes as the system's, and
+# the broker's certificate for 127.0.0.1 signed by it.
+make_certificates() {
+    local tls=$work/tls
+    mkdir -p "$tls"
+    openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Korimbo e2e" \
+        -keyout "$tls/ca.key" -out "$tls/ca.pem" &&
+        openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$tls/broker.key" \
+            -out "$tls/broker.csr" &&
+        openssl x509 -req -days 1 -in "$tls/broker.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" \
+            -CAcreateserial -extfile <(echo "subjectAltName=IP:127.0.0.1") -out "$tls/broker.pem"
+}
+
 # The real-clock probe takes a broker of its own through every fault while the game spins.
 step_probe() {
     local probe
     probe=$(dirname "$program")/tests/online_probe
     [ -x "$probe" ] || { not_ok "faults" "no probe at $probe (build the tests)"; return 1; }
-    local config=$work/faulty.conf port
-    port=$(free_port)
+    make_certificates >/dev/null 2>&1 || { not_ok "faults" "openssl made no certificates"; return 1; }
+    local config=$work/faulty.conf port tls_port
+    port=$(free_port) && tls_port=$(free_port)
     sed -e "s#^listener $mqtt_port #listener $port #" -e "/^listener $ws_port/,/^protocol/d" \
         "$broker/mosquitto.conf" >"$config"
+    printf 'listener %s 127.0.0.1\ncertfile %s\nkeyfile %s\n' "$tls_port" \
+        "$work/tls/broker.pem" "$work/tls/broker.key" >>"$config"
     echo "$publish_password" | (cd "$work" && env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
-        DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus timeout 200 "$probe" \
-        --broker "mqtt://127.0.0.1:$port" --user korimbo --faults "$config") >"$work/probe.txt" 2>&1
+        DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus SSL_CERT_FILE=$work/tls/ca.pem \
+        timeout 200 "$probe" --broker "mqtt://127.0.0.1:$port" --user korimbo --faults "$config" \
+        --tls-port "$tls_port") >"$work/probe.txt" 2>&1
     local status=$?
     grep -v '^settle \|^[0-9]*: \|オンライン配信' "$work/probe.txt" | sed -n '/^| broker/,$p' | sed 's/^/e2e:   /'
     if [ "$status" -eq 0 ]; then
-        ok "through a broker stopped, started again, frozen for 30 s, not there and refusing TLS the ticks keep their time and the broker ends with the whole game"
+        ok "through a broker stopped, started again, frozen for 30 s, not there, refusing TLS and then over TLS the ticks keep their time and the broker ends with the whole game"
     else
         not_ok "faults" "the probe missed a target (status $status)"
     fi
@@ -350,7 +367,7 @@ main() {
     mkdir -p "$shots" && shots=$(realpath "$shots")
     e2e_setup || return
     for tool in mosquitto mosquitto_sub mosquitto_pub mosquitto_passwd chromium python3 \
-        dbus-run-session gnome-keyring-daemon; do
+        dbus-run-session gnome-keyring-daemon openssl; do
         command -v "$tool" >/dev/null || { not_ok "set-up" "$tool is not installed"; return; }
     done
     mqtt_port=$(free_port) && ws_port=$(free_port) || { not_ok "set-up" "no free port"; return; }
