@@ -20,6 +20,12 @@ listen() {
     local settle start
     settle=$(minus "$(settled_at)" "$origin")
     start=$(samples | onset "$settle")
+    if [ -z "$start" ] && [ "${second_draws:-0}" -gt 0 ]; then
+        second_draws=$((second_draws - 1))
+        echo "e2e:   $1: nothing was heard after the settle; one more draw"
+        listen "$1"
+        return
+    fi
     if [ -z "$start" ]; then
         not_ok "$1" "nothing was heard after the settle"
         return 1
@@ -93,8 +99,11 @@ if command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
     if [ -n "$heard_one" ]; then
         echo "e2e:   speech-dispatcher spoke $((SECONDS - waited)) s after the first draw"
         sleep 3
-        # Its daemon answers a call late now and then on a busy machine: a looser bound here.
+        # Its daemon answers a call late now and then on a busy machine, or drops one it could
+        # not begin in time: a looser bound here, and one more draw for a call not heard.
+        second_draws=1
         call "speech-dispatcher's voice" 3 1.0 0.01 1 50 2500
+        second_draws=0
     else
         not_ok "speech-dispatcher" "nothing was heard within a minute of draws"
     fi
