@@ -52,13 +52,13 @@ struct Playing {
 };
 
 void play(std::shared_ptr<const Pcm> pcm, std::shared_ptr<Playing> playing, QElapsedTimer asked) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, pcm->rate, pcm->channels};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, pcm->rate, pcm->channels};
     const quint32 slice = pcm->rate * pcm->channels * 2 * kSliceMs / 1000;
     // A short buffer, so the sound starts once its first slices are written.
     pa_buffer_attr buffer{quint32(-1), 2 * slice, 2 * slice, quint32(-1), quint32(-1)};
     int error = 0;
     pa_simple* stream = pa_simple_new(nullptr, "Korimbo", PA_STREAM_PLAYBACK, nullptr, "call",
-                                      &spec, nullptr, &buffer, &error);
+                                      &format, nullptr, &buffer, &error);
     if (!stream) return;
     if (asked.elapsed() <= kLatePlayMs) {
         for (qsizetype at = 0; at < pcm->samples.size() && !playing->stopped; at += slice) {
