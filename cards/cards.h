@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -73,6 +74,8 @@ struct Shape {
     QList<int> lines;
 };
 const QList<Shape>& shapesOf(Pattern pattern);
+// The same shapes as the pages read them: for each, the [row, column] of its cells.
+QJsonArray shapesJson(Pattern pattern);
 
 // How the card stands against the drawn numbers (MainWin::p / clist order) under a pattern: the
 // shapes filled, reach, the draw after which it first had a bingo (0 for none). FREE counts as

@@ -115,4 +115,14 @@ const QList<Shape>& shapesOf(Pattern pattern) {
     return oneLine;
 }
 
+QJsonArray shapesJson(Pattern pattern) {
+    QJsonArray shapes;
+    for (const Shape& shape : shapesOf(pattern)) {
+        QJsonArray cells;
+        for (const Cell cell : shape.cells) cells.append(QJsonArray{cell.row, cell.column});
+        shapes.append(cells);
+    }
+    return shapes;
+}
+
 }  // namespace cards

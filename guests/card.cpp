@@ -20,16 +20,6 @@ QJsonArray cellsJson(const cards::Card& card) {
     return rows;
 }
 
-QJsonArray shapesJson(cards::Pattern pattern) {
-    QJsonArray shapes;
-    for (const cards::Shape& shape : cards::shapesOf(pattern)) {
-        QJsonArray cells;
-        for (const cards::Cell cell : shape.cells) cells.append(QJsonArray{cell.row, cell.column});
-        shapes.append(cells);
-    }
-    return shapes;
-}
-
 QByteArray compact(const QJsonObject& json) {
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
@@ -44,7 +34,7 @@ QByteArray cardJson(const QString& series, int number) {
                     {"series", series},
                     {"cells", cellsJson(cards::deal(series, number))},
                     {"pattern", cards::patternKey(pattern)},
-                    {"lines", shapesJson(pattern)}});
+                    {"lines", cards::shapesJson(pattern)}});
 }
 
 }  // namespace guests

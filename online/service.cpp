@@ -14,16 +14,6 @@ namespace online {
 
 namespace {
 
-QJsonArray shapesJson(cards::Pattern pattern) {
-    QJsonArray shapes;
-    for (const cards::Shape& shape : cards::shapesOf(pattern)) {
-        QJsonArray cells;
-        for (const cards::Cell cell : shape.cells) cells.append(QJsonArray{cell.row, cell.column});
-        shapes.append(cells);
-    }
-    return shapes;
-}
-
 // The settings that change where or as whom Korimbo publishes.
 bool movesTheLink(const QString& changed) {
     return changed == key::on || changed == key::broker || changed == key::user ||
@@ -50,7 +40,7 @@ void Service::followCards() {
         const QString series = m_game.max() == cards::kGameMax ? cards::series() : QString();
         m_publisher->mirror().setCards(
             series, cards::patternKey(cards::pattern()),
-            series.isEmpty() ? QJsonArray() : shapesJson(cards::pattern()));
+            series.isEmpty() ? QJsonArray() : cards::shapesJson(cards::pattern()));
         m_publisher->flushSoon();
     };
     connect(&extras::notifier(), &extras::Notifier::changed, this, [update](const QString& key) {
