@@ -60,8 +60,12 @@ namespace system {
 
 bool openRegular(const QString& path, QFile& file) {
     if (path.isEmpty()) return false;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Opening even the read end of a pipe would wake a writer waiting on it, so anything that is
+    // plainly not a file is never opened; the check after the open catches a swap in between.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
