@@ -16,6 +16,7 @@
 #include "packaging/usage.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/fontwarmup.h"
 #include "platform/realservices.h"
 #include "platform/termination.h"
 #include "voice/voice.h"
@@ -58,8 +59,10 @@ void installExtras(MainWin* window) {
 int main(int argc, char** argv) {
     if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
+    FontWarmUp fonts;
     App::registerFileTypes();
     App app(argc, argv);
+    fonts.wait();
     useFolder(app);
     RealServices real;
     FolderClaim claim(files::appFolder());

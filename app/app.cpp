@@ -21,7 +21,7 @@ static void ensureMedia() {
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Korimbo"));
     ensureMedia();
-    setWindowIcon(QIcon(QStringLiteral(":/media/korimbo.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/media/windowicon.png")));
     speakJapanese(*this);
 }
 

@@ -35,5 +35,7 @@ set_source_files_properties(${online_rcc} PROPERTIES GENERATED TRUE SKIP_AUTOGEN
 target_sources(korimbo_core PRIVATE ${online_rcc} ${online_source}/online.qrc)
 
 find_package(Qt6Keychain REQUIRED)
+# libmosquitto is opened when the online page first connects: only its header is built against.
 pkg_check_modules(MOSQUITTO REQUIRED IMPORTED_TARGET libmosquitto)
-target_link_libraries(korimbo_core PUBLIC PkgConfig::MOSQUITTO qt6keychain)
+target_include_directories(korimbo_core PRIVATE ${MOSQUITTO_INCLUDE_DIRS})
+target_link_libraries(korimbo_core PUBLIC qt6keychain)

@@ -1,5 +1,3 @@
-#include <mosquitto.h>
-
 #include "extras/hub.h"
 #include "game/game.h"
 #include "online/invitation.h"
@@ -18,7 +16,6 @@ namespace online {
 
 void install(game::Game& game, ExtrasHub& hub) {
     registerPage();
-    mosquitto_lib_init();
     auto* service = new Service(game);
     showOnAudience(game);
     QObject::connect(hub.addAction(QStringLiteral("オンライン用ページを書き出す...")),

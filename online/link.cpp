@@ -1,12 +1,11 @@
 #include "online/link.h"
 
-#include <mosquitto.h>
-
 #include <QSocketNotifier>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
 
+#include "online/mosquittolib.h"
 #include "platform/brokenpipe.h"
 
 namespace online {
@@ -17,9 +16,9 @@ constexpr int kKeepAliveSeconds = 30;
 constexpr int kFirstRetryMs = 1000;
 constexpr int kLastRetryMs = 8000;
 
-QString reasonOf(int result, int error) {
+QString reasonOf(const Mosquitto& lib, int result, int error) {
     if (result == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(error));
-    return QString::fromUtf8(mosquitto_strerror(result));
+    return QString::fromUtf8(lib.strerror(result));
 }
 
 }  // namespace
@@ -27,7 +26,7 @@ QString reasonOf(int result, int error) {
 Link::Link(Broker broker) : m_broker(std::move(broker)), m_misc(this), m_retry(this) {
     m_misc.setInterval(1000);
     connect(&m_misc, &QTimer::timeout, this, [this] {
-        if (m_read) afterIo(mosquitto_loop_misc(m_client));
+        if (m_read) afterIo(m_lib->loopMisc(m_client));
     });
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &Link::connectNow);
@@ -35,11 +34,13 @@ Link::Link(Broker broker) : m_broker(std::move(broker)), m_misc(this), m_retry(t
 
 Link::~Link() {
     unwatch();
-    if (m_client) mosquitto_destroy(m_client);
+    if (m_client) m_lib->destroy(m_client);
 }
 
 void Link::start() {
     quietBrokenPipesOnThisThread();
+    m_lib = mosquittoLib();
+    if (!m_lib) return setState(State::Failed, mosquittoMissing());
     m_misc.start();
     connectNow();
 }
@@ -47,16 +48,16 @@ void Link::start() {
 // Each attempt starts from a client of its own: a failed TLS handshake or lookup leaves nothing
 // behind in the next one.
 bool Link::makeClient() {
-    if (m_client) mosquitto_destroy(m_client);
-    m_client = mosquitto_new(nullptr, true, this);
+    if (m_client) m_lib->destroy(m_client);
+    m_client = m_lib->newClient(nullptr, true, this);
     if (!m_client) return false;
-    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    if (m_broker.secure) mosquitto_int_option(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    m_lib->intOption(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    if (m_broker.secure) m_lib->intOption(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
     if (!m_broker.user.isEmpty())
-        mosquitto_username_pw_set(m_client, m_broker.user.toUtf8().constData(),
+        m_lib->usernamePwSet(m_client, m_broker.user.toUtf8().constData(),
                                   m_broker.password.toUtf8().constData());
-    mosquitto_connect_callback_set(m_client, &Link::onConnect);
-    mosquitto_message_callback_set(m_client, &Link::onMessage);
+    m_lib->connectCallbackSet(m_client, &Link::onConnect);
+    m_lib->messageCallbackSet(m_client, &Link::onMessage);
     return true;
 }
 
@@ -73,7 +74,7 @@ void Link::put(const std::vector<Message>& changes) {
 }
 
 void Link::stop() {
-    if (m_connected) mosquitto_disconnect(m_client);
+    if (m_connected) m_lib->disconnect(m_client);
     m_connected = false;
     deleteLater();
     thread()->quit();
@@ -92,24 +93,24 @@ void Link::connectNow() {
     if (!m_begun) setState(State::Connecting);
     m_begun = true;
     m_refusal.clear();
-    if (!makeClient()) return lost(reasonOf(MOSQ_ERR_NOMEM, 0));
-    const int result = mosquitto_connect_async(m_client, m_broker.host.toUtf8().constData(),
+    if (!makeClient()) return lost(reasonOf(*m_lib, MOSQ_ERR_NOMEM, 0));
+    const int result = m_lib->connectAsync(m_client, m_broker.host.toUtf8().constData(),
                                                m_broker.port, kKeepAliveSeconds);
     const int error = errno;
-    if (result != MOSQ_ERR_SUCCESS) return lost(reasonOf(result, error));
+    if (result != MOSQ_ERR_SUCCESS) return lost(reasonOf(*m_lib, result, error));
     watch();
 }
 
 void Link::connected(int code) {
     if (code != 0) {
-        m_refusal = QString::fromUtf8(mosquitto_connack_string(code));
+        m_refusal = QString::fromUtf8(m_lib->connackString(code));
         return;
     }
     m_connected = true;
     m_retryMs = 0;
     setState(State::Connected);
     // Numbers a game before this one left retained are cleared as they come back.
-    mosquitto_subscribe(m_client, nullptr, (m_broker.base + QStringLiteral("/n/+")).toUtf8(), 0);
+    m_lib->subscribe(m_client, nullptr, (m_broker.base + QStringLiteral("/n/+")).toUtf8(), 0);
     publishAll();
 }
 
@@ -119,15 +120,15 @@ void Link::strayNumber(const mosquitto_message& message) {
 }
 
 void Link::watch() {
-    const int socket = mosquitto_socket(m_client);
-    if (socket < 0) return lost(reasonOf(MOSQ_ERR_NO_CONN, 0));
+    const int socket = m_lib->socket(m_client);
+    if (socket < 0) return lost(reasonOf(*m_lib, MOSQ_ERR_NO_CONN, 0));
     m_read = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
     m_write = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
     connect(m_read.get(), &QSocketNotifier::activated, this,
-            [this] { afterIo(mosquitto_loop_read(m_client, 1)); });
+            [this] { afterIo(m_lib->loopRead(m_client, 1)); });
     connect(m_write.get(), &QSocketNotifier::activated, this,
-            [this] { afterIo(mosquitto_loop_write(m_client, 1)); });
-    m_write->setEnabled(mosquitto_want_write(m_client));
+            [this] { afterIo(m_lib->loopWrite(m_client, 1)); });
+    m_write->setEnabled(m_lib->wantWrite(m_client));
 }
 
 void Link::unwatch() {
@@ -138,8 +139,8 @@ void Link::unwatch() {
 void Link::afterIo(int result) {
     const int error = errno;
     if (result != MOSQ_ERR_SUCCESS)
-        return lost(m_refusal.isEmpty() ? reasonOf(result, error) : m_refusal);
-    if (m_write) m_write->setEnabled(mosquitto_want_write(m_client));
+        return lost(m_refusal.isEmpty() ? reasonOf(*m_lib, result, error) : m_refusal);
+    if (m_write) m_write->setEnabled(m_lib->wantWrite(m_client));
 }
 
 // Whatever went wrong, the link waits a little longer each time and dials again.
@@ -153,7 +154,7 @@ void Link::lost(const QString& reason) {
 
 void Link::publish(const QString& topic, const QByteArray& payload) {
     const QByteArray name = topic.toUtf8();
-    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
+    m_lib->publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
                       0, true);
 }
 

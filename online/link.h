@@ -15,6 +15,8 @@ struct mosquitto_message;
 
 namespace online {
 
+struct Mosquitto;
+
 // Where and as whom Korimbo publishes.
 struct Broker {
     QString host;
@@ -64,6 +66,7 @@ private:
     void setState(State state, const QString& reason = {});
 
     Broker m_broker;
+    const Mosquitto* m_lib = nullptr;
     mosquitto* m_client = nullptr;
     bool m_begun = false;
     bool m_connected = false;

@@ -41,11 +41,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Beyond the libraries the program links: the Japanese font, the sound formats, and the voices
-# that call the numbers aloud. Open JTalk's voice is in contrib, which main may only suggest.
+# Beyond the libraries the program links: the MQTT library it opens when going online, the
+# Japanese font, the sound formats, and the voices that call the numbers aloud. Open JTalk's voice
+# is in contrib, which main may only suggest.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-qpa-plugins, \
-speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng-data")
+    "libmosquitto1, fonts-noto-cjk, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, \
+qt6-qpa-plugins, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng-data")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "open-jtalk, open-jtalk-mecab-naist-jdic")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "hts-voice-nitech-jp-atr503-m001")
 set(CPACK_STRIP_FILES ON)

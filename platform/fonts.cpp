@@ -7,9 +7,12 @@
 
 QString japaneseFamily() {
     static const QString family = [] {
+        // The installed families as they are: asking for each name would also resolve it as an
+        // alias, a font match apiece.
+        const QStringList installed = QFontDatabase::families();
         for (const char* name : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "TakaoGothic",
                                  "Yu Gothic UI", "Meiryo"})
-            if (QFontDatabase::hasFamily(name)) return QString(name);
+            if (installed.contains(QLatin1String(name), Qt::CaseInsensitive)) return QString(name);
         return QApplication::font().family();
     }();
     return family;

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-noto-cjk qt6-translations-l10n libqrencode-dev
+  fonts-noto-cjk libfontconfig-dev qt6-translations-l10n libqrencode-dev
   # Speech: Open JTalk speaks the numbers (its voice is in Debian's contrib area, enabled below);
   # without it speech-dispatcher with espeak-ng, reached through libspeechd.
   open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     const QDir scratch(QString::fromLocal8Bit(argv[2]));
     bool ok = save(artwork::kete(), source.filePath("app/kete.png"), "PNG");
     ok &= save(artwork::icon(), source.filePath("packaging/korimbo.png"), "PNG");
+    // The window's own icon is small: it is decoded on every start, before the first paint.
+    ok &= save(artwork::icon().scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+               source.filePath("app/windowicon.png"), "PNG");
     for (const auto& prize : artwork::prizes())
         ok &= save(prize.picture, source.filePath("sample/item/" + prize.fileName), "JPG", 90);
     for (const auto& backdrop : artwork::backdrops())
