@@ -16,6 +16,7 @@
 #include "packaging/usage.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/fontwarmup.h"
 #include "platform/realservices.h"
 #include "platform/termination.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     App::registerFileTypes();
     App app(argc, argv);
     fonts.wait();
+    useJapaneseApplicationFont();
     useFolder(app);
     RealServices real;
     FolderClaim claim(files::appFolder());

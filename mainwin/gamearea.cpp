@@ -44,8 +44,8 @@ void GameArea::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect(), m_colour);
         return;
     }
-    // The metal is at most as big as the largest screen: its rows are even, so a wider area
-    // repeats it across and a taller one stretches it down.
+    // Each row of the metal is one colour, so a narrow strip repeated across is the whole
+    // picture; it is at most as tall as the largest screen, and a taller area stretches it down.
     const QImage& look = metal();
     const qreal down = qreal(look.height()) / height();
     const QRect damaged = event->rect();
@@ -59,10 +59,12 @@ void GameArea::paintEvent(QPaintEvent* event) {
 }
 
 QSize GameArea::metalSize() const {
+    constexpr int kStripWidth = 128;
     QSize largest;
     for (const QScreen* screen : QGuiApplication::screens())
         largest = largest.expandedTo(screen->size());
-    return size().boundedTo(largest.isEmpty() ? size() : largest).expandedTo(QSize(1, 1));
+    const QSize bounded = size().boundedTo(largest.isEmpty() ? size() : largest);
+    return QSize(std::min(bounded.width(), kStripWidth), bounded.height()).expandedTo(QSize(1, 1));
 }
 
 const QImage& GameArea::metal() {

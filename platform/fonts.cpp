@@ -24,6 +24,12 @@ QFont osaka(int pixels) {
     return font;
 }
 
+void useJapaneseApplicationFont() {
+    QFont font = QApplication::font();
+    font.setFamily(japaneseFamily());
+    QApplication::setFont(font);
+}
+
 QFont systemFont(int pixels) {
     QFont font = QApplication::font();
     font.setPixelSize(pixels);

@@ -7,6 +7,9 @@
 QString japaneseFamily();
 QFont osaka(int pixels);
 QFont systemFont(int pixels);
+// Makes the Japanese family the application font at its own size, as a Japanese desktop has it:
+// a Latin default would send every kana through a search for a fallback font.
+void useJapaneseApplicationFont();
 
 class QWidget;
 // Lowers the control's font size until text fits its box, beside reserved pixels (a check box's
