@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/fontwarmup.h"
+#include "platform/processend.h"
 #include "platform/realservices.h"
 #include "platform/termination.h"
 #include "voice/voice.h"
@@ -54,11 +55,8 @@ void installExtras(MainWin* window) {
     online::install(*game, *hub);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
-    if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
+// The game, from its window to its last save; every object of it is gone when this returns.
+int runGame(int argc, char** argv) {
     FontWarmUp fonts;
     App::registerFileTypes();
     App app(argc, argv);
@@ -76,4 +74,12 @@ int main(int argc, char** argv) {
     const int status = App::exec();
     releaseMedia();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
+    if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
+    return leaveProcess(runGame(argc, argv));
 }
