@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/fontwarmup.h"
+#include "platform/processend.h"
 #include "platform/realservices.h"
 #include "platform/termination.h"
 #include "voice/voice.h"
@@ -55,11 +56,8 @@ void installExtras(MainWin* window) {
     online::install(*game, *hub);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
-    if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
+// The game, from its window to its last save; every object of it is gone when this returns.
+int runGame(int argc, char** argv) {
     FontWarmUp fonts;
     App::registerFileTypes();
     App app(argc, argv);
@@ -78,4 +76,12 @@ int main(int argc, char** argv) {
     const int status = App::exec();
     releaseMedia();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
+    if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
+    return leaveProcess(runGame(argc, argv));
 }

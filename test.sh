@@ -12,12 +12,6 @@ ctest --test-dir build/test --output-on-failure -j "$(nproc)"
 status=0
 for script in tests/e2e/*.sh; do
   [ "$(basename "$script")" = lib.sh ] && continue
-  # The Windows build's quit under Wine still hangs at times: until it is mended, that script
-  # runs on request (KORIMBO_WINDOWS_E2E=1) rather than in every run.
-  if [ "$(basename "$script")" = windows.sh ] && [ -z "${KORIMBO_WINDOWS_E2E:-}" ]; then
-    echo "e2e: windows: skipped: run it with KORIMBO_WINDOWS_E2E=1 ./test.sh or tests/e2e/windows.sh"
-    continue
-  fi
   bash "$script" build/test/korimbo || status=1
 done
 exit $status

@@ -2,7 +2,8 @@
 
 #include <QMetaObject>
 #include <QThread>
-#include <cstdlib>
+
+#include "platform/processend.h"
 
 namespace {
 // Long enough for the media objects to close their streams on a sound server that answers; a
@@ -20,13 +21,9 @@ MediaThread::MediaThread() : m_thread(new QThread), m_context(new QObject) {
 
 MediaThread::~MediaThread() {
     post([thread = m_thread] { thread->quit(); });
-    if (m_thread->wait(kFinishMs)) {
-        delete m_thread;
-        return;
-    }
-    // The sound library's own teardown at exit would trip over the thread caught in the sound
-    // server: once the program has closed everything of its own, the process ends there.
-    std::atexit([] { std::_Exit(EXIT_SUCCESS); });
+    const bool finished = m_thread->wait(kFinishMs);
+    if (finished) delete m_thread;
+    mediaClosed(finished);
 }
 
 void MediaThread::post(std::function<void()> work) {
