@@ -47,6 +47,8 @@ finish() {
         echo "e2e: the application folder and screenshots are kept in $work"
     fi
     echo "e2e: $passed passed, $failed failed"
+    # The script's own status is that of its last step: a failure earlier on must still show.
+    [ "$failed" -eq 0 ] || exit 1
 }
 
 # ---------------------------------------------------------------- waiting

@@ -100,8 +100,8 @@ if command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
         echo "e2e:   speech-dispatcher spoke $((SECONDS - waited)) s after the first draw"
         sleep 3
         # Its daemon answers a call late now and then on a busy machine, or drops one it could
-        # not begin in time: a looser bound here, and one more draw for a call not heard.
-        second_draws=1
+        # not begin in time: a looser bound here, and up to three more draws for calls not heard.
+        second_draws=3
         call "speech-dispatcher's voice" 3 1.0 0.01 1 50 2500
         second_draws=0
     else
