@@ -7,6 +7,7 @@
 #include "cards/checkwindow.h"
 #include "cards/game.h"
 #include "cards/printing.h"
+#include "cards/room.h"
 #include "cards/seriespage.h"
 #include "extras/hub.h"
 #include "game/game.h"
@@ -47,7 +48,8 @@ void install(game::Game& game, ExtrasHub& hub) {
     QObject::connect(checkEntry, &QAction::triggered, on, [on] { checkCard(on); });
     QObject::connect(hub.menu(), &QMenu::aboutToShow, print,
                      [on, print, checkEntry] { followGame(*on, print, checkEntry); });
-    hub.addSettingsPage(QStringLiteral("カード"), [] { return makeSeriesPage(); });
+    hub.addSettingsPage(QStringLiteral("カード"), [on] { return makeSeriesPage(*on); });
+    new Room(game);
     followOnAudience(game);
 }
 

@@ -1,10 +1,23 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <algorithm>
 #include <numeric>
 #include <random>
 
 #include "cards/cards.h"
+#include "cards/hallcards.h"
+#include "cards/room.h"
 #include "cards/roomcount.h"
+#include "cards/seriesstore.h"
+#include "extras/extrasettings.h"
+#include "mainwin/mainwin.h"
+#include "tests/support/extras.h"
+#include "tests/support/fixture.h"
+#include "tests/support/spin.h"
 
 Q_DECLARE_METATYPE(cards::Pattern)
 
@@ -58,6 +71,48 @@ bool sameAsBruteForce(const cards::RoomCount& count, const std::vector<cards::In
     return same;
 }
 
+std::vector<int> span(int first, int last) {
+    std::vector<int> numbers(size_t(last - first + 1));
+    std::iota(numbers.begin(), numbers.end(), first);
+    return numbers;
+}
+
+// Lets a count of every card anew, off the user-interface thread, come home.
+void awaitCount(cards::Room& room) {
+    for (int round = 0; round < 100 && room.counting(); ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!room.counting());
+}
+
+cards::Room& roomIn(MainWin* w) {
+    cards::install(gameOf(w), hubOf(w));
+    return *cards::roomOf(gameOf(w));
+}
+
+void draw(Fixture& f, MainWin* w, int number) {
+    w->sousa[2] = 3;
+    scriptDraw(f, number, 0, 0, 0);
+    pressStart(f, w);
+}
+
+// The room stands as checking each of the cards numbered would.
+bool roomIsBruteForce(cards::Room& room, MainWin* w, const std::vector<int>& numbers) {
+    std::vector<cards::InPlay> inPlay;
+    for (const int number : numbers) inPlay.push_back({number, cards::deal(room.series(), number)});
+    std::vector<int> drawn;
+    for (const QString& number : drawnNumbers(w)) drawn.push_back(number.toInt());
+    const BruteForce expected = bruteForce(inPlay, drawn, cards::pattern());
+    const bool same = room.cardsInPlay() == int(numbers.size()) && room.reach() == expected.reach &&
+                      room.bingo() == expected.bingo && room.bingos() == expected.bingos;
+    if (!same)
+        qWarning("after %d draws: %d cards (%d), reach %d (%d), bingo %d (%d)", int(drawn.size()),
+                 room.cardsInPlay(), int(numbers.size()), room.reach(), expected.reach,
+                 room.bingo(), expected.bingo);
+    return same;
+}
+
 }  // namespace
 
 class TestRoom : public QObject {
@@ -66,6 +121,12 @@ private slots:
     void countsEqualCheckingEveryCard_data();
     void countsEqualCheckingEveryCard();
     void likeliestIsTheDrumsNumberCompletingMost();
+    void hallCardsAreReadOrRefused_data();
+    void hallCardsAreReadOrRefused();
+    void roomCountsTheCardsInPlay_data();
+    void roomCountsTheCardsInPlay();
+    void roomFollowsEveryChange();
+    void hallCardsAreSetOnTheCardsPage();
 };
 
 void TestRoom::countsEqualCheckingEveryCard_data() {
@@ -138,5 +199,204 @@ void TestRoom::likeliestIsTheDrumsNumberCompletingMost() {
     QVERIFY(completing[74] >= 1);
 }
 
-QTEST_GUILESS_MAIN(TestRoom)
+void TestRoom::hallCardsAreReadOrRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("refused");
+    const QString unreadable = QStringLiteral(
+        "はカードの番号ではありません。番号（42）や範囲（1-120）を、コンマか読点で区切って書いて"
+        "ください。");
+    QTest::newRow("empty: every printed card") << ""
+                                               << ""
+                                               << "";
+    QTest::newRow("spaces only") << "   "
+                                 << ""
+                                 << "";
+    QTest::newRow("one card") << "42"
+                              << "42"
+                              << "";
+    QTest::newRow("a range and cards") << "1-20, 150,33"
+                                       << "1-20, 33, 150"
+                                       << "";
+    QTest::newRow("overlapping and touching ranges joined") << "5-10 8-12 13 1"
+                                                            << "1, 5-13"
+                                                            << "";
+    QTest::newRow("Japanese commas, waves, full-width digits") << "１〜１０、２０～２５，３０ー３１"
+                                                               << "1-10, 20-25, 30-31"
+                                                               << "";
+    QTest::newRow("a word") << "No"
+                            << ""
+                            << "「No」" + unreadable;
+    QTest::newRow("card numbers with zeros") << "0042-0050"
+                                             << "42-50"
+                                             << "";
+    QTest::newRow("the last printed card") << "200"
+                                           << "200"
+                                           << "";
+    QTest::newRow("beyond the printed cards")
+        << "1-201"
+        << ""
+        << "No. 0201 は印刷していません（印刷したカードは No. 0001〜0200 です）。";
+    QTest::newRow("far beyond") << "99999999999"
+                                << ""
+                                << "「99999999999」" + unreadable;
+    QTest::newRow("no card 0") << "0-5"
+                               << ""
+                               << "カードの番号は 1 から始まります（「0-5」）。";
+    QTest::newRow("a range backwards") << "20-10"
+                                       << ""
+                                       << "「20-10」は範囲の始めが終わりより大きくなっています。";
+    QTest::newRow("an open range") << "5-"
+                                   << ""
+                                   << "「5-」" + unreadable;
+    QTest::newRow("a negative number") << "3, -4"
+                                       << ""
+                                       << "「-4」" + unreadable;
+    QTest::newRow("words") << "全部"
+                           << ""
+                           << "「全部」" + unreadable;
+    QTest::newRow("a decimal") << "1.5"
+                               << ""
+                               << "「1.5」" + unreadable;
+}
+
+// 会場で配ったカード reads numbers and ranges as the host types them, or says plainly why not.
+void TestRoom::hallCardsAreReadOrRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, refused);
+    const cards::HallCards parsed = cards::parseHallCards(typed, 200);
+    QCOMPARE(parsed.refused, refused);
+    if (refused.isEmpty()) QCOMPARE(cards::hallCardsText(parsed), kept);
+}
+
+void TestRoom::roomCountsTheCardsInPlay_data() {
+    QTest::addColumn<int>("printed");
+    QTest::addColumn<QString>("hall");
+    QTest::addColumn<int>("dealt");
+    QTest::addColumn<cards::Pattern>("pattern");
+    QTest::addColumn<std::vector<int>>("inPlay");
+    QTest::newRow("every printed card") << 60 << "" << 0 << cards::Pattern::OneLine << span(1, 60);
+    std::vector<int> ranges = span(5, 20);
+    ranges.push_back(33);
+    for (const int number : span(40, 44)) ranges.push_back(number);
+    QTest::newRow("a range of the printed")
+        << 60 << "5-20, 33, 40-44" << 0 << cards::Pattern::TwoLines << ranges;
+    QTest::newRow("dealt cards alone") << 0 << "" << 6 << cards::Pattern::Corners << span(1, 6);
+    std::vector<int> both = span(1, 10);
+    for (const int number : span(31, 34)) both.push_back(number);
+    QTest::newRow("printed and dealt") << 30 << "1-10" << 4 << cards::Pattern::Cross << both;
+    QTest::newRow("a range past a smaller print")
+        << 12 << "10-40" << 2 << cards::Pattern::Whole << span(10, 14);
+}
+
+// Cards handed out in the hall and cards dealt to phones are the cards in play, and the room's
+// counts are those of checking each of them, number by number and after a take-back.
+void TestRoom::roomCountsTheCardsInPlay() {
+    QFETCH(int, printed);
+    QFETCH(QString, hall);
+    QFETCH(int, dealt);
+    QFETCH(cards::Pattern, pattern);
+    QFETCH(std::vector<int>, inPlay);
+    Fixture f;
+    MainWin* w = f.open();
+    QVERIFY(cards::adoptSeries(QStringLiteral("K7QF"), printed));
+    // A range is kept as typed; one past the print counts no card it names beyond it.
+    cards::keepHallCards(QStringLiteral("K7QF"), hall);
+    for (int card = 0; card < dealt; ++card) QVERIFY(cards::dealToPhone().number > 0);
+    cards::setPattern(pattern);
+    cards::Room& room = roomIn(w);
+    awaitCount(room);
+    QVERIFY(roomIsBruteForce(room, w, inPlay));
+    std::mt19937 random(36);
+    std::vector<int> drum = span(1, cards::kGameMax);
+    std::shuffle(drum.begin(), drum.end(), random);
+    for (int step = 0; step < 60; ++step) {
+        draw(f, w, drum[size_t(step)]);
+        if (step % 9 == 4) {
+            gameOf(w).takeBackLast();
+            draw(f, w, drum[size_t(step)]);
+        }
+        QVERIFY(!room.counting());
+        QVERIFY(roomIsBruteForce(room, w, inPlay));
+    }
+}
+
+// A restore, a deal, a new series, another pattern or other cards in play count anew; a new game
+// starts from nothing.
+void TestRoom::roomFollowsEveryChange() {
+    Fixture f;
+    MainWin* w = f.open();
+    QVERIFY(cards::adoptSeries(QStringLiteral("K7QF"), 40));
+    cards::Room& room = roomIn(w);
+    QSignalSpy changed(&room, &cards::Room::changed);
+    awaitCount(room);
+    for (const int number : {8, 18, 41, 59, 74, 7, 24, 39, 50, 66, 2, 17}) draw(f, w, number);
+    QVERIFY(roomIsBruteForce(room, w, span(1, 40)));
+    QCOMPARE(room.bingos().front(), (cards::Completed{1, 5}));
+
+    cards::setPattern(cards::Pattern::Corners);
+    awaitCount(room);
+    QVERIFY(roomIsBruteForce(room, w, span(1, 40)));
+    QVERIFY(room.bingos().empty() || room.bingos().front().number != 1);
+
+    QVERIFY(cards::keepHallCards(QStringLiteral("K7QF"), QStringLiteral("1-10")));
+    awaitCount(room);
+    QVERIFY(roomIsBruteForce(room, w, span(1, 10)));
+
+    QVERIFY(cards::dealToPhone().number == 41);
+    awaitCount(room);
+    std::vector<int> withPhone = span(1, 10);
+    withPhone.push_back(41);
+    QVERIFY(roomIsBruteForce(room, w, withPhone));
+
+    game::Saved saved;
+    saved.max = cards::kGameMax;
+    for (const int number : {1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 61, 62, 63, 64, 65})
+        saved.draws.push_back({number, Qt::red});
+    gameOf(w).restore(saved);
+    awaitCount(room);
+    QVERIFY(roomIsBruteForce(room, w, withPhone));
+
+    // A new series takes the phone's card back, and prints none.
+    QVERIFY(cards::startNewSeries());
+    awaitCount(room);
+    QCOMPARE(room.cardsInPlay(), 0);
+    QCOMPARE(room.reach(), 0);
+    QCOMPARE(room.bingo(), 0);
+    QVERIFY(changed.size() > 0);
+}
+
+// The cards page keeps 会場で配ったカード for the series in use, refuses nonsense in words, and
+// says how many cards are counted.
+void TestRoom::hallCardsAreSetOnTheCardsPage() {
+    Fixture f;
+    MainWin* w = f.open();
+    QVERIFY(cards::adoptSeries(QStringLiteral("K7QF"), 100));
+    roomIn(w);
+    hubOf(w).openSettings();
+    QWidget* page = hubOf(w).settingsWindow();
+    auto* field = page->findChild<QLineEdit*>("hallCards");
+    auto* note = page->findChild<QLabel*>("hallCardsNote");
+    QVERIFY(field && note);
+    QCOMPARE(field->text(), QString());
+    QVERIFY(note->text().contains("100 枚"));
+    field->setText("20-11");
+    emit field->editingFinished();
+    QVERIFY(note->text().contains("範囲の始めが終わりより大きく"));
+    QCOMPARE(cards::keptHallCards("K7QF"), QString());
+    field->setText("１−２０、５０");
+    emit field->editingFinished();
+    QCOMPARE(field->text(), QString("1-20, 50"));
+    QCOMPARE(cards::keptHallCards("K7QF"), QString("1-20, 50"));
+    QVERIFY(note->text().contains("21 枚"));
+    auto* shown = page->findChild<QCheckBox*>("roomShown");
+    QVERIFY(shown && !shown->isChecked());
+    shown->click();
+    QVERIFY(cards::roomShown());
+    auto* columns = page->findChild<QCheckBox*>("bingoColumns");
+    QVERIFY(columns && columns->isChecked() && columns->isVisibleTo(page));
+}
+
+QTEST_MAIN(TestRoom)
 #include "test_room.moc"
