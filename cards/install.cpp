@@ -8,6 +8,7 @@
 #include "cards/game.h"
 #include "cards/printing.h"
 #include "cards/room.h"
+#include "cards/roomwindow.h"
 #include "cards/seriespage.h"
 #include "extras/hub.h"
 #include "game/game.h"
@@ -49,7 +50,11 @@ void install(game::Game& game, ExtrasHub& hub) {
     QObject::connect(hub.menu(), &QMenu::aboutToShow, print,
                      [on, print, checkEntry] { followGame(*on, print, checkEntry); });
     hub.addSettingsPage(QStringLiteral("カード"), [on] { return makeSeriesPage(*on); });
-    new Room(game);
+    auto* room = new Room(game);
+    QAction* roomEntry = hub.addAction(QStringLiteral("会場のリーチとビンゴ"),
+                                       QKeySequence(QStringLiteral("Ctrl+R")));
+    QObject::connect(roomEntry, &QAction::triggered, room,
+                     [room, on] { RoomWindow::open(*room, on->window()); });
     followOnAudience(game);
 }
 

@@ -131,6 +131,14 @@ bool showRoom(bool on) {
     return extras::store(kShownKey, on);
 }
 
+QString reachText(int reach) {
+    return QStringLiteral("リーチ %1 枚").arg(reach);
+}
+
+QString bingoText(int bingo) {
+    return QStringLiteral("ビンゴ %1 枚").arg(bingo);
+}
+
 Room* roomOf(game::Game& game) {
     return game.findChild<Room*>(QString(), Qt::FindDirectChildrenOnly);
 }

@@ -22,6 +22,7 @@ class Room : public QObject {
     Q_OBJECT
 public:
     explicit Room(game::Game& game);
+    const game::Game& game() const { return m_game; }
 
     int reach() const { return m_count.reach(); }
     int bingo() const { return m_count.bingo(); }
@@ -63,5 +64,9 @@ Room* roomOf(game::Game& game);
 // guests' pages show the counts; off unless the host switches it on.
 bool roomShown();
 bool showRoom(bool on);
+
+// 「リーチ 23 枚」 and 「ビンゴ 2 枚」, as the hall and the host read them.
+QString reachText(int reach);
+QString bingoText(int bingo);
 
 }  // namespace cards

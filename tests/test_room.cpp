@@ -1,6 +1,9 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -12,8 +15,10 @@
 #include "cards/hallcards.h"
 #include "cards/room.h"
 #include "cards/roomcount.h"
+#include "cards/roomwindow.h"
 #include "cards/seriesstore.h"
 #include "extras/extrasettings.h"
+#include "keys/keymap.h"
 #include "mainwin/mainwin.h"
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
@@ -127,6 +132,7 @@ private slots:
     void roomCountsTheCardsInPlay();
     void roomFollowsEveryChange();
     void hallCardsAreSetOnTheCardsPage();
+    void hostSeesTheRoomInItsWindow();
 };
 
 void TestRoom::countsEqualCheckingEveryCard_data() {
@@ -396,6 +402,45 @@ void TestRoom::hallCardsAreSetOnTheCardsPage() {
     QVERIFY(cards::roomShown());
     auto* columns = page->findChild<QCheckBox*>("bingoColumns");
     QVERIFY(columns && columns->isChecked() && columns->isVisibleTo(page));
+}
+
+// ゲーム → 会場のリーチとビンゴ (Ctrl+R, in F1's list) shows the counts, the cards at ビンゴ with
+// the draw that completed each, the winners confirmed, and the number that completes the most.
+void TestRoom::hostSeesTheRoomInItsWindow() {
+    Fixture f;
+    MainWin* w = f.open();
+    QVERIFY(cards::adoptSeries(QStringLiteral("K7QF"), 1));
+    cards::Room& room = roomIn(w);
+    awaitCount(room);
+    QAction* entry = nullptr;
+    for (QAction* action : hubOf(w).menu()->actions())
+        if (action->text() == QStringLiteral("会場のリーチとビンゴ")) entry = action;
+    QVERIFY(entry);
+    QCOMPARE(entry->shortcut(), QKeySequence("Ctrl+R"));
+    QVERIFY(std::any_of(keys::keyLines().begin(), keys::keyLines().end(),
+                        [](const keys::KeyLine& line) { return line.keys == "Ctrl+R"; }));
+    entry->trigger();
+    auto* window = w->findChild<cards::RoomWindow*>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->counts()->text(), QString("リーチ 0 枚 ・ ビンゴ 0 枚"));
+    QCOMPARE(window->next()->text(), QString("次の番号でビンゴになるカード：なし"));
+
+    // Card 1's top row but its last number, then the second row.
+    for (const int number : {8, 18, 41, 59}) draw(f, w, number);
+    QCOMPARE(window->counts()->text(), QString("リーチ 1 枚 ・ ビンゴ 0 枚"));
+    QCOMPARE(window->next()->text(), QString("次の番号でビンゴになるカード：最大 1 枚（74）"));
+    draw(f, w, 74);
+    QCOMPARE(window->counts()->text(), QString("リーチ 0 枚 ・ ビンゴ 1 枚"));
+    QCOMPARE(window->bingos()->count(), 1);
+    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 個目"));
+    cards::confirmations().confirm(QStringLiteral("K7QF"), 1);
+    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 個目（当選）"));
+    // A take-back undoes the bingo, and the confirmation with it.
+    gameOf(w).takeBackLast();
+    cards::confirmations().withdraw(QStringLiteral("K7QF"), 1);
+    QCOMPARE(window->counts()->text(), QString("リーチ 1 枚 ・ ビンゴ 0 枚"));
+    QCOMPARE(window->bingos()->count(), 0);
+    QVERIFY(window->note()->text().contains("数えているカード 1 枚"));
 }
 
 QTEST_MAIN(TestRoom)
