@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "cards/cards.h"
-#include "cards/seriesstore.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "platform/dialogs.h"
 

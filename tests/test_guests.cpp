@@ -16,7 +16,8 @@
 #include <memory>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/game.h"
