@@ -11,9 +11,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
 #include "cards/hallbox.h"
-#include "cards/seriesstore.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "platform/dialogs.h"
 

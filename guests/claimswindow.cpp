@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "cards/verdict.h"
 #include "extras/closing.h"
 #include "game/game.h"
 #include "guests/hostclaims.h"

@@ -2,7 +2,7 @@
 
 #include <QJsonDocument>
 
-#include "cards/cards.h"
+#include "cards/dealt.h"
 #include "guests/card.h"
 
 namespace guests {

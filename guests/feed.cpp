@@ -1,6 +1,6 @@
 #include "guests/feed.h"
 
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "game/game.h"
 
 namespace guests {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "cards/audiencecard.h"
+#include "cards/confirmations.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "platform/dialogs.h"

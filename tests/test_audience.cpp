@@ -13,7 +13,7 @@
 #include "audience/audience.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
-#include "cards/cards.h"
+#include "cards/install.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "guests/guests.h"

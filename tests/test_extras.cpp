@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "app/app.h"
-#include "cards/cards.h"
+#include "cards/install.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "journal/historywindow.h"

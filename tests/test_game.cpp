@@ -8,10 +8,8 @@
 #include "game/game.h"
 #include "guests/feed.h"
 #include "mainwin/boardgeometry.h"
-#include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/listbox.h"
-#include "platform/statictext.h"
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
@@ -22,26 +20,6 @@ Q_DECLARE_METATYPE(game::Phase)
 namespace {
 
 using Setup = std::function<void(Fixture&, MainWin*)>;
-
-// The three rules of "busy" the extras once read from the timers and captions themselves.
-bool journalIdleByTimers(const MainWin& w) {
-    return w.sTimer.mode() == Timer::Off && w.findtimer.mode() == Timer::Off &&
-           w.ktime.mode() == Timer::Off && w.autoTimer.mode() == Timer::Off && !w.no->isHidden() &&
-           !w.autoBox->isChecked();
-}
-
-QString pageStateByTimers(const MainWin& w) {
-    if (w.sTimer.mode() != Timer::Off) return QStringLiteral("spinning");
-    if (w.findtimer.mode() != Timer::Off) return QStringLiteral("prize");
-    if (w.startBtn->text() == caption::gameStart) return QStringLiteral("waiting");
-    if (w.max > 0 && w.clist->rowCount() >= w.max) return QStringLiteral("finished");
-    return QStringLiteral("playing");
-}
-
-bool callGivesWayByTimers(const MainWin& w) {
-    return w.sTimer.mode() != Timer::Off || w.findtimer.mode() != Timer::Off ||
-           w.ktime.mode() != Timer::Off;
-}
 
 void withPrize(Fixture& f) {
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
@@ -62,51 +40,56 @@ private slots:
     void aNoticeKeepsToTheTopRightCorner();
     void boardGeometry_data();
     void boardGeometry();
+    void boardCells_data();
+    void boardCells();
 };
 
 void TestGame::busyRules_data() {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<game::Phase>("phase");
-    // Where the page's word once came from the start button rather than the phase.
-    QTest::addColumn<QString>("pageWordWas");
+    // Whether the journal may write, a call gives way, and the word the guests' page shows.
+    QTest::addColumn<bool>("idle");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("pageWord");
     using P = game::Phase;
     QTest::newRow("before the first start")
-        << Setup([](Fixture&, MainWin*) {}) << P::Opening << QString();
-    QTest::newRow("the first spin")
-        << Setup([](Fixture&, MainWin* w) { w->startBtn->click(); }) << P::Spinning << QString();
+        << Setup([](Fixture&, MainWin*) {}) << P::Opening << true << false << "waiting";
+    QTest::newRow("the first spin") << Setup([](Fixture&, MainWin* w) { w->startBtn->click(); })
+                                    << P::Spinning << false << true << "spinning";
     QTest::newRow("a stop press slowing down") << Setup([](Fixture& f, MainWin* w) {
         w->sousa[1] = 1;
         w->startBtn->click();
         f.advance(200);
         w->startBtn->click();
-    }) << P::Stopping << QString();
-    QTest::newRow("between draws")
-        << Setup([](Fixture& f, MainWin* w) { pressStart(f, w); }) << P::BetweenDraws << QString();
+    }) << P::Stopping << false << true << "spinning";
+    QTest::newRow("between draws") << Setup([](Fixture& f, MainWin* w) { pressStart(f, w); })
+                                   << P::BetweenDraws << true << false << "playing";
     QTest::newRow("a prize draw") << Setup([](Fixture& f, MainWin* w) {
         drawNumber(f, w);
         w->sentakuBtn->click();
-    }) << P::PrizeDraw << QString();
+    }) << P::PrizeDraw << false << true
+                                  << "prize";
     QTest::newRow("an introduction by the clock") << Setup([](Fixture& f, MainWin* w) {
         drawNumber(f, w);
         w->shokaiBtn->click();
         f.advance(50);
-    }) << P::Introduction << QString();
+    }) << P::Introduction << false << true << "playing";
     QTest::newRow("an introduction by clicks, between them") << Setup([](Fixture& f, MainWin* w) {
         w->sousa[0] = 1;
         drawNumber(f, w);
         w->shokaiBtn->click();
         f.advance(200);
-    }) << P::Introduction << QString();
+    }) << P::Introduction << false << true << "playing";
     QTest::newRow("an introduction before the first start") << Setup([](Fixture& f, MainWin* w) {
         w->shokaiBtn->click();
         f.advance(50);
-    }) << P::Introduction << QStringLiteral("waiting");
+    }) << P::Introduction << false << true << "playing";
     QTest::newRow("the continuous draw's pause") << Setup([](Fixture& f, MainWin* w) {
         drawNumber(f, w);
         w->sousa[12] = 4;
         w->autoBox->click();
         followSpin(f, w);
-    }) << P::BetweenDraws << QString();
+    }) << P::BetweenDraws << false << false << "playing";
     QTest::newRow("a pause still running after the switch is off")
         << Setup([](Fixture& f, MainWin* w) {
                drawNumber(f, w);
@@ -115,11 +98,11 @@ void TestGame::busyRules_data() {
                followSpin(f, w);
                w->autoBox->click();
            })
-        << P::BetweenDraws << QString();
+        << P::BetweenDraws << false << false << "playing";
     QTest::newRow("every number out") << Setup([](Fixture& f, MainWin* w) {
         w->max = 3;
         for (int draw = 0; draw < 3; ++draw) pressStart(f, w);
-    }) << P::Finished << QString();
+    }) << P::Finished << true << false << "finished";
 }
 
 void TestGame::busyRules() {
@@ -127,19 +110,18 @@ void TestGame::busyRules() {
     // timers: idle, the page's word, and whether a call gives way.
     QFETCH(Setup, setup);
     QFETCH(game::Phase, phase);
-    QFETCH(QString, pageWordWas);
+    QFETCH(bool, idle);
+    QFETCH(bool, busy);
+    QFETCH(QString, pageWord);
     Fixture f;
     withPrize(f);
     MainWin* w = f.open();
     game::Game& face = gameOf(w);
     setup(f, w);
     QCOMPARE(game::nameOf(face.phase()), game::nameOf(phase));
-    QCOMPARE(face.idle(), journalIdleByTimers(*w));
-    QCOMPARE(game::busy(face.phase()), callGivesWayByTimers(*w) || w->no->isHidden());
-    if (pageWordWas.isEmpty())
-        QCOMPARE(guests::pageState(face.phase()), pageStateByTimers(*w));
-    else
-        QCOMPARE(pageStateByTimers(*w), pageWordWas);
+    QCOMPARE(face.idle(), idle);
+    QCOMPARE(game::busy(face.phase()), busy);
+    QCOMPARE(guests::pageState(face.phase()), pageWord);
 }
 
 void TestGame::phaseChangesAreAnnounced() {
@@ -256,42 +238,71 @@ void TestGame::aNoticeKeepsToTheTopRightCorner() {
 
 void TestGame::boardGeometry_data() {
     QTest::addColumn<int>("max");
-    QTest::addColumn<int>("yoko");
     QTest::addColumn<int>("digitScale");
-    for (const int max : {75, 100, 1000, 9999})
-        for (int yoko = 1; yoko <= 10; ++yoko)
-            for (const int scale : {60, 97, 150})
-                QTest::addRow("max %d, %d columns, scale %d", max, yoko, scale)
-                    << max << yoko << scale;
+    QTest::addColumn<int>("ballText");
+    // The size of the board's numbers with 3, 4 ... 8 columns.
+    QTest::addColumn<QList<int>>("cellText");
+    QTest::newRow("75, scale 60") << 75 << 60 << 120 << QList<int>{34, 25, 20, 17, 14, 12};
+    QTest::newRow("75, scale 97") << 75 << 97 << 194 << QList<int>{55, 41, 33, 27, 23, 20};
+    QTest::newRow("75, scale 150") << 75 << 150 << 300 << QList<int>{86, 64, 51, 43, 36, 32};
+    QTest::newRow("100, scale 60") << 100 << 60 << 96 << QList<int>{25, 19, 15, 13, 11, 10};
+    QTest::newRow("100, scale 97") << 100 << 97 << 155 << QList<int>{39, 29, 24, 20, 17, 15};
+    QTest::newRow("100, scale 150") << 100 << 150 << 240 << QList<int>{59, 45, 36, 30, 26, 23};
+    QTest::newRow("1000, scale 60") << 1000 << 60 << 78 << QList<int>{19, 14, 12, 10, 9, 8};
+    QTest::newRow("1000, scale 97") << 1000 << 97 << 126 << QList<int>{29, 22, 18, 15, 13, 12};
+    QTest::newRow("1000, scale 150") << 1000 << 150 << 195 << QList<int>{45, 34, 27, 23, 20, 18};
+    QTest::newRow("9999, scale 60") << 9999 << 60 << 78 << QList<int>{19, 14, 12, 10, 9, 8};
+    QTest::newRow("9999, scale 97") << 9999 << 97 << 126 << QList<int>{29, 22, 18, 15, 13, 12};
+    QTest::newRow("9999, scale 150") << 9999 << 150 << 195 << QList<int>{45, 34, 27, 23, 20, 18};
 }
 
 void TestGame::boardGeometry() {
-    // The board's cells and number sizes are those the board has always been drawn with.
+    // The board's number sizes are those the board has always been drawn with.
     QFETCH(int, max);
-    QFETCH(int, yoko);
     QFETCH(int, digitScale);
-    const int columns = std::clamp(yoko, 3, 8);
+    QFETCH(int, ballText);
+    QFETCH(QList<int>, cellText);
+    QCOMPARE(board::ballTextSize(max, digitScale), ballText);
+    for (int columns = 3; columns <= 8; ++columns)
+        QCOMPARE(board::textSize(max, columns, digitScale), cellText[columns - 3]);
+}
+
+void TestGame::boardCells_data() {
+    QTest::addColumn<int>("yoko");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("side");
+    // The left edges of the columns and the tops of the first four rows.
+    QTest::addColumn<QList<int>>("lefts");
+    QTest::addColumn<QList<int>>("tops");
+    const QList<int> three{10, 118, 226};
+    const QList<int> eight{10, 50, 90, 130, 170, 210, 250, 290};
+    QTest::newRow("1 asked") << 1 << 3 << 106 << three << QList<int>{10, 118, 226, 334};
+    QTest::newRow("2 asked") << 2 << 3 << 106 << three << QList<int>{10, 118, 226, 334};
+    QTest::newRow("3 asked") << 3 << 3 << 106 << three << QList<int>{10, 118, 226, 334};
+    QTest::newRow("4 asked") << 4 << 4 << 79 << QList<int>{10, 91, 172, 253}
+                             << QList<int>{10, 91, 172, 253};
+    QTest::newRow("5 asked") << 5 << 5 << 63 << QList<int>{10, 75, 140, 205, 270}
+                             << QList<int>{10, 75, 140, 205};
+    QTest::newRow("6 asked") << 6 << 6 << 52 << QList<int>{10, 64, 118, 172, 226, 280}
+                             << QList<int>{10, 64, 118, 172};
+    QTest::newRow("7 asked") << 7 << 7 << 44 << QList<int>{10, 56, 102, 148, 194, 240, 286}
+                             << QList<int>{10, 56, 102, 148};
+    QTest::newRow("8 asked") << 8 << 8 << 38 << eight << QList<int>{10, 50, 90, 130};
+    QTest::newRow("9 asked") << 9 << 8 << 38 << eight << QList<int>{10, 50, 90, 130};
+    QTest::newRow("10 asked") << 10 << 8 << 38 << eight << QList<int>{10, 50, 90, 130};
+}
+
+void TestGame::boardCells() {
+    // The board's cells are those it has always been drawn with, filled row by row.
+    QFETCH(int, yoko);
+    QFETCH(int, columns);
+    QFETCH(int, side);
+    QFETCH(QList<int>, lefts);
+    QFETCH(QList<int>, tops);
     QCOMPARE(board::columns(yoko), columns);
-    const double s = digitScale, cols = columns;
-    const int text = max >= 1000  ? int(345.0 / cols / 4.0 * s / 100.0 + 2.0)
-                     : max >= 100 ? int(345.0 / cols / 3.0 * s / 100.0 + 2.0)
-                                  : int(345.0 / cols / 2.0 * s / 100.0);
-    const int ball = max >= 1000  ? int(s * 130 / 100)
-                     : max >= 100 ? int(s * 160 / 100)
-                                  : int(s * 200 / 100);
-    QCOMPARE(board::textSize(max, columns, s), text);
-    QCOMPARE(board::ballTextSize(max, s), ball);
-    const int pitch = int(325.0 / columns);
-    int x = 10, y = 10;
-    for (int index = 0; index < 3 * columns + 1; ++index) {
-        QCOMPARE(board::cell(index, columns), QRect(x, y, pitch - 2, pitch - 2));
-        if (index % columns == columns - 1) {
-            x = 10;
-            y += pitch;
-        } else {
-            x += pitch;
-        }
-    }
+    for (int index = 0; index < 3 * columns + 1; ++index)
+        QCOMPARE(board::cell(index, columns),
+                 QRect(lefts[index % columns], tops[index / columns], side, side));
 }
 
 QTEST_MAIN(TestGame)

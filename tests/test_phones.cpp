@@ -14,9 +14,10 @@
 #include <atomic>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/commandline.h"
-#include "cards/seriesstore.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/game.h"

@@ -11,12 +11,15 @@
 #include <numeric>
 #include <random>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/confirmations.h"
+#include "cards/dealt.h"
+#include "cards/install.h"
+#include "cards/series.h"
 #include "cards/hallcards.h"
 #include "cards/room.h"
 #include "cards/roomcount.h"
 #include "cards/roomwindow.h"
-#include "cards/seriesstore.h"
 #include "extras/extrasettings.h"
 #include "keys/keymap.h"
 #include "mainwin/mainwin.h"
