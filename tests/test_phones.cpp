@@ -511,6 +511,8 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     gameOf(w).setFullScreen(false);
     QTRY_VERIFY(!badge->isVisible());
     QTRY_VERIFY((heard += live.readAll()).contains("\"answer\":\"open\""));
+    // The live claim names the draw it came in: a refused one may be made again after it.
+    QVERIFY(heard.contains("\"draws\":" + QByteArray::number(int(saved.draws.size()))));
     QAction* list = entry(w, "申告一覧...");
     QVERIFY(list);
     QCOMPARE(list->shortcut(), QKeySequence("Ctrl+L"));

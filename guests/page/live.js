@@ -109,7 +109,8 @@ document.addEventListener("visibilitychange", () => {
 
 // A card of its own: dealt to this phone, kept with its token; the token alone can claim with it.
 let dealt = JSON.parse(localStorage.getItem("korimbo-dealt") || "null"), phones = null;
-let claimNote = "", claimKind = "";
+// What the phone's last claim was told when the server took none (a refusal, no connection).
+let said = { note: "", kind: "" }, claiming = false;
 const answers = { won: "当選です！", refused: "確認できませんでした" };
 
 function post(path, body) {
@@ -125,20 +126,22 @@ function myClaim() {
   return mine.length ? mine[mine.length - 1] : null;
 }
 
+function answerOf(claim) {
+  return claim[2] === "open" ? "申告しました（" + claim[1] + " 番目）" : answers[claim[2]];
+}
+
 function showDealt(bingo) {
   const dealing = !!game && game.max === 75 && !!game.cards;
   $("deal").hidden = !dealing || !!dealt;
   $("cardform").hidden = !!dealt;
   const claim = myClaim();
   // After a refusal the card may claim again once another number is out.
-  const answered = claim && (claim[2] !== "refused" || claim[3] === game.drawn.length);
-  $("claim").hidden = !dealt || !card || !bingo || !!answered;
-  if (claim) {
-    claimNote = claim[2] === "open" ? "申告しました（" + claim[1] + " 番目）" : answers[claim[2]];
-    claimKind = claim[2];
-  }
-  $("claimnote").textContent = dealt ? claimNote : "";
-  $("claimnote").className = claimKind;
+  const waiting = !!claim && claim[2] === "refused" && claim[3] === game.drawn.length;
+  $("claim").hidden = !dealt || !card || !bingo || (!!claim && claim[2] !== "refused");
+  $("claim").disabled = claiming || waiting;
+  $("claim").textContent = waiting ? "次の番号が出たら、もう一度申告できます" : "ビンゴ！を申告する";
+  $("claimnote").textContent = dealt ? said.note || (claim ? answerOf(claim) : "") : "";
+  $("claimnote").className = said.note ? said.kind : claim ? claim[2] : "";
 }
 
 // Cards taken back (a new series) leave the phone without one; it may get a new one.
@@ -155,12 +158,12 @@ function dropTakenBack() {
 
 function followDeck() {
   if (dropTakenBack()) return showCard();
-  claimNote = "";
-  claimKind = "";
+  said = { note: "", kind: "" };
   showCard();
 }
 
 function heardClaim(data) {
+  if (dealt && data.card === dealt.number) said = { note: "", kind: "" };
   const kept = phones.claims.find((claim) => claim[1] === data.order);
   if (kept) kept[2] = data.answer;
   else phones.claims.push([data.card, data.order, data.answer, data.draws]);
@@ -182,16 +185,20 @@ $("deal").addEventListener("click", () => {
   }).catch(() => { $("deal").disabled = false; cardNote = "つながりません。もう一度どうぞ。"; showCard(); });
 });
 
+function claimed(note) {
+  claiming = false;
+  said = { note, kind: note ? "refused" : "" };
+  showCard();
+}
+
 $("claim").addEventListener("click", () => {
-  $("claim").disabled = true;
+  claiming = true;
+  showCard();
   post("claim", { card: dealt.number, token: dealt.token }).then(({ ok, json }) => {
-    $("claim").disabled = false;
-    claimKind = ok ? "open" : "refused";
-    claimNote = ok ? "申告しました（" + json.order + " 番目）" : json.refused || "申告できませんでした。";
     if (ok && phones && !phones.claims.some((claim) => claim[1] === json.order))
       phones.claims.push([json.card, json.order, "open", game.drawn.length]);
-    showCard();
-  }).catch(() => { $("claim").disabled = false; claimNote = "つながりません。もう一度どうぞ。"; showCard(); });
+    claimed(ok ? "" : json.refused || "申告できませんでした。");
+  }).catch(() => claimed("つながりません。もう一度どうぞ。"));
 });
 
 followCardForm(loadCard, showCard);
