@@ -8,6 +8,16 @@ function isDark(colour) {
   return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2] < 0.08;
 }
 
+// A word (the opening's BINGO) or a long number is drawn smaller, so that it fits its disc.
+function fitBall(shown) {
+  shown.style.fontSize = "";
+  const text = document.createRange();
+  text.selectNodeContents(shown);
+  const wide = text.getBoundingClientRect().width, room = shown.clientWidth * 0.8;
+  if (wide > room)
+    shown.style.fontSize = parseFloat(getComputedStyle(shown).fontSize) * room / wide + "px";
+}
+
 // The ball shows its number, or after and during a prize draw the prize; turning, it wobbles.
 function showBall(ball, state, turning) {
   const shown = $("ball");
@@ -18,5 +28,6 @@ function showBall(ball, state, turning) {
   shown.style.background = ball.colour;
   shown.classList.toggle("dark", isDark(ball.colour));
   shown.classList.toggle("spinning", turning);
+  if (!prize) fitBall(shown);
   $("state").textContent = states[state] || "";
 }
