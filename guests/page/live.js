@@ -61,7 +61,7 @@ function showCard(note) {
   } else if (game && !game.cards) {
     note = noCards;
   } else {
-    note = note || cardNote;
+    note = note || cardNote || (takenBack ? takenBackNote : "");
   }
   const kind = drawCard(shown, game ? drawnOf(game) : new Set(), note);
   showDealt(kind === "bingo");
@@ -144,7 +144,9 @@ function showDealt(bingo) {
   $("claimnote").className = said.note ? said.kind : claim ? claim[2] : "";
 }
 
-// Cards taken back (a new series) leave the phone without one; it may get a new one.
+// Cards taken back (a new series) leave the phone without one; it says so until it has another.
+const takenBackNote = "カードは回収されました。「カードをもらう」で新しいカードをもらえます。";
+let takenBack = false;
 function dropTakenBack() {
   const gone = dealt && phones && (dealt.series !== phones.series || dealt.deck !== phones.deck);
   if (!gone) return false;
@@ -152,7 +154,7 @@ function dropTakenBack() {
   dealt = null;
   card = null;
   ++loading;
-  cardNote = "カードは回収されました。「カードをもらう」で新しいカードをもらえます。";
+  takenBack = true;
   return true;
 }
 
@@ -177,6 +179,7 @@ $("deal").addEventListener("click", () => {
     if (!ok) { cardNote = json.refused || "カードをもらえませんでした。"; return showCard(); }
     dealt = { number: json.number, token: json.token, series: json.series, deck: json.deck };
     localStorage.setItem("korimbo-dealt", JSON.stringify(dealt));
+    takenBack = false;
     cardSeries = json.series;
     cardPattern = json.pattern;
     card = json;
@@ -201,6 +204,6 @@ $("claim").addEventListener("click", () => {
   }).catch(() => claimed("つながりません。もう一度どうぞ。"));
 });
 
-followCardForm(loadCard, showCard);
+followCardForm(() => { takenBack = false; loadCard(); }, showCard);
 listen();
 
