@@ -120,9 +120,12 @@ function post(path, body) {
       .then((json) => ({ ok: reply.ok, json })));
 }
 
+// Claims made after the numbers out belong to a game not back yet (the program is asking whether
+// to go on with it).
 function myClaim() {
-  if (!dealt || !phones) return null;
-  const mine = phones.claims.filter((claim) => claim[0] === dealt.number);
+  if (!dealt || !phones || !game) return null;
+  const mine = phones.claims.filter(
+    (claim) => claim[0] === dealt.number && claim[3] <= game.drawn.length);
   return mine.length ? mine[mine.length - 1] : null;
 }
 

@@ -31,6 +31,10 @@ note='document.getElementById("cardnote").textContent'
 dealing='!document.getElementById("deal").hidden'
 cells='document.querySelectorAll("#card span").length'
 
+card_22='{"number": 22, "cells": [[8, 20, 44, 54, 64], [3, 21, 35, 59, 63], [9, 29, 0, 51, 65],
+                                [1, 16, 37, 53, 68], [14, 25, 34, 50, 71]],
+         "lines": [[[3, 0], [3, 1], [3, 2], [3, 3], [3, 4]]], "pattern": "line"}'
+
 # game SERIES: the whole state of a game of 75 with a number out, its cards of that series.
 game() {
     printf '["state", {"max": 75, "drawn": [[8, "#d04040"]], "prize": null, "cards": "%s", "pattern": "line"}]' "$1"
@@ -47,9 +51,7 @@ step_series_taken_back() {
         cat >"$work/script.json" <<SCRIPT
 {"live": [$(game K7QF), ["phones", {"series": "K7QF", "deck": "d1", "claims": []}],
           ["pause", 3], $first, $second],
- "cards": {"22": {"number": 22, "cells": [[8, 20, 44, 54, 64], [3, 21, 35, 59, 63], [9, 29, 0, 51, 65],
-                                          [1, 16, 37, 53, 68], [14, 25, 34, 50, 71]],
-                  "lines": [], "pattern": "line"}}}
+ "cards": {"22": $card_22}}
 SCRIPT
         serve "$work/script.json" || { not_ok "taken back" "the channel did not start"; return; }
         got=$(phone "$page" "print:$holding_22" reload "wait:$cells > 0" "wait:$cells === 0" \
@@ -62,6 +64,30 @@ SCRIPT
     done
 }
 
+# Started again, the program asks whether to go on with the last game: until it does, the phone
+# shows its card with no numbers out and none of the answers given in that game.
+step_answer_waits_for_its_game() {
+    local claim_note='document.getElementById("claimnote").textContent' got
+    cat >"$work/script.json" <<SCRIPT
+{"live": [["state", {"max": 75, "drawn": [], "prize": null, "cards": "K7QF", "pattern": "line"}],
+          ["phones", {"series": "K7QF", "deck": "d1", "claims": [[22, 1, "won", 5]]}],
+          ["pause", 3],
+          ["state", {"max": 75, "drawn": [[1, "#d04040"], [16, "#d04040"], [37, "#d04040"],
+                                          [53, "#d04040"], [68, "#d04040"]],
+                     "prize": null, "cards": "K7QF", "pattern": "line"}]],
+ "cards": {"22": $card_22}}
+SCRIPT
+    serve "$work/script.json" || { not_ok "resume" "the channel did not start"; return; }
+    got=$(phone "$page" "print:$holding_22" reload "wait:$cells > 0" "print:$claim_note" \
+        "shot:$shots/before-resume.png" 'wait:document.querySelectorAll("#card span.on").length === 6' \
+        "print:$claim_note" | tail -n 2 | paste -sd '|')
+    if [ "$got" = "|当選です！" ]; then
+        ok "a phone shows 「当選です！」 only once the game it was won in is back"
+    else
+        not_ok "resume" "before and after the game came back the phone said \"$got\""
+    fi
+}
+
 main() {
     export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
     shots=${E2E_PAGES_SHOTS:-$work}
@@ -72,6 +98,7 @@ main() {
     done
     [ -f "$built" ] || { not_ok "set-up" "no page at $built (build the program first)"; return; }
     step_series_taken_back
+    step_answer_waits_for_its_game
 }
 
 main
