@@ -161,12 +161,10 @@ bool Game::numberShown() const {
     return !m_window->no->isHidden();
 }
 
-QColor Game::ballColour() const {
-    return m_window->back->fillColor();
-}
-
-QString Game::prizeText() const {
-    return m_window->ktext->text();
+ShownBall Game::shownBall() const {
+    QString prize = m_window->ktext->text();
+    prize.replace(QChar('\r'), QChar('\n'));
+    return {numberShown() ? ballText() : QString(), m_window->back->fillColor(), prize};
 }
 
 Board Game::board() const {
@@ -194,10 +192,6 @@ bool Game::numberCheckShown() const {
 
 Look Game::look() const {
     return {m_window->usesBackColor(), m_window->backColor(), m_window->numberFont()};
-}
-
-Layout Game::layout() const {
-    return {m_window->back->geometry(), m_window->result->geometry()};
 }
 
 QString Game::openingText() const {

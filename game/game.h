@@ -54,14 +54,11 @@ public:
     // The ball's text and whether it shows, without the rest of the ball.
     QString ballText() const;
     bool numberShown() const;
-    QColor ballColour() const;
-    // The prize text the ball shows (a prize's name, then what is left of it, lines broken by a
-    // carriage return); empty while it shows none.
-    QString prizeText() const;
+    // The ball as the guests' screens show it.
+    ShownBall shownBall() const;
     Board board() const;
     bool numberCheckShown() const;
     Look look() const;
-    Layout layout() const;
     // The opening message.
     QString openingText() const;
 
