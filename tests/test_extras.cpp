@@ -40,6 +40,7 @@ private slots:
     void iniValues();
     void storeRewritesADamagedFile();
     void gameMenuComesAfterEdit();
+    void aNoticeKeepsToTheTopRightCorner();
     void extrasWindowsCloseLikeDialogs_data();
     void extrasWindowsCloseLikeDialogs();
     void historyShowsItsColumnsWhole();
@@ -204,6 +205,34 @@ QPushButton* closeButtonOf(QWidget* window) {
 
 }  // namespace
 
+void TestExtras::aNoticeKeepsToTheTopRightCorner() {
+    // An extra's notice sits in the main window's top right corner, over the game, and stays
+    // there when the window changes size or goes full screen, which is announced.
+    Fixture f;
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    QSignalSpy fullScreen(&face, &game::Game::fullScreenChanged);
+    auto* notice = new QLabel(QStringLiteral("申告 2"));
+    hubOf(w).showInCorner(notice);
+    QCOMPARE(notice->parentWidget(), w);
+    const auto inCorner = [&] {
+        const QRect at = notice->geometry();
+        return at.right() < w->width() && at.right() > w->width() - 30 && at.top() < 30 &&
+               at.width() >= notice->sizeHint().width();
+    };
+    QVERIFY(inCorner());
+    w->resize(w->width() + 200, w->height() + 100);
+    QTRY_VERIFY(inCorner());
+    face.setFullScreen(true);
+    QTRY_COMPARE(fullScreen.size(), 1);
+    QCOMPARE(fullScreen[0][0].toBool(), true);
+    QTRY_VERIFY(inCorner());
+    face.setFullScreen(false);
+    QTRY_COMPARE(fullScreen.size(), 2);
+    delete notice;
+    w->resize(w->width() - 200, w->height() - 100);
+}
+
 void TestExtras::extrasWindowsCloseLikeDialogs_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("title");
@@ -274,6 +303,8 @@ void TestExtras::questionsStandOverTheGame() {
     QtDialogs real;
     services().dialogs = &real;
     MainWin* w = openWithExtras(f);
+    // As the program's start-up does.
+    real.setHome(w);
     w->move(100, 80);
     const auto askedBox = [] {
         for (QWidget* window : QApplication::topLevelWidgets())
