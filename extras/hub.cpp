@@ -11,11 +11,14 @@
 #include <algorithm>
 
 #include "extras/closing.h"
+#include "extras/extrasettings.h"
 #include "extras/qtwording.h"
 #include "game/game.h"
 
 ExtrasHub::ExtrasHub(game::Game& game) : QObject(game.window()), m_window(game.window()) {
     extras::correctQtWording();
+    // Told once the game's window is up, over it.
+    QMetaObject::invokeMethod(this, &extras::tellIfUnwritable, Qt::QueuedConnection);
     m_menu = game.menuBar()->addMenu(QStringLiteral("ゲーム"));
     m_menu->addSeparator();
     m_settingsEntry = m_menu->addAction(QStringLiteral("拡張設定..."));

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/app.h"
@@ -39,6 +43,8 @@ private slots:
     void iniValues_data();
     void iniValues();
     void storeRewritesADamagedFile();
+    void unwritableFileIsTold_data();
+    void unwritableFileIsTold();
     void gameMenuComesAfterEdit();
     void aNoticeKeepsToTheTopRightCorner();
     void extrasWindowsCloseLikeDialogs_data();
@@ -154,6 +160,52 @@ void TestExtras::storeRewritesADamagedFile() {
     QCOMPARE(extras::flag("voice/on", false), true);
     QCOMPARE(extras::number("guests/port", 1024, 65535, 8760), 9000);
     QCOMPARE(f.defLines(), defFile());
+}
+
+void TestExtras::unwritableFileIsTold_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("flag");
+    QTest::newRow("regular file") << "file" << false;
+    QTest::newRow("link to a file outside") << "link" << false;
+    QTest::newRow("link to nothing") << "dangling" << true;
+    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("named pipe") << "pipe" << true;
+}
+
+void TestExtras::unwritableFileIsTold() {
+    // A link, a folder or a pipe in korimbo.ini's place is left as it is, and the host hears at
+    // start, once, that no change will be saved; a link to a regular file is still read.
+    QFETCH(QString, kind);
+    QFETCH(bool, flag);
+    Fixture f;
+    QTemporaryDir outside;
+    const QByteArray file = "[x]\nflag=false\n";
+    const QString target = outside.filePath("korimbo.ini");
+    const QByteArray ini = QFile::encodeName(f.path("korimbo.ini"));
+    if (kind == "file") f.write("korimbo.ini", file);
+    if (kind == "link") {
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+    }
+    if (kind == "link" || kind == "dangling")
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), ini.constData()) == 0);
+    if (kind == "folder") f.makeFolder("korimbo.ini");
+    if (kind == "pipe") QVERIFY(::mkfifo(ini.constData(), 0644) == 0);
+    struct stat before {};
+    QVERIFY(::lstat(ini.constData(), &before) == 0);
+
+    hubOf(f.open());
+    QCOMPARE(extras::flag("x/flag", true), flag);
+    QCOMPARE(extras::store("x/flag", true), kind == "file");
+    struct stat after {};
+    QVERIFY(::lstat(ini.constData(), &after) == 0);
+    if (kind != "file") QCOMPARE(after.st_ino, before.st_ino);
+    QCoreApplication::processEvents();
+    const QStringList told =
+        f.dialogs.notices.filter(QStringLiteral("korimbo.ini が通常のファイルではありません"));
+    QCOMPARE(told.size(), kind == "file" ? 0 : 1);
+    if (kind != "file")
+        QVERIFY(told[0].startsWith(QStringLiteral("拡張設定の変更を保存できません")));
 }
 
 void TestExtras::gameMenuComesAfterEdit() {
