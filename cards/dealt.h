@@ -27,6 +27,11 @@ Dealt dealToPhone();
 bool holdsCard(const QString& series, int number, const QByteArray& token);
 // The series in use, made now (with no card printed) when there is none: phones need no paper.
 QString seriesForPhones();
+// How many cards phones may be dealt of a series, the host's head count (korimbo.ini
+// "cards/phoneCap"), and whether dealing is stopped ("cards/dealingStopped"); stopping takes
+// back no card.
+int phoneCap();
+bool dealingStopped();
 // Takes back the cards dealt to phones and their claims when series is no longer the one in use.
 void takeBackDealt(const QString& series);
 
