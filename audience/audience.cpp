@@ -9,12 +9,15 @@
 #include "audience/audiencewindow.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
+#include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/game.h"
 
 namespace audience {
 
 namespace {
+
+const QString kBingoColumns = QStringLiteral("audience/bingoColumns");
 
 // One main window's audience: the scene it follows the game with, and the window while open.
 class Audience : public QObject {
@@ -103,6 +106,14 @@ void install(game::Game& game, ExtrasHub& hub) {
 
 void toggle(game::Game& game) {
     if (Audience* audience = audienceOf(game)) audience->toggle();
+}
+
+bool bingoColumns() {
+    return extras::flag(kBingoColumns, true);
+}
+
+bool setBingoColumns(bool on) {
+    return extras::store(kBingoColumns, on);
 }
 
 QWidget* openWindow(game::Game& game) {

@@ -13,6 +13,7 @@
 
 #include "cards/card.h"
 #include "cards/dealt.h"
+#include "cards/hallbox.h"
 #include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "platform/dialogs.h"
@@ -57,7 +58,7 @@ QString oldCardsWarning() {
 
 class SeriesPage : public QWidget {
 public:
-    SeriesPage() {
+    explicit SeriesPage(const game::Game& game) {
         auto* layout = new QVBoxLayout(this);
         m_inUse = new QLabel(this);
         m_inUse->setObjectName(QStringLiteral("seriesInUse"));
@@ -74,6 +75,7 @@ public:
         m_pattern->setCurrentIndex(int(patterns().indexOf(pattern())));
         form->addRow(QStringLiteral("ビンゴの形"), m_pattern);
         layout->addLayout(form);
+        layout->addWidget(makeHallBox(game, this));
         m_note = new QLabel(this);
         m_note->setObjectName(QStringLiteral("seriesNote"));
         m_note->setWordWrap(true);
@@ -162,8 +164,8 @@ private:
 
 }  // namespace
 
-QWidget* makeSeriesPage() {
-    return new SeriesPage;
+QWidget* makeSeriesPage(const game::Game& game) {
+    return new SeriesPage(game);
 }
 
 }  // namespace cards
