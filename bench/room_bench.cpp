@@ -5,7 +5,8 @@
 #include <random>
 
 #include "cards/card.h"
-#include "cards/columns.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 #include "cards/roomcount.h"
 #include "tablereporter.h"
 

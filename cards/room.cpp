@@ -5,13 +5,9 @@
 #include <QThreadPool>
 #include <memory>
 
-#include "cards/card.h"
-#include "cards/columns.h"
 #include "cards/confirmations.h"
-#include "cards/dealt.h"
 #include "cards/drawn.h"
 #include "cards/hallcards.h"
-#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 

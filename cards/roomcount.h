@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "cards/card.h"
-#include "cards/columns.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 
 namespace cards {
 

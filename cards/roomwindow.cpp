@@ -4,7 +4,6 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "cards/card.h"
 #include "cards/drawn.h"
 #include "cards/room.h"
 #include "extras/closing.h"

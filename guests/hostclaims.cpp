@@ -40,7 +40,7 @@ QLabel* makeBadge() {
 
 HostClaims::HostClaims(game::Game& game, ExtrasHub& hub)
     : QObject(&game), m_game(game), m_hub(hub), m_badge(makeBadge()) {
-    m_game.showInCorner(m_badge);
+    m_hub.showInCorner(m_badge);
     // The changes of one moment (a crowd of phones dealt their cards) are shown once.
     m_followSoon.setSingleShot(true);
     m_followSoon.setInterval(0);
@@ -95,7 +95,7 @@ void HostClaims::follow() {
     m_hub.setMenuNote(note);
     m_badge->setText(note);
     m_badge->setVisible(m_waiting > 0 && m_game.fullScreen());
-    m_game.showInCorner(m_badge);
+    m_hub.showInCorner(m_badge);
     emit changed();
 }
 

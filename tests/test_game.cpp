@@ -1,4 +1,4 @@
-#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +10,8 @@
 #include "mainwin/boardgeometry.h"
 #include "mainwin/mainwin.h"
 #include "platform/listbox.h"
+#include "platform/statictext.h"
+#include "settings/defwin.h"
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
@@ -25,6 +27,14 @@ void withPrize(Fixture& f) {
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
 }
 
+void takeBack(Fixture&, MainWin* w) {
+    gameOf(w).takeBackLast();
+}
+
+void newGameFromTheSettings(Fixture&, MainWin*) {
+    defWin()->PushButton1_Action();
+}
+
 }  // namespace
 
 class TestGame : public QObject {
@@ -37,7 +47,12 @@ private slots:
     void restorePutsAGameBack();
     void pressActsOnlyWhenTheHostCould();
     void stagePiecesKeepTheirOwners();
-    void aNoticeKeepsToTheTopRightCorner();
+    void phaseChangesWithoutAClick_data();
+    void phaseChangesWithoutAClick();
+    void lookChangesAreAnnounced_data();
+    void lookChangesAreAnnounced();
+    void numberCheckLastsUntilTheBoardIsDrawnAnew_data();
+    void numberCheckLastsUntilTheBoardIsDrawnAnew();
     void boardGeometry_data();
     void boardGeometry();
     void boardCells_data();
@@ -137,6 +152,148 @@ void TestGame::phaseChangesAreAnnounced() {
     QCOMPARE(seen, (QStringList{"spinning", "between draws", "spinning", "between draws"}));
 }
 
+void TestGame::phaseChangesWithoutAClick_data() {
+    QTest::addColumn<Setup>("before");
+    QTest::addColumn<Setup>("change");
+    QTest::addColumn<QStringList>("phases");
+    QTest::addColumn<QStringList>("continuous");
+    const auto wait = [](int ms) { return Setup([ms](Fixture& f, MainWin*) { f.advance(ms); }); };
+    const Setup pause = [](Fixture& f, MainWin* w) {
+        drawNumber(f, w);
+        w->sousa[12] = 4;
+        w->autoBox->click();
+        followSpin(f, w);
+    };
+    const Setup pauseSwitchedOff = [pause](Fixture& f, MainWin* w) {
+        pause(f, w);
+        w->autoBox->click();
+    };
+    const Setup introduction = [](Fixture& f, MainWin* w) {
+        drawNumber(f, w);
+        w->shokaiBtn->click();
+        f.advance(50);
+    };
+    const Setup prizeDraw = [](Fixture& f, MainWin* w) {
+        drawNumber(f, w);
+        w->sentakuBtn->click();
+    };
+    const Setup oneDrawn = [](Fixture& f, MainWin* w) { drawNumber(f, w); };
+    const Setup finished = [](Fixture& f, MainWin* w) {
+        w->max = 2;
+        pressStart(f, w);
+        pressStart(f, w);
+    };
+    const Setup higherMax = [](Fixture&, MainWin*) {
+        defWin()->cmax->setText(QStringLiteral("75"));
+        defWin()->PushButton3_Action();
+    };
+    const QStringList none;
+    QTest::newRow("the continuous draw's pause runs out")
+        << pause << wait(2000) << QStringList{"spinning"} << none;
+    QTest::newRow("a pause runs out after the switch is off")
+        << pauseSwitchedOff << wait(2000) << QStringList{"spinning"} << QStringList{"off"};
+    QTest::newRow("the introduction ends by the clock")
+        << introduction << wait(2000) << QStringList{"between draws"} << none;
+    QTest::newRow("a prize draw settles")
+        << prizeDraw << wait(4000) << QStringList{"between draws"} << none;
+    QTest::newRow("a new game from the settings")
+        << oneDrawn << Setup(newGameFromTheSettings) << QStringList{"opening"} << none;
+    QTest::newRow("the last number taken back")
+        << finished << Setup(takeBack) << QStringList{"between draws"} << none;
+    QTest::newRow("a higher max, the game kept")
+        << finished << higherMax << QStringList{"between draws"} << none;
+}
+
+void TestGame::phaseChangesWithoutAClick() {
+    // The clock, the settings and the extras' own actions change the phase and the continuous
+    // draw too, and each change is announced once.
+    QFETCH(Setup, before);
+    QFETCH(Setup, change);
+    QFETCH(QStringList, phases);
+    QFETCH(QStringList, continuous);
+    Fixture f;
+    withPrize(f);
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    before(f, w);
+    QStringList seenPhases, seenContinuous;
+    connect(&face, &game::Game::phaseChanged,
+            [&](game::Phase phase) { seenPhases << game::nameOf(phase); });
+    connect(&face, &game::Game::continuousChanged,
+            [&](bool on) { seenContinuous << (on ? "on" : "off"); });
+    change(f, w);
+    QCOMPARE(seenPhases, phases);
+    QCOMPARE(seenContinuous, continuous);
+}
+
+void TestGame::lookChangesAreAnnounced_data() {
+    QTest::addColumn<Setup>("change");
+    QTest::addColumn<int>("announced");
+    QTest::newRow("the background colour switched on")
+        << Setup([](Fixture&, MainWin* w) { w->setUsesBackColor(true); }) << 1;
+    QTest::newRow("the number font")
+        << Setup([](Fixture&, MainWin* w) { w->setNumberFont(QStringLiteral("Serif")); }) << 1;
+    QTest::newRow("another colour while the window is hidden, so nothing repaints")
+        << Setup([](Fixture&, MainWin* w) {
+               w->hide();
+               QCoreApplication::processEvents();
+               w->setBackColor(QColor(10, 20, 30));
+           })
+        << 1;
+    QTest::newRow("the same colour again")
+        << Setup([](Fixture&, MainWin* w) { w->setBackColor(w->backColor()); }) << 0;
+}
+
+void TestGame::lookChangesAreAnnounced() {
+    // Each change of the look is announced once, when it is made, whether or not the game area
+    // is repainted.
+    QFETCH(Setup, change);
+    QFETCH(int, announced);
+    Fixture f;
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    QSignalSpy looks(&face, &game::Game::lookChanged);
+    change(f, w);
+    QCOMPARE(looks.size(), announced);
+    QCoreApplication::processEvents();
+    QCOMPARE(looks.size(), announced);
+}
+
+void TestGame::numberCheckLastsUntilTheBoardIsDrawnAnew_data() {
+    QTest::addColumn<Setup>("change");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the next number settles")
+        << Setup([](Fixture& f, MainWin* w) { drawNumber(f, w); }) << false;
+    QTest::newRow("the board repainted")
+        << Setup([](Fixture&, MainWin* w) { w->redraw(); }) << false;
+    QTest::newRow("the last number taken back") << Setup(takeBack) << false;
+    QTest::newRow("a new game from the settings") << Setup(newGameFromTheSettings) << false;
+    QTest::newRow("the window resized")
+        << Setup([](Fixture&, MainWin* w) { w->resize(w->width() + 40, w->height() + 20); })
+        << true;
+}
+
+void TestGame::numberCheckLastsUntilTheBoardIsDrawnAnew() {
+    // The number check is announced when it is drawn and when the board is cleared or drawn anew
+    // over it; the board moving leaves it there.
+    QFETCH(Setup, change);
+    QFETCH(bool, shown);
+    Fixture f;
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    drawNumber(f, w);
+    drawNumber(f, w);
+    QSignalSpy check(&face, &game::Game::numberCheckChanged);
+    w->kakuBtn->click();
+    QCOMPARE(check.size(), 1);
+    QCOMPARE(face.board().checked.size(), size_t(2));
+    change(f, w);
+    QCoreApplication::processEvents();
+    QCOMPARE(face.numberCheckShown(), shown);
+    QCOMPARE(check.size(), shown ? 1 : 2);
+    QCOMPARE(face.board().checked.empty(), !shown);
+}
+
 void TestGame::drawnNumbersReadTheHistory() {
     // The drawn numbers come in drawing order with the ball colour each settled in, read by the
     // board's own rule (a damaged channel is clamped).
@@ -206,34 +363,6 @@ void TestGame::stagePiecesKeepTheirOwners() {
     QVERIFY(stage.shows(game::Stage::Piece::Card));
     stage.hide(game::Stage::Piece::Invitation);
     QCOMPARE(changed.size(), 3);
-}
-
-void TestGame::aNoticeKeepsToTheTopRightCorner() {
-    // An extra's notice sits in the main window's top right corner, over the game, and stays
-    // there when the window changes size or goes full screen, which is announced.
-    Fixture f;
-    MainWin* w = f.open();
-    game::Game& face = gameOf(w);
-    QSignalSpy fullScreen(&face, &game::Game::fullScreenChanged);
-    auto* notice = new QLabel(QStringLiteral("申告 2"));
-    face.showInCorner(notice);
-    QCOMPARE(notice->parentWidget(), w);
-    const auto inCorner = [&] {
-        const QRect at = notice->geometry();
-        return at.right() < w->width() && at.right() > w->width() - 30 && at.top() < 30 &&
-               at.width() >= notice->sizeHint().width();
-    };
-    QVERIFY(inCorner());
-    w->resize(w->width() + 200, w->height() + 100);
-    QTRY_VERIFY(inCorner());
-    face.setFullScreen(true);
-    QTRY_COMPARE(fullScreen.size(), 1);
-    QCOMPARE(fullScreen[0][0].toBool(), true);
-    QTRY_VERIFY(inCorner());
-    face.setFullScreen(false);
-    QTRY_COMPARE(fullScreen.size(), 2);
-    delete notice;
-    w->resize(w->width() - 200, w->height() - 100);
 }
 
 void TestGame::boardGeometry_data() {
