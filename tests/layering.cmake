@@ -14,8 +14,8 @@ set(not_program tests bench fuzz sample docs scripts)
 # extras/ is what every extra stands on (the hub, their settings); beyond it, which extra may
 # include which: a new arrow is a decision, made here.
 set(common extras)
-set(arrows audience->keys cards->audience cards->packaging guests->cards journal->cards online->cards
-           online->guests voice->cards)
+set(arrows audience->keys cards->audience cards->packaging guests->cards journal->cards
+           online->cards online->guests voice->cards)
 
 cmake_path(ABSOLUTE_PATH SOURCE NORMALIZE OUTPUT_VARIABLE root)
 string(REGEX REPLACE "/$" "" root "${root}")
@@ -94,14 +94,14 @@ foreach(entry ${entries})
   endif()
 endforeach()
 
-# The top folder's own files only: a build folder inside the tree holds sources that come and go.
 file(GLOB sources "${root}/*.cpp" "${root}/*.h")
-set(patterns "")
 foreach(folder ${folders})
-  list(APPEND patterns "${root}/${folder}/*.cpp" "${root}/${folder}/*.h" "${root}/${folder}/*.c")
+  file(GLOB_RECURSE in_folder "${root}/${folder}/*.cpp" "${root}/${folder}/*.h"
+       "${root}/${folder}/*.c")
+  list(APPEND sources ${in_folder})
 endforeach()
-file(GLOB_RECURSE nested ${patterns})
-list(APPEND sources ${nested})
+# What npm installs is not ours.
+list(FILTER sources EXCLUDE REGEX "/node_modules/")
 set(include_line "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
 foreach(source ${sources})
   file(RELATIVE_PATH name "${root}" "${source}")
@@ -130,4 +130,4 @@ if(count GREATER 0)
   message(FATAL_ERROR "The layers are crossed:\n  ${shown}")
 endif()
 list(JOIN extras " " checked)
-message(STATUS "layering: the extras (${checked}) use only game/ and allowed arrows, the core no extra")
+message(STATUS "layering: the extras (${checked}) use only game/ and the allowed arrows")
