@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "cards/columns.h"
+
 namespace audience {
 
 namespace {
@@ -49,6 +51,11 @@ void BoardPainter::drawCell(QPainter& painter, int index, const QString& number,
     painter.drawEllipse(QRectF(disc));
     m_numbers.draw(painter, number, disc, true);
     painter.drawImage(disc.topLeft(), m_ring);
+}
+
+void BoardPainter::drawLetter(QPainter& painter, int column) {
+    m_numbers.draw(painter, QString(QLatin1Char(cards::letterOf(column))),
+                   m_layout.letterCell(column), true);
 }
 
 }  // namespace audience
