@@ -74,14 +74,21 @@ void placeCells(HallLayout& layout, int max) {
     layout.numberSize = std::max(int(layout.diameter * share), 1);
 }
 
-// Beside the discs when they leave room enough there, else above them.
+// Beside the discs when they leave room enough there (moved to the left as far as needed), else
+// above them.
 void placeCorner(HallLayout& layout, int max, const QSize& asked, int margin) {
     if (asked.isEmpty()) return;
     const QRect board = layout.board;
     const QSize size = asked.boundedTo(board.size());
-    const int discsEnd = layout.first.x() + (layout.columns - 1) * layout.pitch + layout.diameter;
     layout.corner = QRect(QPoint(board.right() + 1 - size.width(), board.top()), size);
-    if (layout.corner.left() > discsEnd) return;
+    const int discsEnd = layout.first.x() + (layout.columns - 1) * layout.pitch + layout.diameter;
+    const int lacking = discsEnd + margin / 2 - layout.corner.left();
+    const int spare = layout.first.x() - board.left();
+    if (lacking <= 0) return;
+    if (lacking <= spare) {
+        layout.first.rx() -= lacking;
+        return;
+    }
     layout.board.setTop(std::min(layout.corner.bottom() + 1 + margin / 2, board.bottom()));
     placeCells(layout, max);
 }

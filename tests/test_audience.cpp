@@ -241,7 +241,7 @@ void TestAudience::boardByTheCardsLetters_data() {
     QTest::addColumn<bool>("rows");
     QTest::newRow("1920 × 1080") << QSize(1920, 1080) << 0.0 << QSizeF() << false;
     QTest::newRow("1920 × 1080, counts in the corner")
-        << QSize(1920, 1080) << 0.0 << QSizeF(0.2, 0.1) << false;
+        << QSize(1920, 1080) << 0.0 << QSizeF(0.24, 0.11) << false;
     QTest::newRow("1366 × 768, late guests' code") << QSize(1366, 768) << 0.12 << QSizeF() << false;
     QTest::newRow("4K, counts and code") << QSize(3840, 2160) << 0.12 << QSizeF(0.2, 0.1) << false;
     QTest::newRow("upright") << QSize(1080, 1920) << 0.0 << QSizeF(0.2, 0.1) << true;
