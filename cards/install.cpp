@@ -51,7 +51,7 @@ void install(game::Game& game, ExtrasHub& hub) {
     QObject::connect(hub.menu(), &QMenu::aboutToShow, print,
                      [on, print, checkEntry] { followGame(*on, print, checkEntry); });
     hub.addSettingsPage(QStringLiteral("カード"), [on] { return makeSeriesPage(*on); });
-    auto* room = new Room(game);
+    Room* room = &roomOf(game);
     showRoomOnAudience(game, *room);
     QAction* roomEntry = hub.addAction(QStringLiteral("会場のリーチとビンゴ"),
                                        QKeySequence(QStringLiteral("Ctrl+R")));

@@ -139,8 +139,9 @@ QString bingoText(int bingo) {
     return QStringLiteral("ビンゴ %1 枚").arg(bingo);
 }
 
-Room* roomOf(game::Game& game) {
-    return game.findChild<Room*>(QString(), Qt::FindDirectChildrenOnly);
+Room& roomOf(game::Game& game) {
+    if (auto* room = game.findChild<Room*>(QString(), Qt::FindDirectChildrenOnly)) return *room;
+    return *new Room(game);
 }
 
 }  // namespace cards

@@ -1,5 +1,6 @@
 #include "guests/service.h"
 
+#include "cards/room.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "guests/accesscode.h"
@@ -50,6 +51,7 @@ GuestService::GuestService(game::Game& game, Limits limits)
     connect(&game, &game::Game::prizeWon, this, stateChanged);
     connect(&game, &game::Game::newGame, this, stateChanged);
     connect(&game, &game::Game::restored, this, stateChanged);
+    connect(&cards::roomOf(game), &cards::Room::changed, this, stateChanged);
     connect(&game, &game::Game::ballChanged, this, [this] {
         if (!m_ballSoon.isActive()) m_ballSoon.start();
     });

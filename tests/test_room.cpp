@@ -95,7 +95,7 @@ void awaitCount(cards::Room& room) {
 
 cards::Room& roomIn(MainWin* w) {
     cards::install(gameOf(w), hubOf(w));
-    return *cards::roomOf(gameOf(w));
+    return cards::roomOf(gameOf(w));
 }
 
 void draw(Fixture& f, MainWin* w, int number) {
