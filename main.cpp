@@ -56,14 +56,9 @@ void installExtras(MainWin* window) {
     online::install(*game, *hub);
 }
 
-// The game, from its window to its last save; every object of it is gone when this returns.
-int runGame(int argc, char** argv) {
-    FontWarmUp fonts;
-    App::registerFileTypes();
-    App app(argc, argv);
-    fonts.wait();
-    useJapaneseApplicationFont();
-    useFolder(app);
+// The game, from its window to its last save; every object of it is gone when this returns,
+// the media's thread closed or left behind.
+int playGame(App& app) {
     RealServices real;
     FolderClaim claim(files::appFolder());
     if (!firstOnFolder(claim)) return 0;
@@ -78,10 +73,20 @@ int runGame(int argc, char** argv) {
     return status;
 }
 
+int runGame(int argc, char** argv) {
+    FontWarmUp fonts;
+    App::registerFileTypes();
+    App app(argc, argv);
+    fonts.wait();
+    useJapaneseApplicationFont();
+    useFolder(app);
+    return leaveProcess(playGame(app));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
-    return leaveProcess(runGame(argc, argv));
+    return runGame(argc, argv);
 }

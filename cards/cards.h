@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+#include "cards/columns.h"
+
 class ExtrasHub;
 namespace game {
 class Game;
@@ -20,8 +22,6 @@ namespace cards {
 using Card = std::array<std::array<int, 5>, 5>;
 
 constexpr int kMaxCards = 9999;
-// The highest number of the game the cards are made for.
-constexpr int kGameMax = 75;
 
 // Card `number` (1..9999) of series `series`: the same card in every version of the program.
 // Within a series no two of these cards are equal.

@@ -373,6 +373,12 @@ void TestPhones::hostileClaims_data() {
         "400 Bad Request");
     row("malformed JSON", post(claim, "{\"card\":21,\"token\":\"" + A + "\""), "400 Bad Request");
     row("not an object", post(claim, "[21,\"" + A + "\"]"), "400 Bad Request");
+    row("a key twice",
+        post(claim,
+             "{\"card\":21,\"token\":\"" + QByteArray(32, '0') + "\",\"token\":\"" + A + "\"}"),
+        "400 Bad Request");
+    row("a key twice, spelt otherwise",
+        post(claim, "{\"card\":22,\"c\\u0061rd\":21,\"token\":\"" + A + "\"}"), "400 Bad Request");
     row("a field more", post(claim, "{\"card\":21,\"token\":\"" + A + "\",\"draws\":1}"),
         "400 Bad Request");
     row("card as text", post(claim, "{\"card\":\"21\",\"token\":\"" + A + "\"}"),
