@@ -88,6 +88,14 @@ void Room::followDraw() {
     const std::vector<int> drawn = drawnNow(m_game);
     if (drawn == m_count.drawn()) return;
     if (!stepTo(drawn)) return countAnew();
+    counted();
+}
+
+// A winner confirmed stays marked only while its card is at ビンゴ.
+void Room::counted() {
+    QSet<QString> atBingo;
+    for (const Completed& card : m_count.bingos()) atBingo.insert(cardName(m_series, card.number));
+    m_confirmed.intersect(atBingo);
     emit changed();
 }
 
@@ -112,7 +120,7 @@ void Room::countAnew() {
         if (asked != m_asked) return;
         m_count = watcher->result();
         if (!stepTo(drawnNow(m_game))) return countAnew();
-        emit changed();
+        counted();
     });
     watcher->setFuture(promise->future());
     promise->start();

@@ -45,6 +45,7 @@ private:
     void followDraw();
     void countAnew();
     bool stepTo(const std::vector<int>& drawn);
+    void counted();
 
     game::Game& m_game;
     int m_max = 0;
