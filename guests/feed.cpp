@@ -1,6 +1,7 @@
 #include "guests/feed.h"
 
 #include "cards/card.h"
+#include "cards/room.h"
 #include "game/game.h"
 
 namespace guests {
@@ -23,10 +24,17 @@ QString pageState(game::Phase phase) {
     return {};
 }
 
-View viewOf(const game::Game& game, const QString& series) {
-    return {game.max(),       game.drawn(),
-            game.lastPrize(), pageState(game.phase()),
-            series,           cards::patternKey(cards::pattern())};
+View viewOf(game::Game& game, const QString& series) {
+    const cards::Room& room = cards::roomOf(game);
+    return {game.max(),
+            game.drawn(),
+            game.lastPrize(),
+            pageState(game.phase()),
+            series,
+            cards::patternKey(cards::pattern()),
+            room.reach(),
+            room.bingo(),
+            cards::roomShown()};
 }
 
 BallView ballOf(const game::Game& game) {

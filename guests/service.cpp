@@ -1,6 +1,7 @@
 #include "guests/service.h"
 
 #include "cards/dealt.h"
+#include "cards/room.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "guests/accesscode.h"
@@ -52,6 +53,7 @@ GuestService::GuestService(game::Game& game, Limits limits)
     connect(&game, &game::Game::prizeWon, this, stateChanged);
     connect(&game, &game::Game::newGame, this, stateChanged);
     connect(&game, &game::Game::restored, this, stateChanged);
+    connect(&cards::roomOf(game), &cards::Room::changed, this, stateChanged);
     connect(&game, &game::Game::ballChanged, this, [this] {
         if (!m_ballSoon.isActive()) m_ballSoon.start();
     });

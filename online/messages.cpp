@@ -85,13 +85,22 @@ void Mirror::refresh() {
     put(QStringLiteral("board"), compact({{"max", m_game.max()},
                                           {"cards", m_series},
                                           {"pattern", m_pattern},
-                                          {"shapes", m_shapes}}));
+                                          {"shapes", m_shapes},
+                                          {"roomShown", m_roomShown}}));
+    put(QStringLiteral("room"), compact({{"reach", m_reach}, {"bingo", m_bingo}}));
 }
 
 void Mirror::setCards(const QString& series, const QString& pattern, const QJsonArray& shapes) {
     m_series = series;
     m_pattern = pattern;
     m_shapes = shapes;
+    refresh();
+}
+
+void Mirror::setRoom(int reach, int bingo, bool shown) {
+    m_reach = reach;
+    m_bingo = bingo;
+    m_roomShown = shown;
     refresh();
 }
 

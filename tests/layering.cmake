@@ -14,7 +14,7 @@ set(not_program tests bench fuzz sample docs scripts)
 # extras/ is what every extra stands on (the hub, their settings); beyond it, which extra may
 # include which: a new arrow is a decision, made here.
 set(common extras)
-set(arrows audience->keys cards->audience cards->packaging guests->cards journal->cards
+set(arrows audience->cards audience->keys cards->audience cards->packaging guests->cards journal->cards
            online->cards online->guests voice->cards)
 
 cmake_path(ABSOLUTE_PATH SOURCE NORMALIZE OUTPUT_VARIABLE root)

@@ -17,6 +17,7 @@
 
 #include "audience/audience.h"
 #include "cards/card.h"
+#include "cards/room.h"
 #include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
@@ -94,6 +95,7 @@ QJsonObject Phone::replay(const QByteArray& heard) {
         if (!line.startsWith("data: ")) continue;
         const QJsonObject data = QJsonDocument::fromJson(line.mid(6)).object();
         if (event == "state") game = data;
+        if (event == "room") game["room"] = data;
         if (event == "change")
             for (auto it = data.begin(); it != data.end(); ++it) game[it.key()] = it.value();
         QJsonArray drawn = game["drawn"].toArray();
@@ -232,6 +234,7 @@ private slots:
     void theSettingsPageNamesTheAddressesNotOpened();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void theRoomsCountsReachTheGuests();
     void afterAPrizeDrawTheBallShowsThePrize();
     void aSettleSendsOnlyWhatChanged_data();
     void aSettleSendsOnlyWhatChanged();
@@ -1014,6 +1017,36 @@ void TestGuests::gameEventsReachTheGuests() {
     QCOMPARE(joinedNow(port, base), phone.game());
     QCOMPARE(phone.events().size(), 1);
     QVERIFY(!phone.closed());
+}
+
+void TestGuests::theRoomsCountsReachTheGuests() {
+    // The live channel sends the room's reach and bingo after each change of them, and in the
+    // whole state with whether the page shows them; the switch sends the whole state anew.
+    Fixture f;
+    QVERIFY(cards::adoptSeries("K7QF", 1));
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    QTRY_COMPARE(phone.events().size(), 1);
+    QCOMPARE(phone.game()["room"].toObject(), (QJsonObject{{"reach", 0}, {"bingo", 0}}));
+    QCOMPARE(phone.game()["roomShown"].toBool(), false);
+    // Card 1's top row but its last number, then that too.
+    w->sousa[2] = 3;
+    for (const int number : {8, 18, 41, 59}) {
+        scriptDraw(f, number, 0, 0, 0);
+        pressStart(f, w);
+    }
+    QTRY_COMPARE(phone.events("room").size(), 1);
+    QCOMPARE(phone.events("room").last(), (QJsonObject{{"reach", 1}, {"bingo", 0}}));
+    scriptDraw(f, 74, 0, 0, 0);
+    pressStart(f, w);
+    QTRY_COMPARE(phone.events("room").size(), 2);
+    QCOMPARE(phone.events("room").last(), (QJsonObject{{"reach", 0}, {"bingo", 1}}));
+    QCOMPARE(joinedNow(port, base), phone.game());
+    cards::showRoom(true);
+    QTRY_COMPARE(phone.events().size(), 2);
+    QCOMPARE(phone.game()["roomShown"].toBool(), true);
+    QCOMPARE(phone.game()["room"].toObject(), (QJsonObject{{"reach", 0}, {"bingo", 1}}));
 }
 
 // The messages of a live channel, each with the blank line that ends it.
