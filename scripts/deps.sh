@@ -21,7 +21,7 @@ command -v npm >/dev/null || packages+=(npm)
 case "${1:-}" in
   test) packages+=(qt6-base-private-dev libbenchmark-dev xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
         curl python3 mosquitto mosquitto-clients gnome-keyring dbus-daemon openssl) ;;
-  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox
+  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox gnuplot-nox
          mosquitto mosquitto-clients) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
