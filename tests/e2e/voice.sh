@@ -132,6 +132,9 @@ printf '[voice]\non=true\n' >"$folder/korimbo.ini"
 # called as quickly as the others.
 open_game "Open JTalk" || exit 1
 call "the first number after start, in Open JTalk's voice," 1 0.5 0.02 0.5 60 1000
+# The rest are made ahead in the background, on a machine that may be busy with other work.
+calls_made() { [ "$(find "$HOME/.cache/Korimbo/calls" -name '*.wav' 2>/dev/null | wc -l)" -ge 75 ]; }
+wait_for 120 calls_made || echo "e2e:   the calls of every number were not all made within 2 minutes"
 call "Open JTalk's voice" 3 0.5 0.02 0.5 60 1000
 stop_program
 
