@@ -70,10 +70,11 @@ function heard(topic, payload) {
   show();
 }
 
+// The broker is asked for a sign of life after 8 s of quiet: one silent for 12 s is taken for gone.
 function follow() {
   const client = mqtt.connect(config.url, {
     username: config.username, password: config.password, protocolVersion: 4, clean: true,
-    reconnectPeriod: 3000, connectTimeout: 15000 });
+    keepalive: 8, reconnectPeriod: 3000, connectTimeout: 15000 });
   client.on("connect", () => {
     $("link").textContent = "";
     // The broker sends the whole game again: what it no longer keeps is gone.
@@ -83,8 +84,12 @@ function follow() {
   client.on("message", (topic, payload) => {
     try { heard(topic, payload); } catch (error) { /* a damaged message is skipped */ }
   });
-  client.on("offline", () => { $("link").textContent = "接続が切れました。つなぎ直しています…"; });
-  client.on("error", (error) => { $("link").textContent = "つながりません：" + error.message; });
+  const lost = () => { $("link").textContent = "接続が切れました。つなぎ直しています…"; };
+  client.on("offline", lost);
+  client.on("error", (error) => {
+    if (error.message === "Keepalive timeout") return lost();
+    $("link").textContent = "つながりません：" + error.message;
+  });
 }
 
 followCardForm(() => { loadCard(); show(); }, (note) => showCard(new Set(), note));
