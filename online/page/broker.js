@@ -3,7 +3,7 @@ const config = /*KORIMBO-CONFIG*/null;
 // What the broker keeps of the game: each sub-topic's last word.
 let phase = { state: "waiting", count: 0, game: "" };
 let board = { max: 0, cards: "", pattern: "line", shapes: [] };
-let ball = { text: "", colour: "#555" }, prize = null, series = "", card = null;
+let ball = { text: "", colour: "#555" }, prize = null, series = "", card = null, cardNote = "";
 const numbers = new Map();
 
 // The numbers of this game in drawing order: a number left by an earlier game is not shown.
@@ -24,15 +24,19 @@ function showCard(out, note) {
     note = note || cardName(card.number);
   } else if (!series) {
     note = noCards;
+  } else {
+    note = note || cardNote;
   }
   drawCard(shown, out, note);
 }
 
+// Only the cards printed of the series are the game's, as on the local page; a program that did
+// not say how many were printed lets every card be shown.
 function loadCard() {
-  const number = keptCardNumber();
-  card = series && number
-    ? { number: Number(number), series, cells: deal(series, Number(number)) }
-    : null;
+  const number = Number(keptCardNumber());
+  const printed = !("printed" in board) || number <= board.printed;
+  card = series && number && printed ? { number, series, cells: deal(series, number) } : null;
+  cardNote = series && number && !printed ? "このカードは印刷されていません" : "";
 }
 
 let showing = false;

@@ -103,7 +103,7 @@ settings_ini() {
         >"$folder/korimbo.ini"
     printf 'pageUser=guest\npagePassword=%s\npageUrl=https://example.com/bingo-online.html\n' \
         "$guest_password" >>"$folder/korimbo.ini"
-    printf 'code=%s\n[cards]\nseries=K7QF\n' "$code" >>"$folder/korimbo.ini"
+    printf 'code=%s\n[cards]\nseries=K7QF\nprinted\\K7QF=20\n' "$code" >>"$folder/korimbo.ini"
 }
 
 find_asking() {
@@ -260,6 +260,13 @@ step_page() {
         ok "card 1 typed on the page is dealt there exactly as the program deals it"
     else
         not_ok "card" "the page's card 1 does not start with $dealt"
+    fi
+    local note='document.getElementById("cardnote").textContent' refused
+    refused=$(phone "file://$page#21" "wait:/印刷|カード No/.test($note)" "print:$note + \" / \" + $cells")
+    if [ "$refused" = "このカードは印刷されていません / " ]; then
+        ok "card 21 of the 20 printed is refused on the page, as on the local one"
+    else
+        not_ok "card 21" "the page shows \"$refused\""
     fi
 }
 
