@@ -31,9 +31,12 @@ function showBoard(max, out) {
   $("board").childNodes.forEach((cell, i) => cell.classList.toggle("on", out.has(i + 1)));
 }
 
+function prizeLine(prize) {
+  if (!prize) return "";
+  return "景品：" + prize.name + (prize.left ? "（あと" + keep + prize.left + keep + "個）" : "");
+}
+
 function showCounts(count, max, prize) {
   $("count").textContent = count ? "出た数 " + count + " / " + max : "";
-  $("prize").textContent = prize
-    ? "景品：" + prize.name + (prize.left ? "（あと" + keep + prize.left + keep + "個）" : "")
-    : "";
+  $("prize").textContent = prizeLine(prize);
 }
