@@ -1,4 +1,5 @@
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
 #include "extras/extrasettings.h"
 
 namespace cards {

@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "cards/cards.h"
-#include "cards/seriesstore.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/hallbox.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "platform/dialogs.h"
 
@@ -57,7 +59,7 @@ QString oldCardsWarning() {
 
 class SeriesPage : public QWidget {
 public:
-    SeriesPage() {
+    explicit SeriesPage(const game::Game& game) {
         auto* layout = new QVBoxLayout(this);
         m_inUse = new QLabel(this);
         m_inUse->setObjectName(QStringLiteral("seriesInUse"));
@@ -74,6 +76,7 @@ public:
         m_pattern->setCurrentIndex(int(patterns().indexOf(pattern())));
         form->addRow(QStringLiteral("ビンゴの形"), m_pattern);
         layout->addLayout(form);
+        layout->addWidget(makeHallBox(game, this));
         layout->addWidget(makePhones());
         m_note = new QLabel(this);
         m_note->setObjectName(QStringLiteral("seriesNote"));
@@ -185,8 +188,8 @@ private:
 
 }  // namespace
 
-QWidget* makeSeriesPage() {
-    return new SeriesPage;
+QWidget* makeSeriesPage(const game::Game& game) {
+    return new SeriesPage(game);
 }
 
 }  // namespace cards

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <algorithm>
 
+#include "cards/dealt.h"
 #include "guests/card.h"
 
 namespace guests {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "cards/cards.h"
+#include "cards/dealt.h"
 #include "guests/answer.h"
 #include "guests/ratelimit.h"
 

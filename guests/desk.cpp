@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cards/cards.h"
+#include "cards/dealt.h"
 
 namespace guests {
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "cards/audiencecard.h"
+#include "cards/confirmations.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "platform/dialogs.h"
@@ -68,7 +70,7 @@ QString dealLine(const DealNotice& notice) {
 
 HostClaims::HostClaims(game::Game& game, ExtrasHub& hub)
     : QObject(&game), m_game(game), m_hub(hub), m_badge(makeBadge()) {
-    m_game.showInCorner(m_badge);
+    m_hub.showInCorner(m_badge);
     // The changes of one moment (a crowd of phones dealt their cards) are shown once.
     m_followSoon.setSingleShot(true);
     m_followSoon.setInterval(0);
@@ -139,7 +141,7 @@ void HostClaims::follow() {
     m_hub.setMenuNote(note);
     m_badge->setText(note);
     m_badge->setVisible(!note.isEmpty() && m_game.fullScreen());
-    m_game.showInCorner(m_badge);
+    m_hub.showInCorner(m_badge);
     emit changed();
 }
 

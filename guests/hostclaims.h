@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
 #include "guests/dealing.h"
 
 class ExtrasHub;

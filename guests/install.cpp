@@ -1,6 +1,8 @@
 #include <QAction>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
+#include "cards/dealt.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "guests/card.h"

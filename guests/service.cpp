@@ -1,6 +1,6 @@
 #include "guests/service.h"
 
-#include "cards/cards.h"
+#include "cards/dealt.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "guests/accesscode.h"

@@ -4,7 +4,9 @@
 #include <QJsonArray>
 #include <QLineEdit>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "online/eventcode.h"

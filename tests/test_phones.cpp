@@ -16,9 +16,11 @@
 #include <atomic>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/commandline.h"
-#include "cards/seriesstore.h"
+#include "cards/dealt.h"
+#include "cards/install.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/game.h"
@@ -36,6 +38,8 @@
 #include "tests/support/spin.h"
 
 using namespace guests;
+
+Q_DECLARE_METATYPE(cards::Claim::Answer)
 
 namespace {
 
@@ -181,6 +185,8 @@ private slots:
     void cardsAndClaimsOutliveARestart();
     void aClaimGoesToTheHostAndTheAnswerBack();
     void aNewGameClearsTheClaimsAndKeepsTheCards();
+    void theClaimsListOpensOnTheFirstUnanswered_data();
+    void theClaimsListOpensOnTheFirstUnanswered();
 };
 
 void TestPhones::dealtCardsFollowThePrintedOnes() {
@@ -675,6 +681,8 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     gameOf(w).setFullScreen(false);
     QTRY_VERIFY(!badge->isVisible());
     QTRY_VERIFY((heard += live.readAll()).contains("\"answer\":\"open\""));
+    // The live claim names the draw it came in: a refused one may be made again after it.
+    QVERIFY(heard.contains("\"draws\":" + QByteArray::number(int(saved.draws.size()))));
     QAction* list = entry(w, "申告一覧...");
     QVERIFY(list);
     QCOMPARE(list->shortcut(), QKeySequence("Ctrl+L"));
@@ -719,6 +727,48 @@ void TestPhones::aNewGameClearsTheClaimsAndKeepsTheCards() {
     QTRY_COMPARE(gameMenuTitle(w), QString("ゲーム"));
     QVERIFY(cards::phonesNow().claims.isEmpty());
     QVERIFY(cards::holdsCard("K7QF", dealt.number, dealt.token));
+}
+
+void TestPhones::theClaimsListOpensOnTheFirstUnanswered_data() {
+    QTest::addColumn<QList<cards::Claim::Answer>>("answers");
+    QTest::addColumn<QString>("selected");
+    using Answer = cards::Claim::Answer;
+    QTest::newRow("none answered") << QList<Answer>{} << "1";
+    QTest::newRow("the first won") << QList<Answer>{Answer::Won} << "2";
+    QTest::newRow("the first two answered") << QList<Answer>{Answer::Won, Answer::Refused} << "3";
+    QTest::newRow("all answered") << QList<Answer>{Answer::Won, Answer::Refused, Answer::Refused}
+                                  << "1";
+}
+
+void TestPhones::theClaimsListOpensOnTheFirstUnanswered() {
+    // 申告一覧 opens on the first claim not answered yet (the first of all when every one is), and
+    // colours each check by what it found: a bingo green, none red.
+    QFETCH(QList<cards::Claim::Answer>, answers);
+    QFETCH(QString, selected);
+    Fixture f;
+    useSeries();
+    MainWin* w = f.open();
+    guests::install(gameOf(w), hubOf(w));
+    const int bingo = cards::dealToPhone().number;
+    gameOf(w).restore({75, {}, topRowOf(bingo), {}});
+    const int none = cards::dealToPhone().number;
+    QCOMPARE(cards::addClaim(bingo, 5), 1);
+    QCOMPARE(cards::addClaim(none, 5), 2);
+    QCOMPARE(cards::addClaim(cards::dealToPhone().number, 5), 3);
+    for (int order = 1; order <= answers.size(); ++order)
+        QVERIFY(cards::answerClaim(order, answers[order - 1]));
+    QVERIFY(cards::keepDealt());
+    entry(w, "申告一覧...")->trigger();
+    auto* window = w->findChild<ClaimsWindow*>();
+    QVERIFY(window);
+    QTRY_COMPARE(window->list()->topLevelItemCount(), 3);
+    const QList<QTreeWidgetItem*> chosen = window->list()->selectedItems();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first()->text(0), selected);
+    QCOMPARE(window->list()->topLevelItem(0)->foreground(3).color(), QColor(0x1a, 0x7f, 0x37));
+    for (int row = 1; row < 3; ++row)
+        QCOMPARE(window->list()->topLevelItem(row)->foreground(3).color(),
+                 QColor(0xc8, 0x14, 0x28));
 }
 
 QTEST_MAIN(TestPhones)
