@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -34,6 +35,8 @@ bool adoptSeries(const QString& series, int count);
 
 // Whether card number of series was dealt to a phone.
 bool isDealt(const QString& series, int number);
+// The numbers of the cards of series dealt to phones, in the order dealt.
+QList<int> dealtNumbers(const QString& series);
 // The most cards a print of series may hold: once phones were dealt the cards after the printed
 // ones, no more than were printed (prints always start at card 1). Empty when any count may be
 // printed, else why no more.
