@@ -1,11 +1,12 @@
+#include "cards/install.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
 
 #include "cards/audiencecard.h"
-#include "cards/cards.h"
 #include "cards/checkwindow.h"
-#include "cards/game.h"
+#include "cards/drawn.h"
 #include "cards/printing.h"
 #include "cards/room.h"
 #include "cards/roomonscreen.h"

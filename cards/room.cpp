@@ -5,7 +5,8 @@
 #include <QThreadPool>
 #include <memory>
 
-#include "cards/game.h"
+#include "cards/confirmations.h"
+#include "cards/drawn.h"
 #include "cards/hallcards.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"

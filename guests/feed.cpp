@@ -1,6 +1,6 @@
 #include "guests/feed.h"
 
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/room.h"
 #include "game/game.h"
 
@@ -38,10 +38,8 @@ View viewOf(game::Game& game, const QString& series) {
 }
 
 BallView ballOf(const game::Game& game) {
-    QString prize = game.prizeText();
-    prize.replace(QChar('\r'), QChar('\n'));
-    return {game.numberShown() ? game.ballText() : QString(), game.ballColour(),
-            pageState(game.phase()), prize};
+    const game::ShownBall shown = game.shownBall();
+    return {shown.text, shown.colour, pageState(game.phase()), shown.prize};
 }
 
 }  // namespace guests

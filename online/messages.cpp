@@ -133,10 +133,9 @@ void Mirror::clearNumbers(const std::map<QString, QByteArray>& keep) {
 
 // The ball's number, or with no number shown the prize it shows.
 QByteArray Mirror::ballPayload() const {
-    const QString text = m_game.numberShown() ? m_game.ballText() : QString();
-    QJsonObject ball{{"text", text}, {"colour", m_game.ballColour().name()}};
-    if (text.isEmpty() && !m_game.prizeText().isEmpty())
-        ball["prize"] = m_game.prizeText().replace(QChar('\r'), QChar('\n'));
+    const game::ShownBall shown = m_game.shownBall();
+    QJsonObject ball{{"text", shown.text}, {"colour", shown.colour.name()}};
+    if (shown.text.isEmpty() && !shown.prize.isEmpty()) ball["prize"] = shown.prize;
     return compact(ball);
 }
 

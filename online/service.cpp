@@ -4,8 +4,10 @@
 #include <QJsonArray>
 #include <QLineEdit>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
 #include "cards/room.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "online/eventcode.h"

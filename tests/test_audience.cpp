@@ -13,7 +13,7 @@
 #include "audience/audience.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
-#include "cards/cards.h"
+#include "cards/install.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "guests/guests.h"
@@ -22,7 +22,9 @@
 #include "keys/keys.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/listbox.h"
+#include "platform/services.h"
 #include "platform/shapes.h"
 #include "platform/text.h"
 #include "settings/defwin.h"
@@ -169,6 +171,7 @@ private slots:
     void overlayUntilTheNextDraw();
     void quittingClosesIt();
     void opensAgainWhenItWasOpen();
+    void opensAgainOnceTheQuestionIsAnswered();
 };
 
 void TestAudience::layoutFillsTheScreen_data() {
@@ -907,6 +910,39 @@ void TestAudience::opensAgainWhenItWasOpen() {
         QCOMPARE(window != nullptr, open);
         if (window) QCOMPARE(window->screen()->name(), QString("projector"));
     }
+}
+
+void TestAudience::opensAgainOnceTheQuestionIsAnswered() {
+    // A question at start stays in front: the window that was open opens once it is answered.
+    // ゲーム → 観客用画面 is checked while the window is open.
+    Fixture f;
+    QtDialogs real;
+    services().dialogs = &real;
+    extras::store("audience/open", true);
+    MainWin* w = f.open();
+    audience::install(gameOf(w), hubOf(w));
+    QAction* entry = nullptr;
+    for (QAction* action : hubOf(w).menu()->actions())
+        if (action->text() == QStringLiteral("観客用画面")) entry = action;
+    QVERIFY(entry && entry->isCheckable());
+    dialogs().ask(QStringLiteral("前回のゲーム（3個抽選済み）を続けますか？"),
+                  {QStringLiteral("続ける"), QStringLiteral("新しいゲーム")}, 0, {});
+    QCoreApplication::processEvents();
+    QVERIFY(!audience::openWindow(gameOf(w)));
+    QVERIFY(!entry->isChecked());
+    QWidget* question = QApplication::activeModalWidget();
+    QVERIFY(question);
+    question->close();
+    QCoreApplication::processEvents();
+    QVERIFY(audience::openWindow(gameOf(w)));
+    QVERIFY(entry->isChecked());
+    entry->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!audience::openWindow(gameOf(w)));
+    QVERIFY(!entry->isChecked());
+    entry->trigger();
+    QVERIFY(audience::openWindow(gameOf(w)));
+    QVERIFY(entry->isChecked());
 }
 
 // The program sees the two screens of a laptop and a projector.

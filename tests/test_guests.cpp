@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/room.h"
-#include "cards/seriesstore.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/game.h"
@@ -679,9 +679,6 @@ void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
     // However many addresses guess, the server answers only a few wrong codes and then a couple a
     // second: a search of the codes takes years. The right code is answered at once all along.
     const Limits limits;
-    const double year = 365.0 * 24 * 3600;
-    QVERIFY(std::pow(31.0, 6) / limits.wrongCodesPerSecond / year > 10);
-    QVERIFY(std::pow(31.0, 8) / limits.wrongCodesPerSecond / year > 10000);
     RunningServer running;
     std::vector<std::unique_ptr<Phone>> guesses;
     const auto guess = [&](int count) {
@@ -701,6 +698,17 @@ void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
     running.now += 1000;
     guess(limits.wrongCodeBurst);
     QCOMPARE(refusals(guesses).first, limits.wrongCodeBurst + limits.wrongCodesPerSecond);
+    // At the pace the server keeps while guesses go on, a search of the codes of six letters
+    // takes over ten years, of eight over ten thousand.
+    const int seconds = 4;
+    for (int second = 1; second < seconds; ++second) {
+        running.now += 1000;
+        guess(limits.wrongCodeBurst);
+    }
+    const double perSecond = double(refusals(guesses).first - limits.wrongCodeBurst) / seconds;
+    const double year = 365.0 * 24 * 3600;
+    QVERIFY(std::pow(31.0, 6) / perSecond / year > 10);
+    QVERIFY(std::pow(31.0, 8) / perSecond / year > 10000);
     Phone live(running.port, get("/abc234/live"), phoneAddress(1));
     QTRY_VERIFY(live.heard.startsWith("HTTP/1.1 200 OK\r\n"));
     QVERIFY(!live.closed());
