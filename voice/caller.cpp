@@ -35,7 +35,7 @@ std::unique_ptr<Sound> openRecording(int number, QString& path) {
     for (const char* type : {"wav", "ogg", "mp3"}) {
         path = files::child(folder, QString::number(number) + '.' + type);
         if (!QFileInfo(path).isFile()) continue;
-        if (auto sound = openSound(path)) return sound;
+        if (auto sound = openCallSound(path)) return sound;
     }
     return nullptr;
 }
@@ -150,6 +150,7 @@ void Caller::begin() {
     m_ballText = m_game.ballText();
     m_ballHidden = !m_game.numberShown();
     m_game.holdContinuous();
+    duckSounds(true);
     m_end.setMode(Timer::Single);
     m_end.setPeriod(kLongestCall);
 }
@@ -181,6 +182,7 @@ void Caller::end() {
     if (!m_calling) return;
     m_calling = false;
     m_end.setMode(Timer::Off);
+    duckSounds(false);
     m_game.releaseContinuous();
 }
 

@@ -17,7 +17,8 @@ namespace voice {
 
 // Calls each settled number aloud (the host's recording when there is one, the synthetic voice
 // otherwise) and, when asked, each prize won. A call ends when it has been heard to its end or
-// when anything else takes the ball; meanwhile it holds the continuous draw.
+// when anything else takes the ball; meanwhile it holds the continuous draw and the other sounds
+// play quieter.
 class Caller : public QObject {
 public:
     Caller(game::Game& game, std::unique_ptr<Speaker> speaker);
