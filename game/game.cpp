@@ -65,6 +65,7 @@ void Game::follow() {
         emit numberSettled(number, colour, position);
         recheck();
     });
+    connect(w, &MainWin::numberChosen, this, &Game::numberChosen);
     connect(w, &MainWin::numberTakenBack, this, [this](int number) {
         emit numberTakenBack(number);
         recheck();

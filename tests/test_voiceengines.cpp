@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -145,6 +146,8 @@ private slots:
     void jtalkVoicesAndArguments();
     void engineChoice_data();
     void engineChoice();
+    void voiceListNamesEachVoiceOnce_data();
+    void voiceListNamesEachVoiceOnce();
     void callsMadeAhead();
     void unreadyCallJumpsTheQueue();
     void failedVoiceGivesWayAndSaysWhy();
@@ -275,6 +278,34 @@ void TestVoiceEngines::engineChoice() {
     QCOMPARE(heard(f), expected);
 }
 
+void TestVoiceEngines::voiceListNamesEachVoiceOnce_data() {
+    QTest::addColumn<QStringList>("jtalkVoices");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("Debian's voice") << QStringList{kDebianVoice} << QStringList{"標準"};
+    QTest::newRow("Debian's and the host's")
+        << QStringList{kDebianVoice, "mei"} << QStringList{"標準", "mei"};
+    QTest::newRow("only the host's") << QStringList{"mei"} << QStringList{"標準"};
+    QTest::newRow("speech-dispatcher")
+        << QStringList() << QStringList{"標準", "Japanese", "Japanese+Linda"};
+}
+
+void TestVoiceEngines::voiceListNamesEachVoiceOnce() {
+    // 声 offers each voice once: 標準 is the engine's own choice, never listed again by its file.
+    QFETCH(QStringList, jtalkVoices);
+    QFETCH(QStringList, entries);
+    Fixture f;
+    const Engines engines = openEngines(f, {jtalkVoices, {}, {}, true});
+    hubOf(engines.window).openSettings();
+    auto* tabs = hubOf(engines.window).settingsWindow()->findChild<QTabWidget*>();
+    QComboBox* list = nullptr;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "読み上げ") list = tabs->widget(i)->findChild<QComboBox*>();
+    QVERIFY(list);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row) shown << list->itemText(row);
+    QCOMPARE(shown, entries);
+}
+
 void TestVoiceEngines::callsMadeAhead() {
     // Once the window is up, every number of a game up to 100 and each prize's next call are made
     // ahead; a change of max, letters, rate or prizes asks for the new ones; a call made ahead
@@ -299,7 +330,8 @@ void TestVoiceEngines::callsMadeAhead() {
     QCOMPARE(f.sound.log().last(), QString("prepare 0"));
     f.sound.log().clear();
     drawNumber(f, engines.window, 23);
-    QCOMPARE(f.sound.log(), QStringList{"play " + kDebianVoice + "-アイ の にじゅうさん.wav"});
+    QCOMPARE(f.sound.log(),
+             (QStringList{"prepare 0", "play " + kDebianVoice + "-アイ の にじゅうさん.wav"}));
     MainWin* w = engines.window;
     w->sousa[12] = 2;
     w->autoBox->click();
@@ -312,8 +344,9 @@ void TestVoiceEngines::callsMadeAhead() {
 }
 
 void TestVoiceEngines::unreadyCallJumpsTheQueue() {
-    // A number that settles before its call is made is made before any other and played once it
-    // is; a call cut off meanwhile is not played when it arrives.
+    // The number a spin will settle on is made before any other from the tick that chooses it,
+    // and still hurried at its settle when it is not made yet, then played once it is; a call cut
+    // off meanwhile is not played when it arrives.
     Fixture f;
     const Engines engines = openEngines(f, {{kDebianVoice}, {}, {}, true});
     engines.synthesis->makesAtOnce = false;
@@ -321,9 +354,10 @@ void TestVoiceEngines::unreadyCallJumpsTheQueue() {
     QCoreApplication::processEvents();
     f.sound.log().clear();
     drawNumber(f, engines.window, 23);
-    QCOMPARE(f.sound.log(), QStringList{"hurry にじゅうさん"});
-    engines.synthesis->make(engines.synthesis->queued[0]);
-    QCOMPARE(f.sound.log().size(), 1);
+    QCOMPARE(f.sound.log(), (QStringList{"prepare 75 にじゅうさん", "hurry にじゅうさん"}));
+    QCOMPARE(engines.synthesis->queued[1].kana, QString("いち"));
+    engines.synthesis->make(engines.synthesis->queued[1]);
+    QCOMPARE(f.sound.log().size(), 2);
     const voice::Call wanted{"にじゅうさん", f.path("voices/" + kDebianVoice + ".htsvoice"), 0, 1};
     engines.synthesis->make(wanted);
     QCOMPARE(f.sound.log().last(), "play " + kDebianVoice + "-にじゅうさん.wav");

@@ -48,6 +48,7 @@ Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
       m_speaker(std::move(speaker)),
       m_end(Timer::Off, kLongestCall, [this] { endInTime(); }) {
     connect(&game, &game::Game::numberSettled, this, [this](int number) { numberSettled(number); });
+    connect(&game, &game::Game::numberChosen, this, &Caller::numberChosen);
     connect(&game, &game::Game::prizeWon, this, &Caller::prizeWon);
     connect(&game, &game::Game::ballChanged, this, &Caller::ballChanged);
     connect(&game, &game::Game::newGame, this, &Caller::cutOff);
@@ -58,6 +59,17 @@ Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
     connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
     if (settings::on()) afterFirstShown(game.window(), [this] { warmUp(); });
+}
+
+// The call of the number about to settle is made before any other (still to be made on a first
+// start), so it is ready, or nearly, when the number settles.
+void Caller::numberChosen(int number) {
+    if (!settings::on()) return;
+    const QString call = numberCall(number, m_game.max(), settings::letter());
+    QStringList calls = likelyCalls();
+    calls.removeOne(call);
+    calls.prepend(call);
+    m_speaker->prepare(calls, settings::delivery());
 }
 
 void Caller::numberSettled(int number) {

@@ -27,6 +27,7 @@ public:
     bool calling() const { return m_calling; }
 
 private:
+    void numberChosen(int number);
     void numberSettled(int number);
     void prizeWon(const QString& name, int left);
     void ballChanged();
