@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QtEndian>
@@ -19,6 +22,7 @@
 #include "voice/choosingspeaker.h"
 #include "voice/jtalk.h"
 #include "voice/jtalkspeaker.h"
+#include "voice/synthesis.h"
 #include "voice/voice.h"
 
 namespace {
@@ -151,6 +155,8 @@ private slots:
     void callsMadeAhead();
     void unreadyCallJumpsTheQueue();
     void failedVoiceGivesWayAndSaysWhy();
+    void keptCallThatIsNoCallIsMadeAgain_data();
+    void keptCallThatIsNoCallIsMadeAgain();
 };
 
 void TestVoiceEngines::evenCalls_data() {
@@ -388,6 +394,53 @@ void TestVoiceEngines::failedVoiceGivesWayAndSaysWhy() {
     QCOMPARE(page->findChild<QLabel*>("notes")->text(),
              QString("声「broken」は使いません（読み上げられない）。\n"
                      "声「mei」は使いません（読み上げられない）。"));
+}
+
+void TestVoiceEngines::keptCallThatIsNoCallIsMadeAgain_data() {
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a huge WAV") << "huge";
+    QTest::newRow("a link to a WAV") << "link";
+    QTest::newRow("no WAV") << "text";
+}
+
+void TestVoiceEngines::keptCallThatIsNoCallIsMadeAgain() {
+    // A call kept from an earlier run is played only when it is a regular WAV file of a call's
+    // size; anything else in its place is never opened, and the call is made again in its place.
+    QFETCH(QString, kept);
+    Fixture f;
+    f.write("tone.wav", pcmWav(8000, 1, 16, quietToneQuiet(0, 300, 8000, 0)));
+    f.write("jtalk",
+            "#!/bin/sh\nwhile [ $# -gt 1 ]; do [ \"$1\" = -ow ] && out=$2; shift; done\n"
+            "cat >/dev/null\ncp '" +
+                f.path("tone.wav").toUtf8() + "' \"$out\"\n");
+    QFile::setPermissions(f.path("jtalk"), QFile::ReadOwner | QFile::ExeOwner);
+    const voice::jtalk::Install install{f.path("jtalk"), f.path("dictionary")};
+    const voice::Call call{"に", f.path("voice.htsvoice"), 0, 1};
+    auto made = [&] {
+        auto synthesis = voice::jtalkSynthesis(install, f.path("calls"));
+        QSignalSpy spy(synthesis.get(), &voice::Synthesis::made);
+        synthesis->hurry(call);
+        return spy.wait(10000) ? spy[0][1].toString() : QString();
+    };
+    const QString wav = made();
+    QVERIFY(!wav.isEmpty());
+    QFile::remove(wav);
+    const QByteArray other = pcmWav(8000, 1, 16, quietToneQuiet(0, 100, 8000, 0));
+    f.write("other.wav", other);
+    const QByteArray path = QFile::encodeName(wav);
+    if (kept == "pipe") QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+    if (kept == "huge") {
+        f.write("calls/" + QFileInfo(wav).fileName(), pcmWav(8000, 1, 16, {1, 2}));
+        QVERIFY(QFile::resize(wav, 64 * 1024 * 1024));
+    }
+    if (kept == "link") QVERIFY(QFile::link(f.path("other.wav"), wav));
+    if (kept == "text") f.write("calls/" + QFileInfo(wav).fileName(), "not a call");
+    QCOMPARE(made(), wav);
+    const QFileInfo again(wav);
+    QVERIFY(again.isFile() && !again.isSymLink());
+    QVERIFY(again.size() < 64 * 1024);
+    QCOMPARE(QFileInfo(f.path("other.wav")).size(), other.size());
 }
 
 QTEST_MAIN(TestVoiceEngines)
