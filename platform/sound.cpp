@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "platform/mediathread.h"
+#include "platform/ownsound.h"
 #include "platform/services.h"
 #include "platform/shortsound.h"
 
@@ -129,6 +130,7 @@ std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
 
 std::unique_ptr<Sound> QtSoundBackend::open(const QString& path) {
     if (!isAudioFile(path)) return nullptr;
+    if (auto own = openOwnSound(path)) return own;
     return std::make_unique<QtSound>(thread(), path);
 }
 

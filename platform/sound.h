@@ -24,7 +24,8 @@ public:
 class MediaThread;
 
 // Plays through Qt Multimedia on a thread of its own, so a sound server that dies or never
-// answers leaves the game playing; the media player is made on first play, not on open.
+// answers leaves the game playing; the media player is made on first play, not on open. Where the
+// program plays a format through its own player (platform/ownsound.h), that player plays it.
 class QtSoundBackend final : public SoundBackend {
 public:
     QtSoundBackend();
