@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/mediathread.h"
+#include "platform/ownsound.h"
 #include "platform/services.h"
 #include "platform/shortsound.h"
 
@@ -165,6 +166,7 @@ std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
 
 std::unique_ptr<Sound> QtSoundBackend::open(const QString& path, bool ducks) {
     if (!isAudioFile(path)) return nullptr;
+    if (auto own = openOwnSound(path)) return own;
     return std::make_unique<QtSound>(thread(), path, ducks ? m_ducking : nullptr);
 }
 

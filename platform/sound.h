@@ -29,7 +29,8 @@ class MediaThread;
 struct DuckedSounds;
 
 // Plays through Qt Multimedia on a thread of its own, so a sound server that dies or never
-// answers leaves the game playing; the media player is made on first play, not on open.
+// answers leaves the game playing; the media player is made on first play, not on open. Where the
+// program plays a format through its own player (platform/ownsound.h), that player plays it.
 class QtSoundBackend final : public SoundBackend {
 public:
     QtSoundBackend();
