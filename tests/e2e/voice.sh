@@ -177,6 +177,44 @@ done
 # A sine of amplitude 0.5 has an RMS loudness of 0.354.
 call "the voice file's 1000 Hz tone" 3 0.5 0.32 0.39 950 1050
 
+# db <louder> <quieter>: how many dB the first RMS loudness stands above the second.
+db() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? 20 * log(a / b) / log(10) : 99) }'; }
+
+# The number sound plays on under the call, a 300 Hz tone as loud as the calls' 1000 Hz tone: in
+# every quarter second of the call (1.3 s of its 1.5) the call stands at least 10 dB above the tone,
+# which is as loud as before once the call has ended.
+ducking() {
+    stop_program
+    sox -n -r 44100 -c 1 -b 16 "$folder/sound/roll.wav" synth 8 sine 300 vol 0.5
+    sed -i '5s/.*/roll.wav/; 16s/.*/1/' "$folder/def.txt"
+    open_game "ducking" || return
+    start_listening || { not_ok "ducking" "the sound server could not be recorded"; return; }
+    draw_number "$drawn" "ducking" || { stop_listening; return; }
+    settle=$(minus "$(settled_at)" "$origin")
+    wait_for 10 recorded "$(awk -v s="$settle" 'BEGIN { print s + 3.2 }')"
+    stop_listening
+    local start from least=99 call tone gap
+    start=$(samples sinc 900-1100 | onset "$settle")
+    [ -n "$start" ] || { not_ok "ducking" "no call was heard within 2.5 s of the settle"; return; }
+    for from in 0.05 0.3 0.55 0.8 1.05; do
+        from=$(awk -v s="$start" -v f="$from" 'BEGIN { print s + f }')
+        call=$(heard "$from" 0.25 "RMS.*amplitude" sinc 900-1100)
+        tone=$(heard "$from" 0.25 "RMS.*amplitude" sinc 200-400)
+        gap=$(db "$call" "$tone")
+        above "$least" "$gap" && least=$gap
+    done
+    after=$(heard "$(awk -v s="$start" 'BEGIN { print s + 1.7 }')" 0.4 "RMS.*amplitude" sinc 200-400)
+    if ! above "$after" 0.2; then
+        not_ok "ducking" "the number sound was not heard at its own loudness after the call ($after)"
+    elif above "$least" 10; then
+        ok "the number sound is ducked while the call speaks (the call $least dB above it at the least)"
+    else
+        not_ok "ducking" "the call stood only $least dB above the number sound"
+    fi
+    sed -i '5s/.*//' "$folder/def.txt"
+}
+ducking
+
 # Quit at any moment, the voice on: 20 starts, each ended at a random moment of its first 3 s, by
 # Ctrl+Q when the window is up (every other start) or SIGTERM, must end within 0.5 s of it.
 now() { date +%s.%N; }
