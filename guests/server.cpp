@@ -358,8 +358,9 @@ void GuestServer::broadcast(const QByteArray& bytes) {
         if (it->phase != Phase::Live) continue;
         if (it.key()->bytesToWrite() > m_limits.maxBacklog)
             behind << it.key();
-        else
-            it.key()->write(bytes);
+        else if (it.key()->write(bytes) > 0)
+            // At once rather than when the loop next polls every connection for room.
+            it.key()->flush();
     }
     for (QTcpSocket* socket : behind) drop(socket);
 }
