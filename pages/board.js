@@ -61,9 +61,12 @@ function showRoom(room, shown) {
   $("room").replaceChildren(line("リーチ", room.reach), line("ビンゴ", room.bingo));
 }
 
+function prizeLine(prize) {
+  if (!prize) return "";
+  return "景品：" + prize.name + (prize.left ? "（あと" + keep + prize.left + keep + "個）" : "");
+}
+
 function showCounts(count, max, prize) {
   $("count").textContent = count ? "出た数 " + count + " / " + max : "";
-  $("prize").textContent = prize
-    ? "景品：" + prize.name + (prize.left ? "（あと" + keep + prize.left + keep + "個）" : "")
-    : "";
+  $("prize").textContent = prizeLine(prize);
 }
