@@ -6,8 +6,8 @@
 
 #include "cards/card.h"
 #include "cards/dealt.h"
-#include "cards/series.h"
 #include "cards/roomcount.h"
+#include "cards/series.h"
 #include "tablereporter.h"
 
 namespace {

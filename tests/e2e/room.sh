@@ -14,7 +14,7 @@ audience=""
 code=k7qfmn
 room_text='[...document.querySelectorAll("#room span")].map((s) => s.textContent.replace(/\u00a0/g, " ")).join("|")'
 
-keep() { [ -n "${E2E_SHOTS:-}" ] && mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$2"; }
+keep() { [ -z "${E2E_SHOTS:-}" ] || { mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$2"; }; }
 
 find_audience() {
     audience=$(xdotool search --onlyvisible --name '^Korimbo 観客用$' 2>/dev/null | head -n 1)
