@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "cards/verdict.h"
 #include "extras/closing.h"
 #include "game/game.h"
 #include "guests/hostclaims.h"
@@ -65,6 +66,11 @@ ClaimsWindow::ClaimsWindow(HostClaims& claims)
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("claimsNote"));
     layout->addWidget(m_note);
+    m_dealNotes = new QLabel(this);
+    m_dealNotes->setObjectName(QStringLiteral("dealNotes"));
+    m_dealNotes->setWordWrap(true);
+    m_dealNotes->setStyleSheet(QStringLiteral("color: #c81428;"));
+    layout->addWidget(m_dealNotes);
     auto* buttons = new QHBoxLayout;
     m_show = new QPushButton(QStringLiteral("会場の画面に出す"), this);
     m_win = new QPushButton(QStringLiteral("当選にする"), this);
@@ -92,6 +98,7 @@ ClaimsWindow* ClaimsWindow::open(HostClaims& claims) {
     shown->show();
     shown->raise();
     shown->activateWindow();
+    claims.dealLinesSeen();
     return shown;
 }
 
@@ -116,6 +123,8 @@ void ClaimsWindow::refresh() {
                                    : QStringLiteral("申告 %1 件（未回答 %2 件）")
                                          .arg(rows.size())
                                          .arg(m_claims.waiting()));
+    m_dealNotes->setText(m_claims.dealLines().join('\n'));
+    m_dealNotes->setVisible(!m_claims.dealLines().isEmpty());
     followSelection();
 }
 

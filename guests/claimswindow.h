@@ -32,6 +32,7 @@ private:
     HostClaims& m_claims;
     QTreeWidget* m_list;
     QLabel* m_note;
+    QLabel* m_dealNotes;
     QPushButton* m_show;
     QPushButton* m_win;
     QPushButton* m_refuse;

@@ -15,13 +15,19 @@ add_custom_command(
   OUTPUT ${online_bundle}
   COMMAND ${CMAKE_COMMAND} -E copy ${online_source}/package.json ${online_source}/package-lock.json
           ${online_npm}
-  COMMAND ${KORIMBO_NPM} ci --ignore-scripts --no-audit --no-fund --prefer-offline --loglevel=error
+  # Make's rule enters its working folder before the first command could make it: npm is run in
+  # the folder instead, once it exists.
+  COMMAND ${CMAKE_COMMAND} -E chdir ${online_npm} ${KORIMBO_NPM} ci --ignore-scripts --no-audit
+          --no-fund --prefer-offline --loglevel=error
   COMMAND ${CMAKE_COMMAND} -DFILE=${online_bundle} -DSHA256=${online_bundle_sha256}
           -P ${online_source}/checkbundle.cmake
   DEPENDS ${online_source}/package.json ${online_source}/package-lock.json
-  WORKING_DIRECTORY ${online_npm}
   COMMENT "Installing the page's MQTT client from online/package-lock.json"
   VERBATIM)
+
+# One target owns the install, so that no two rules run npm in the same folder at once.
+add_custom_target(online_bundle DEPENDS ${online_bundle})
+add_dependencies(korimbo_core online_bundle)
 
 set(online_qrc ${CMAKE_BINARY_DIR}/online_bundle.qrc)
 file(WRITE ${online_qrc} "<RCC><qresource prefix=\"/online\"><file alias=\"mqtt.min.js\">"

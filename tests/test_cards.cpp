@@ -14,11 +14,13 @@
 #include <QTextStream>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/checkwindow.h"
 #include "cards/columns.h"
 #include "cards/commandline.h"
-#include "cards/seriesstore.h"
+#include "cards/confirmations.h"
+#include "cards/install.h"
+#include "cards/series.h"
 #include "cards/verdict.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"

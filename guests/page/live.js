@@ -112,6 +112,15 @@ let dealt = JSON.parse(localStorage.getItem("korimbo-dealt") || "null"), phones 
 // What the phone's last claim was told when the server took none (a refusal, no connection).
 let said = { note: "", kind: "" }, claiming = false;
 const answers = { won: "当選です！", refused: "確認できませんでした" };
+// Why no card was dealt, by the reason the server gives.
+const reasons = {
+  unreadable: "リクエストが正しくありません。",
+  stopped: "いまはカードを配っていません。係の人に声をかけてください。",
+  cap: "配れるカードの枚数に達しました。係の人に声をかけてください。",
+  "phone-limit": "このスマートフォンにはもうカードを配れません。係の人に声をかけてください。",
+  wait: "少し待ってからもう一度どうぞ。",
+  busy: "混み合っています。少し待ってからもう一度どうぞ。",
+};
 
 function post(path, body) {
   return fetch(base + path, { method: "POST", cache: "no-store", body: JSON.stringify(body),
@@ -179,7 +188,10 @@ $("deal").addEventListener("click", () => {
   $("deal").disabled = true;
   post("deal", {}).then(({ ok, json }) => {
     $("deal").disabled = false;
-    if (!ok) { cardNote = json.refused || "カードをもらえませんでした。"; return showCard(); }
+    if (!ok) {
+      cardNote = reasons[json.reason] || json.refused || "カードをもらえませんでした。";
+      return showCard();
+    }
     dealt = { number: json.number, token: json.token, series: json.series, deck: json.deck };
     localStorage.setItem("korimbo-dealt", JSON.stringify(dealt));
     takenBack = false;

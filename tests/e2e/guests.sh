@@ -12,19 +12,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
 code=k7qfmn
-phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
 
-# A port nothing on the loopback answers on.
-choose_port() {
-    local tries
-    for tries in $(seq 1 50); do
-        port=$((20000 + RANDOM % 30000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || return 0
-    done
-    return 1
-}
-
-answers() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@"; }
 
 step_page() {
     printf '[guests]\non=true\nport=%s\ncode=%s\n[cards]\nseries=K7QF\n' "$port" "$code" \

@@ -20,17 +20,6 @@ publish_password=Pub-$RANDOM$RANDOM-secret
 guest_password=guest-$RANDOM
 broker=$work/broker
 broker_pid=""
-phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
-
-# A port nothing on the loopback answers on.
-free_port() {
-    local port tries
-    for tries in $(seq 1 50); do
-        port=$((20000 + RANDOM % 30000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return 0; }
-    done
-    return 1
-}
 
 # The README's configuration, on the loopback: the same users and ACL, plain listeners on free
 # ports, and no persistence, so a restarted broker has forgotten the game until Korimbo tells it.
@@ -180,7 +169,7 @@ step_settles() {
     for k in 0 1 2; do
         draw_number "$k" "draws" || return 1
     done
-    sleep 2
+    wait_for 10 eval '[ "$(grep -c "^$topic/n/[0-9]* {" "$work/live.txt")" -ge 3 ]'
     kill "$live" 2>/dev/null
     numbers=$(retained_numbers)
     local heard
@@ -235,7 +224,6 @@ step_page() {
         shot "$work/no-chooser.png"
         return 1
     fi
-    sleep 0.5
     xdotool windowfocus --sync "$chooser" 2>/dev/null
     xdotool key ctrl+a
     xdotool type --delay 10 "$page"

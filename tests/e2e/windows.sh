@@ -73,8 +73,12 @@ keep_shot() {
 
 # ---------------------------------------------------------------- the steps
 
+# The build runs beside the other tests, some of them timed on the real clock: it takes half the
+# cores, at a low priority.
+build_jobs() { local half=$(($(nproc) / 2)); echo $((half < 2 ? 2 : half)); }
+
 step_build() {
-    if KORIMBO_WINDOWS_TESTS=ON KORIMBO_WINQT_JOBS=${KORIMBO_WINQT_JOBS:-$(nproc)} \
+    if KORIMBO_WINDOWS_TESTS=ON KORIMBO_WINQT_JOBS=${KORIMBO_WINQT_JOBS:-$(build_jobs)} \
         "$root/packaging/windows.sh" >"$work/build.log" 2>&1; then
         ok "packaging/windows.sh builds $(basename "$zip") ($(du -h "$zip" | cut -f1)) and $(basename "$setup") ($(du -h "$setup" | cut -f1))"
     else
@@ -150,7 +154,6 @@ step_settings() {
     fi
 }
 
-answers() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@"; }
 
 step_guests() {
     local page="http://127.0.0.1:$port/$code/"
@@ -253,16 +256,6 @@ step_uninstall() {
     else
         not_ok "uninstall" "left: $(ls "$installed" 2>/dev/null | tr '\n' ' '); Documents\\Korimbo: $(ls "$documents" 2>/dev/null | tr '\n' ' ')"
     fi
-}
-
-# A port nothing on the loopback answers on.
-choose_port() {
-    local tries
-    for tries in $(seq 1 50); do
-        port=$((20000 + RANDOM % 30000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || return 0
-    done
-    return 1
 }
 
 main() {
