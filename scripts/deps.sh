@@ -29,7 +29,8 @@ case "${1:-}" in
   # the program, NSIS for its installer, and what its end-to-end script uses.
   windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev xz-utils patch
            qt6-shadertools-dev wine wine64 nsis zip unzip
-           xvfb xauth xdotool imagemagick poppler-utils curl) ;;
+           xvfb xauth xdotool imagemagick poppler-utils curl pulseaudio pulseaudio-utils sox lame
+           icoutils osslsigncode openssl) ;;
 esac
 
 missing=()

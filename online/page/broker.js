@@ -4,6 +4,7 @@ const config = /*KORIMBO-CONFIG*/null;
 let phase = { state: "waiting", count: 0, game: "" };
 let board = { max: 0, cards: "", pattern: "line", shapes: [] };
 let ball = { text: "", colour: "#555" }, prize = null, series = "", card = null, cardNote = "";
+let room = null;
 const numbers = new Map();
 
 // The numbers of this game in drawing order: a number left by an earlier game is not shown.
@@ -52,6 +53,7 @@ function show() {
     showCounts(order.length, board.max, prize);
     showOrder(order.map(([n, d]) => [n, d.colour]));
     showBoard(board.max, out);
+    showRoom(room, !!board.roomShown);
     if ((card ? card.series : "") !== series) loadCard();
     showCard(out);
   });
@@ -67,6 +69,7 @@ function heard(topic, payload) {
   } else if (name === "phase") phase = value || { state: "waiting", count: 0, game: "" };
   else if (name === "ball") ball = value || { text: "", colour: "#555" };
   else if (name === "prize") prize = value;
+  else if (name === "room") room = value;
   else if (name === "board") {
     board = value || { max: 0, cards: "", pattern: "line", shapes: [] };
     series = board.cards || "";
