@@ -88,6 +88,25 @@ SCRIPT
     fi
 }
 
+# The opening's BINGO is drawn smaller to fit its disc; the prize shown after it has its own size.
+step_prize_after_the_opening() {
+    local ball='document.getElementById("ball")' got
+    cat >"$work/script.json" <<SCRIPT
+{"live": [$(game K7QF), ["ball", {"text": "BINGO", "colour": "#2040c0", "state": "waiting"}],
+          ["pause", 2],
+          ["ball", {"text": "", "colour": "#2040c0", "state": "playing", "prize": "花束\\n終了！"}]],
+ "cards": {}}
+SCRIPT
+    serve "$work/script.json" || { not_ok "prize" "the channel did not start"; return; }
+    got=$(phone "$page" "wait:$ball.textContent === \"BINGO\"" "wait:$ball.textContent.startsWith(\"花束\")" \
+        "print:getComputedStyle($ball).fontSize" "shot:$shots/prize-after-opening.png")
+    if [ "$got" = 18.4px ]; then
+        ok "after the opening's BINGO the prize on the ball has its own size ($got)"
+    else
+        not_ok "prize" "the prize after the opening is drawn at $got"
+    fi
+}
+
 # In a game of 75 the board stands as the cards have it, B I N G O each over its fifteen numbers;
 # with the host's switch on the room's reach and bingo show under it and follow the channel.
 step_board_and_room() {
@@ -133,6 +152,7 @@ main() {
     [ -f "$built" ] || { not_ok "set-up" "no page at $built (build the program first)"; return; }
     step_series_taken_back
     step_answer_waits_for_its_game
+    step_prize_after_the_opening
     step_board_and_room
 }
 
