@@ -355,6 +355,8 @@ step_install() {
     if wait_for 30 test -f "$programs/korimbo.exe" -a -f "$programs/installed.txt" &&
         [ -f "$start_menu" ]; then
         ok "the installer installs silently into %LOCALAPPDATA%\\Programs\\Korimbo, with a Start menu entry"
+        osslsigncode verify -CAfile "$work/sign.crt" -in "$programs/uninstall.exe" >/dev/null 2>&1 ||
+            not_ok "signatures" "the installed uninstall.exe is not signed with the certificate"
     else
         not_ok "install" "no korimbo.exe and installed.txt in $programs, or no $start_menu"
         return 1
