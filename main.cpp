@@ -3,8 +3,8 @@
 #include "app/app.h"
 #include "app/folderclaim.h"
 #include "audience/audience.h"
-#include "cards/cards.h"
 #include "cards/commandline.h"
+#include "cards/install.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "guests/guests.h"
@@ -16,6 +16,7 @@
 #include "packaging/usage.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/fontwarmup.h"
@@ -57,19 +58,15 @@ void installExtras(MainWin* window) {
     online::install(*game, *hub);
 }
 
-// The game, from its window to its last save; every object of it is gone when this returns.
-int runGame(int argc, char** argv) {
-    FontWarmUp fonts;
-    App::registerFileTypes();
-    App app(argc, argv);
-    fonts.wait();
-    useJapaneseApplicationFont();
-    useFolder(app);
+// The game, from its window to its last save; every object of it is gone when this returns,
+// the media's thread closed or left behind.
+int playGame(App& app) {
     RealServices real;
     FolderClaim claim(files::appFolder());
     if (!firstOnFolder(claim)) return 0;
     closeWindowsOnTermination(app);
 
+    dialogs().setHome(mainWin());
     installExtras(mainWin());
     claim.bringForwardOnRequest(mainWin());
     mainWin()->show();
@@ -79,6 +76,16 @@ int runGame(int argc, char** argv) {
     return status;
 }
 
+int runGame(int argc, char** argv) {
+    FontWarmUp fonts;
+    App::registerFileTypes();
+    App app(argc, argv);
+    fonts.wait();
+    useJapaneseApplicationFont();
+    useFolder(app);
+    return leaveProcess(playGame(app));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,5 +93,5 @@ int main(int argc, char** argv) {
         printToParentConsole();
     if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
-    return leaveProcess(runGame(argc, argv));
+    return runGame(argc, argv);
 }

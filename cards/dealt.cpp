@@ -1,3 +1,5 @@
+#include "cards/dealt.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -5,9 +7,10 @@
 #include <optional>
 #include <type_traits>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/confirmations.h"
 #include "cards/dealtfile.h"
-#include "cards/seriesstore.h"
+#include "cards/series.h"
 #include "platform/files.h"
 
 namespace cards {
@@ -182,6 +185,15 @@ int dealtCount(const QString& series) {
 bool isDealt(const QString& series, int number) {
     return store().with([&](const DealtState& state) {
         return state.series == series && !series.isEmpty() && dealtCard(state, number);
+    });
+}
+
+QList<int> dealtNumbers(const QString& series) {
+    return store().with([&](const DealtState& state) {
+        QList<int> numbers;
+        if (state.series == series && !series.isEmpty())
+            for (const DealtCard& card : state.cards) numbers << card.number;
+        return numbers;
     });
 }
 

@@ -2,11 +2,13 @@
 
 #include <QStringList>
 
+#include "cards/columns.h"
+
 namespace cards {
 
 QString lineName(int line) {
     if (line < 5) return QStringLiteral("横 %1").arg(line + 1);
-    if (line < 10) return QStringLiteral("縦 %1").arg(QStringLiteral("BINGO").at(line - 5));
+    if (line < 10) return QStringLiteral("縦 %1").arg(QLatin1Char(letterOf(line - 5)));
     return line == 10 ? QStringLiteral("斜め ＼") : QStringLiteral("斜め ／");
 }
 

@@ -39,8 +39,13 @@ protected:
         }
         if (event->type() != QEvent::KeyPress) return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (!window->property(kTakesKeys).toBool() || !extras::flag(kOn, true)) return false;
-        return handle(window, static_cast<QKeyEvent*>(event));
+        if (!window->property(kTakesKeys).toBool()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The space bar draws a prize without the key map; held past the end of that draw, it
+        // must not start the next.
+        if (key->key() == Qt::Key_Space && isRepeat(*key)) return true;
+        if (!extras::flag(kOn, true)) return false;
+        return handle(window, key);
     }
 
 private:

@@ -51,7 +51,7 @@ cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64.cmake" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DKORIMBO_TESTS="${KORIMBO_WINDOWS_TESTS:-OFF}" >/dev/null
-cmake --build "$out/build" -j 8
+nice -n 10 cmake --build "$out/build" -j "${KORIMBO_WINQT_JOBS:-8}"
 rm -rf "$stage"
 cmake --install "$out/build" --prefix "$stage" >/dev/null
 # Windows' own Japanese UI font draws the numbers where the Linux sample names Noto.

@@ -9,5 +9,6 @@
 // Told by the media thread as it ends, finished within its time or left behind.
 void mediaClosed(bool threadFinished);
 
-// The program's last word: returns the status to end with, or ends the process here with it.
+// The program's last word, said while the toolkit still stands: returns the status to end with,
+// or ends the process here with it.
 int leaveProcess(int status);

@@ -19,10 +19,12 @@ packages=(
 # npm may come with a nodejs of its own; Debian's npm is the fallback.
 command -v npm >/dev/null || packages+=(npm)
 case "${1:-}" in
-  test) packages+=(xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
+  test) packages+=(libbenchmark-dev xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
         curl python3 mosquitto mosquitto-clients gnome-keyring dbus-daemon openssl) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox
-         mosquitto mosquitto-clients) ;;
+         mosquitto mosquitto-clients
+         # wrk loads the guests' page from our server and from nginx serving the same bytes.
+         wrk nginx-light) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
   # Windows: the cross compiler, the host tools the Windows Qt is built with, Wine to run and test

@@ -17,7 +17,16 @@
 
 namespace {
 
-enum class State { BeforeGame, Spin, StopMode, PrizeDraw, Introduction, Continuous, NumberCheck };
+enum class State {
+    BeforeGame,
+    BetweenDraws,
+    Spin,
+    StopMode,
+    PrizeDraw,
+    Introduction,
+    Continuous,
+    NumberCheck
+};
 
 // Everything a host could see of the game, and the clock.
 QStringList outcome(Fixture& f, MainWin* w) {
@@ -48,6 +57,7 @@ MainWin* enter(Fixture& f, State state) {
     }
     drawNumber(f, w);
     drawNumber(f, w);
+    if (state == State::BetweenDraws) return w;
     if (state == State::PrizeDraw) w->sentakuBtn->click();
     if (state == State::Introduction) w->shokaiBtn->click();
     if (state == State::Continuous) w->autoBox->click();
@@ -107,6 +117,26 @@ void holdUnmarked(QWidget* target, int key, int repeats) {
     sendKey(target, QEvent::KeyRelease, key, time + 33);
 }
 
+// A key held for a while on the game's clock, its repeats every 33 ms marked as such or not.
+void holdFor(Fixture& f, QWidget* target, int key, int ms, bool marked) {
+    ulong time = 5000;
+    sendKey(target, QEvent::KeyPress, key, time);
+    for (int held = 33; held <= ms; held += 33) {
+        f.advance(33);
+        time += 33;
+        if (marked) {
+            QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier,
+                            key == Qt::Key_Space ? QString(" ") : QString(), true);
+            again.setTimestamp(time);
+            QApplication::sendEvent(target, &again);
+            continue;
+        }
+        sendKey(target, QEvent::KeyRelease, key, time);
+        sendKey(target, QEvent::KeyPress, key, time);
+    }
+    sendKey(target, QEvent::KeyRelease, key, time + 33);
+}
+
 // Pressed and let go, and pressed again.
 void tapTwice(QWidget* target, int key) {
     for (ulong time : {5000, 5400}) {
@@ -127,6 +157,8 @@ private slots:
     void heldKeyActsOnce();
     void heldKeyActsOnceWithoutRepeatMarks_data();
     void heldKeyActsOnceWithoutRepeatMarks();
+    void heldKeyActsOnceAcrossTheEndOfItsAction_data();
+    void heldKeyActsOnceAcrossTheEndOfItsAction();
     void settingsWindowKeepsItsTyping();
     void keyListShowsUntilAnyKey();
     void heldKeyListKeyKeepsTheList();
@@ -231,6 +263,51 @@ void TestKeys::heldKeyActsOnceWithoutRepeatMarks() {
         click(w);
     });
     QCOMPARE(play(state, [key](MainWin* w) { tapTwice(w, key); }), twice);
+}
+
+void TestKeys::heldKeyActsOnceAcrossTheEndOfItsAction_data() {
+    QTest::addColumn<State>("state");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<bool>("marked");
+    const QList<std::tuple<const char*, State, int, int>> holds = {
+        {"space over a prize draw", State::BetweenDraws, Qt::Key_Space, 4000},
+        {"Page Down over a spin", State::BetweenDraws, Qt::Key_PageDown, 2500},
+        {"Enter over a spin", State::BetweenDraws, Qt::Key_Return, 2500},
+        {"right over a spin", State::BetweenDraws, Qt::Key_Right, 2500},
+        {"Page Up over an introduction", State::BetweenDraws, Qt::Key_PageUp, 8000},
+        {"left over an introduction", State::BetweenDraws, Qt::Key_Left, 8000},
+        {"C over a continuous draw", State::BetweenDraws, Qt::Key_C, 4000},
+        {"B over the number check", State::BetweenDraws, Qt::Key_B, 2000},
+    };
+    for (const auto& [name, state, key, ms] : holds)
+        for (bool marked : {true, false})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(name, marked ? "marked" : "unmarked")))
+                << state << key << ms << marked;
+}
+
+void TestKeys::heldKeyActsOnceAcrossTheEndOfItsAction() {
+    // A key held past the end of what it started does not start it again: it acts once until it
+    // is let go, however long its action takes.
+    QFETCH(State, state);
+    QFETCH(int, key);
+    QFETCH(int, heldMs);
+    QFETCH(bool, marked);
+    QStringList once;
+    {
+        Fixture f;
+        MainWin* w = enter(f, state);
+        if (key == Qt::Key_Space)
+            w->sentakuBtn->click();
+        else
+            buttonOf(w, key)->click();
+        f.advance(heldMs / 33 * 33);
+        once = outcome(f, w);
+    }
+    Fixture f;
+    MainWin* w = enter(f, state);
+    holdFor(f, w, key, heldMs, marked);
+    QCOMPARE(outcome(f, w), once);
 }
 
 void TestKeys::settingsWindowKeepsItsTyping() {

@@ -88,6 +88,8 @@ private slots:
     void killedSaveLeavesOneWholeFile();
     void signalClosesTheProgramAndSaves_data();
     void signalClosesTheProgramAndSaves();
+    void signalEndsTheProgramWhileASoundCloses_data();
+    void signalEndsTheProgramWhileASoundCloses();
     void secondStartLeavesTheFirstAlone_data();
     void secondStartLeavesTheFirstAlone();
 };
@@ -149,6 +151,24 @@ void TestNothingLost::signalClosesTheProgramAndSaves() {
     QVERIFY(files::readLines(folder.filePath("def.txt"), lines));
     QCOMPARE(lines.size(), 29);
     QCOMPARE(lines.mid(0, 2), (QStringList{"42", "おわり"}));
+}
+
+void TestNothingLost::signalEndsTheProgramWhileASoundCloses_data() {
+    signalClosesTheProgramAndSaves_data();
+}
+
+void TestNothingLost::signalEndsTheProgramWhileASoundCloses() {
+    // A sound still closing on its own thread when the program ends is left to the process's end:
+    // the toolkit is never torn down under it.
+    QFETCH(int, signal);
+    QProcess player;
+    player.start(KORIMBO_CLOSINGPLAYER, {});
+    QVERIFY(player.waitForReadyRead(kPatienceMs));
+    QCOMPARE(player.readLine().trimmed(), QByteArray("ready"));
+    ::kill(pid_t(player.processId()), signal);
+    QVERIFY(player.waitForFinished(kPatienceMs));
+    QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(player.exitCode(), 0);
 }
 
 void TestNothingLost::secondStartLeavesTheFirstAlone_data() {

@@ -1,4 +1,4 @@
-# The Windows program: a window program with its icon, manifest and version, speaking through SAPI.
+# The Windows program: a window program with its icon, manifest and version.
 set_target_properties(korimbo PROPERTIES WIN32_EXECUTABLE ON)
 set(korimbo_windows ${CMAKE_CURRENT_LIST_DIR})
 configure_file(${korimbo_windows}/korimbo.rc.in ${CMAKE_BINARY_DIR}/korimbo.rc @ONLY)
@@ -11,14 +11,6 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/korimbo.rc PROPERTIES OBJECT_DEP
 add_executable(korimbo_console ${korimbo_windows}/consoletwin.cpp)
 set_target_properties(korimbo_console PROPERTIES OUTPUT_NAME korimbo SUFFIX .com)
 target_link_options(korimbo_console PRIVATE -static)
-
-if(KORIMBO_SAPI)
-  set_source_files_properties(voice/engines.cpp voice/speechdspeaker.cpp PROPERTIES
-                              HEADER_FILE_ONLY ON)
-  target_link_libraries(korimbo_core PUBLIC sapi ole32 uuid)
-else()
-  set_source_files_properties(voice/sapispeaker_windows.cpp PROPERTIES HEADER_FILE_ONLY ON)
-endif()
 
 # ctest runs the Windows tests under Wine (packaging/windows/wine-run.sh.in).
 if(CMAKE_HOST_UNIX)

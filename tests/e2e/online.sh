@@ -20,17 +20,6 @@ publish_password=Pub-$RANDOM$RANDOM-secret
 guest_password=guest-$RANDOM
 broker=$work/broker
 broker_pid=""
-phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
-
-# A port nothing on the loopback answers on.
-free_port() {
-    local port tries
-    for tries in $(seq 1 50); do
-        port=$((20000 + RANDOM % 30000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return 0; }
-    done
-    return 1
-}
 
 # The README's configuration, on the loopback: the same users and ACL, plain listeners on free
 # ports, and no persistence, so a restarted broker has forgotten the game until Korimbo tells it.
@@ -103,7 +92,7 @@ settings_ini() {
         >"$folder/korimbo.ini"
     printf 'pageUser=guest\npagePassword=%s\npageUrl=https://example.com/bingo-online.html\n' \
         "$guest_password" >>"$folder/korimbo.ini"
-    printf 'code=%s\n[cards]\nseries=K7QF\n' "$code" >>"$folder/korimbo.ini"
+    printf 'code=%s\n[cards]\nseries=K7QF\nprinted\\K7QF=20\n' "$code" >>"$folder/korimbo.ini"
 }
 
 find_asking() {
@@ -180,7 +169,7 @@ step_settles() {
     for k in 0 1 2; do
         draw_number "$k" "draws" || return 1
     done
-    sleep 2
+    wait_for 10 eval '[ "$(grep -c "^$topic/n/[0-9]* {" "$work/live.txt")" -ge 3 ]'
     kill "$live" 2>/dev/null
     numbers=$(retained_numbers)
     local heard
@@ -235,7 +224,6 @@ step_page() {
         shot "$work/no-chooser.png"
         return 1
     fi
-    sleep 0.5
     xdotool windowfocus --sync "$chooser" 2>/dev/null
     xdotool key ctrl+a
     xdotool type --delay 10 "$page"
@@ -260,6 +248,13 @@ step_page() {
         ok "card 1 typed on the page is dealt there exactly as the program deals it"
     else
         not_ok "card" "the page's card 1 does not start with $dealt"
+    fi
+    local note='document.getElementById("cardnote").textContent' refused
+    refused=$(phone "file://$page#21" "wait:/印刷|カード No/.test($note)" "print:$note + \" / \" + $cells")
+    if [ "$refused" = "このカードは印刷されていません / " ]; then
+        ok "card 21 of the 20 printed is refused on the page, as on the local one"
+    else
+        not_ok "card 21" "the page shows \"$refused\""
     fi
 }
 
@@ -323,6 +318,27 @@ step_page_catches_up() {
     fi
 }
 
+# A broker gone silent (frozen) shows on the page within 15 s: the page asks it for a sign of life.
+step_page_sees_a_silent_broker() {
+    local chips='[...document.querySelectorAll("#order .chip")].map((c) => c.textContent).join()'
+    local link='document.getElementById("link").textContent' stopped took
+    phone "file://$page" "wait:$chips === \"$numbers\"" "print:$link === \"\"" \
+        "wait:$link !== \"\"" "print:$link" >"$work/silent.txt" 2>&1 &
+    local watching=$!
+    wait_for 30 grep -q . "$work/silent.txt"
+    kill -STOP "$broker_pid"
+    stopped=$(date +%s%N)
+    wait "$watching"
+    took=$((($(date +%s%N) - stopped) / 1000000))
+    kill -CONT "$broker_pid"
+    if [ "$(head -n 1 "$work/silent.txt")" = True ] && [ "$(wc -l <"$work/silent.txt")" -eq 2 ] &&
+        [ "$took" -le 15000 ]; then
+        ok "a frozen broker shows on the page after $took ms: 「$(tail -n 1 "$work/silent.txt")」"
+    else
+        not_ok "silent broker" "after $took ms the page said: $(paste -sd'|' "$work/silent.txt")"
+    fi
+}
+
 step_quit_frozen() {
     kill -STOP "$broker_pid"
     local started=$SECONDS
@@ -377,7 +393,7 @@ main() {
     step_keyring || return
     step_password_nowhere
     step_settles && step_acl && step_page
-    step_broker_restarted && step_page_catches_up
+    step_broker_restarted && step_page_catches_up && step_page_sees_a_silent_broker
     step_quit_frozen
     # No keyring from here on: the password is asked for, and no D-Bus is started for one.
     program_prefix=(env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus)

@@ -91,6 +91,10 @@ keep_shot() {
 
 # ---------------------------------------------------------------- the steps
 
+# The build runs beside the other tests, some of them timed on the real clock: it takes half the
+# cores, at a low priority.
+build_jobs() { local half=$(($(nproc) / 2)); echo $((half < 2 ? 2 : half)); }
+
 # The build is signed with a certificate of the script's own, as an organisation's would sign it.
 make_certificate() {
     openssl req -x509 -newkey rsa:2048 -keyout "$work/sign.key" -out "$work/sign.crt" -days 2 \
@@ -101,7 +105,7 @@ make_certificate() {
 
 step_build() {
     make_certificate || { not_ok "build" "openssl made no certificate to sign with"; return 1; }
-    if KORIMBO_WINDOWS_TESTS=ON KORIMBO_WINQT_JOBS=${KORIMBO_WINQT_JOBS:-8} \
+    if KORIMBO_WINDOWS_TESTS=ON KORIMBO_WINQT_JOBS=${KORIMBO_WINQT_JOBS:-$(build_jobs)} \
         KORIMBO_SIGN_PASSWORD=e2e-secret "$root/packaging/windows.sh" --sign "$work/sign.pfx" \
         >"$work/build.log" 2>&1 </dev/null; then
         ok "packaging/windows.sh builds $(basename "$zip") ($(du -h "$zip" | cut -f1)) and $(basename "$setup") ($(du -h "$setup" | cut -f1))"
