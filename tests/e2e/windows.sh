@@ -262,14 +262,48 @@ step_guests() {
     fi
 }
 
+# Ctrl+Q on the program's window; prints the seconds until its process ended (looked at every
+# 20 ms, for at most 30 s), or fails.
+timed_quit() {
+    local started deadline=$((SECONDS + 30))
+    xdotool windowfocus "$window" 2>/dev/null
+    started=$(date +%s.%N)
+    xdotool key ctrl+q
+    while running; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.02
+    done
+    minus "$(date +%s.%N)" "$started"
+}
+
+# Korimbo's quit, and a bare Qt program's with the same menu entry in the same Wine folder.
 step_quit() {
-    quit_by_keys "quit" || return 1
-    local lines
+    local korimbo bare lines status
+    korimbo=$(timed_quit) || { not_ok "quit" "the program was still running 30 s after Ctrl+Q"; return 1; }
+    wait "$app_pid"
+    status=$?
+    app_pid=""
     lines=$(wc -l <"$folder/def.txt")
-    if [ "$lines" -eq 29 ]; then
+    if [ "$status" -eq 0 ] && [ "$lines" -eq 29 ]; then
         ok "Ctrl+Q quits, leaving a 29-line def.txt"
     else
-        not_ok "quit" "def.txt has $lines lines"
+        not_ok "quit" "the program ended with status $status, def.txt has $lines lines"
+    fi
+    cp "$root/build/windows/build/tests/barequit.exe" "$work/zip/Korimbo/"
+    (cd "$work/zip/Korimbo" && exec wine ./barequit.exe >>"$work/korimbo.log" 2>&1) &
+    app_pid=$!
+    if ! wait_for 60 eval 'window=$(xdotool search --onlyvisible --name "^barequit$" | head -n 1); [ -n "$window" ]' ||
+        ! bare=$(timed_quit); then
+        not_ok "quit time" "the bare Qt program did not open, or did not quit on Ctrl+Q"
+        stop_program
+        return 1
+    fi
+    wait "$app_pid"
+    app_pid=""
+    if above "$korimbo" "$(awk -v b="$bare" 'BEGIN { print 1.5 * b }')"; then
+        not_ok "quit time" "Ctrl+Q took $korimbo s, a bare Qt program's $bare s"
+    else
+        ok "Ctrl+Q ends Korimbo in $korimbo s, within 1.5 x a bare Qt program's $bare s"
     fi
 }
 
@@ -325,6 +359,8 @@ step_install() {
     if wait_for 30 test -f "$programs/korimbo.exe" -a -f "$programs/installed.txt" &&
         [ -f "$start_menu" ]; then
         ok "the installer installs silently into %LOCALAPPDATA%\\Programs\\Korimbo, with a Start menu entry"
+        osslsigncode verify -CAfile "$work/sign.crt" -in "$programs/uninstall.exe" >/dev/null 2>&1 ||
+            not_ok "signatures" "the installed uninstall.exe is not signed with the certificate"
     else
         not_ok "install" "no korimbo.exe and installed.txt in $programs, or no $start_menu"
         return 1
