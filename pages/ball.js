@@ -10,7 +10,6 @@ function isDark(colour) {
 
 // A word (the opening's BINGO) or a long number is drawn smaller, so that it fits its disc.
 function fitBall(shown) {
-  shown.style.fontSize = "";
   const text = document.createRange();
   text.selectNodeContents(shown);
   const wide = text.getBoundingClientRect().width, room = shown.clientWidth * 0.8;
@@ -28,6 +27,7 @@ function showBall(ball, state, turning) {
   shown.style.background = ball.colour;
   shown.classList.toggle("dark", isDark(ball.colour));
   shown.classList.toggle("spinning", turning);
+  shown.style.fontSize = "";
   if (!prize) fitBall(shown);
   $("state").textContent = states[state] || "";
 }
