@@ -16,6 +16,28 @@ public:
     virtual void disarm(Timer& timer) = 0;
 };
 
+// Time in which the program did not run (a closed lid, a stopped process) does not count: the
+// clock leaves out a gap between two runs of the event loop far longer than its heartbeat, so
+// that a timer goes on where it was instead of bringing every tick it missed at once.
+class Gaps {
+public:
+    // While a timer is armed the loop runs at least this often; a gap is far longer.
+    static constexpr qint64 kBeatMs = 100;
+    static constexpr qint64 kGapMs = 1000;
+
+    // The loop runs at raw ms of a monotonic clock; true when it had not run for a gap, which
+    // is now left out.
+    bool ran(qint64 raw);
+    // The loop rests with nothing to wait for: its next run tells of no gap.
+    void rest() { m_lastRan = -1; }
+    qint64 now(qint64 raw) const { return raw - m_leftOut; }
+    qint64 leftOut() const { return m_leftOut; }
+
+private:
+    qint64 m_lastRan = -1;
+    qint64 m_leftOut = 0;
+};
+
 class RealClock final : public Clock {
 public:
     RealClock();
@@ -37,6 +59,8 @@ public:
 
     // Fires every tick due within the next ms milliseconds, in time order.
     void advance(qint64 ms);
+    // The program does not run for ms (a lid closed and opened); a gap does not count.
+    void jump(qint64 ms);
     // Moves to the next due tick (if any within limitMs) and fires it; returns false if none.
     bool step(qint64 limitMs);
     bool idle() const { return m_queue.empty(); }
