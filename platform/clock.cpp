@@ -6,6 +6,10 @@
 
 #include "platform/timer.h"
 
+QDateTime Clock::wallTime() const {
+    return QDateTime::currentDateTime();
+}
+
 bool Gaps::ran(qint64 raw) {
     // The loop last ran at m_lastRan and was to run again a beat later: the gap began then.
     const qint64 gap = m_lastRan < 0 ? 0 : raw - m_lastRan - kBeatMs;

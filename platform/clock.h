@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 #include <map>
 #include <memory>
@@ -14,6 +15,9 @@ public:
     virtual qint64 now() const = 0;
     virtual void arm(Timer& timer, qint64 due) = 0;
     virtual void disarm(Timer& timer) = 0;
+    // The time of day, only for what is written down with it; every length runs on now(), which a
+    // wall clock set forward or back never moves.
+    virtual QDateTime wallTime() const;
 };
 
 // Time in which the program did not run (a closed lid, a stopped process) does not count: the
@@ -64,6 +68,9 @@ public:
     // Moves to the next due tick (if any within limitMs) and fires it; returns false if none.
     bool step(qint64 limitMs);
     bool idle() const { return m_queue.empty(); }
+    QDateTime wallTime() const override { return m_wallAtZero.addMSecs(m_now + m_wallSet); }
+    // The wall clock set forward (or back, ms < 0), as a time server sets it.
+    void setWall(qint64 ms) { m_wallSet += ms; }
 
 private:
     using Key = std::pair<qint64, quint64>;  // due time, arming order
@@ -71,4 +78,6 @@ private:
     std::map<Timer*, Key> m_armed;
     qint64 m_now = 0;
     quint64 m_sequence = 0;
+    QDateTime m_wallAtZero = QDateTime::currentDateTime();
+    qint64 m_wallSet = 0;
 };

@@ -60,6 +60,56 @@ step_lid() {
     stop_program
 }
 
+# The wall clock as libfaketime sets it: an offset from the real one, read at every call.
+set_wall() { echo "$1" >"$work/faketime"; }
+
+# How far the time of day of the last number in game.txt lies from the real one, in seconds.
+last_number_ahead() {
+    local at
+    at=$(grep '^番号 ' "$folder/game.txt" | tail -n 1 | cut -d' ' -f6)
+    echo $(($(date -d "$at" +%s) - $(date +%s)))
+}
+
+# A time server sets the wall clock an hour forward mid-game and back again: the draw keeps its
+# rounds (they run on the monotonic clock), and game.txt and record.csv write down the time of
+# day as it was at each number and prize.
+step_wall_clock() {
+    local faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+    [ -f "$faketime" ] || { not_ok "wall clock" "libfaketime is not installed"; return 1; }
+    set_wall "+0"
+    program_env=(LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$work/faketime" FAKETIME_NO_CACHE=1
+        DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0)
+    start_chain "wall clock" || return 1
+    set_wall "+1h"
+    watch_numbers 5 >"$work/wall.txt"
+    local ahead
+    ahead=$(last_number_ahead)
+    # In the pause after a number, when the host may draw a prize.
+    wait_for 10 has_numbers $(($(numbers) + 1))
+    press_key space
+    wait_for 20 test -s "$folder/record.csv"
+    local won
+    won=$(tail -n 1 "$folder/record.csv" | cut -d, -f1)
+    click "${start_at[@]}"
+    set_wall "+0"
+    watch_numbers 5 >>"$work/wall.txt"
+    local back closest
+    back=$(last_number_ahead)
+    closest=$(awk 'NR > 1 { gap = $1 - at; if (!n++ || gap < least) least = gap }
+                   $2 > 1 { least = 0 } { at = $1 } END { printf "%.2f", least }' "$work/wall.txt")
+    local won_ahead=$(($(date -d "$won" +%s) - $(date +%s)))
+    if [ "${ahead#-}" -ge 3540 ] && [ "${ahead#-}" -le 3660 ] && [ "${back#-}" -le 60 ] &&
+        [ "$won_ahead" -ge 3480 ] && [ "$won_ahead" -le 3660 ] &&
+        awk -v c="$closest" 'BEGIN { exit !(c >= 1.5) }'; then
+        ok "the wall clock set an hour forward and back: numbers ${ahead} s and ${back} s from the real time, the prize at $won, rounds at least $closest s apart"
+    else
+        not_ok "wall clock" "numbers ${ahead} s then ${back} s from the real time, the prize \"$won\" ($won_ahead s), rounds $closest s apart"
+    fi
+    stop_program
+    program_env=()
+}
+
 e2e_setup || exit 1
 step_lid
+step_wall_clock
 [ "$failed" -eq 0 ]
