@@ -204,7 +204,6 @@ Ball Game::ball() const {
     ball.pictureRect = w.kphoto->geometry();
     ball.picture = view.prizePicture;
     ball.bannerRect = w.ketu->geometry();
-    ball.bannerPicture = w.ketu->backdrop();
     ball.banner = view.banner;
     return ball;
 }

@@ -93,12 +93,12 @@ struct Hall {
 
 // The widest run of in-between greys from a white pixel to a dark one along a row: how many
 // pixels the glyph's edge takes.
-int widestEdge(const QImage& image, const QRect& row) {
+int widestEdge(const QImage& image, const QRect& row, int whiteFrom = 250, int darkTo = 110) {
     int widest = 0, run = 0;
     bool fromWhite = false, fromDark = false;
     for (int x = row.left(); x <= row.right(); ++x) {
         const int grey = qGray(image.pixel(x, row.top()));
-        const bool white = grey >= 250, dark = grey <= 110;
+        const bool white = grey >= whiteFrom, dark = grey <= darkTo;
         if (white || dark) {
             if ((fromWhite && dark) || (fromDark && white)) widest = std::max(widest, run);
             fromWhite = white;
@@ -132,6 +132,14 @@ QPoint plainBannerPoint(const QImage& banner) {
     return {-1, -1};
 }
 
+// A number, then a prize draw to its end: the prize's picture and the banner are on the ball.
+void winThePrize(Fixture& f, Hall& hall) {
+    drawNumber(f, hall.w, 5, 1, 2, 3);
+    scriptPrizeDraw(f, 0);
+    hall.w->sentakuBtn->click();
+    f.advance(4000);
+}
+
 }  // namespace
 
 class TestAudience : public QObject {
@@ -143,6 +151,7 @@ private slots:
     void newestFirstAboveAHundred();
     void aSettleDrawsOneCell();
     void prizeDrawShowsPictureAndBanner();
+    void bannerAsCrispAtTwiceTheSize();
     void numberCheckUntilTheNextDraw();
     void wholeBoardOfSeventyFive();
     void digitsAsCrispAtFourTimes_data();
@@ -277,10 +286,7 @@ void TestAudience::prizeDrawShowsPictureAndBanner() {
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 140, 100, QColor(200, 30, 30));
     Hall hall(f);
-    drawNumber(f, hall.w, 5, 1, 2, 3);
-    scriptPrizeDraw(f, 0);
-    hall.w->sentakuBtn->click();
-    f.advance(4000);
+    winThePrize(f, hall);
     const QImage image = hall.shown();
     const QRect square = hall.scene->layout().ball;
     const double d = square.width();
@@ -336,6 +342,35 @@ void TestAudience::wholeBoardOfSeventyFive() {
             QCOMPARE(hall.numberDisc(image, n), colour);
         }
     }
+}
+
+void TestAudience::bannerAsCrispAtTwiceTheSize() {
+    // The 大当たり banner is drawn at the screen's pixels: on a screen of twice the pixels its
+    // edges are as sharp, as no scaled-up bitmap of it could be. A sharp edge is one large step
+    // between two pixels, a soft one the same step spread over several: the sum of the squared
+    // steps along a row falls as an edge softens.
+    Fixture f;
+    f.makePicture("item/ワイン_2.jpg", 140, 100, QColor(200, 30, 30));
+    Hall hall(f);
+    winThePrize(f, hall);
+    auto sharpness = [&](const QImage& image) {
+        const QRect square = hall.scene->layout().ball;
+        const double d = square.width();
+        double sum = 0;
+        for (int row = 0; row < 10; ++row) {
+            const double down = 0.08 + row * 0.01;
+            const int y = hall.at({0, square.y() + down * d}).y();
+            for (int x = hall.at({square.x() + d / 6, 0}).x();
+                 x < hall.at({square.x() + d * 5 / 6, 0}).x(); ++x)
+                sum += std::pow(qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y)), 2);
+        }
+        return sum;
+    };
+    const QSize one(960, 540);
+    const double atOne = sharpness(hall.render(one));
+    const double atTwo = sharpness(hall.render(one * 2));
+    QVERIFY2(atTwo >= atOne * 0.8,
+             qPrintable(QString("sharpness %1 at 1 ×, %2 at 2 ×").arg(atOne).arg(atTwo)));
 }
 
 void TestAudience::digitsAsCrispAtFourTimes_data() {
