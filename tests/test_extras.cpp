@@ -6,20 +6,28 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/app.h"
+#include "audience/audience.h"
 #include "cards/cards.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "guests/guests.h"
 #include "journal/historywindow.h"
 #include "journal/journal.h"
 #include "journal/previous.h"
+#include "keys/keys.h"
 #include "mainwin/mainwin.h"
+#include "online/online.h"
+#include "platform/fonts.h"
 #include "platform/listbox.h"
 #include "platform/services.h"
 #include "platform/shapes.h"
@@ -27,7 +35,9 @@
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
+#include "tests/support/speaker.h"
 #include "tests/support/spin.h"
+#include "voice/voice.h"
 
 class TestExtras : public QObject {
     Q_OBJECT
@@ -45,6 +55,7 @@ private slots:
     void historyShowsItsColumnsWhole();
     void questionsStandOverTheGame();
     void longTextsBreakOnlyWhereWritten();
+    void everyTabOfTheSettingsIsInSight();
 };
 
 void TestExtras::settledNumbersAreAnnounced() {
@@ -332,6 +343,27 @@ void TestExtras::longTextsBreakOnlyWhereWritten() {
     const auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     QVERIFY(inUse && inUse->isVisible());
     QVERIFY2(fitsItsLines(inUse), qPrintable(inUse->text()));
+}
+
+void TestExtras::everyTabOfTheSettingsIsInSight() {
+    // 拡張設定 opens wide enough for every extra's tab in the program's Japanese font, with no
+    // arrows to scroll them into sight.
+    const QFont plain = QApplication::font();
+    useJapaneseApplicationFont();
+    const auto restore = qScopeGuard([plain] { QApplication::setFont(plain); });
+    Fixture f;
+    MainWin* w = openWithExtras(f);
+    for (auto install : {audience::install, keys::install, guests::install, online::install})
+        install(gameOf(w), hubOf(w));
+    voice::install(gameOf(w), hubOf(w), std::make_unique<RecordingSpeaker>(f.sound.log()));
+    hubOf(w).openSettings();
+    QWidget* settings = hubOf(w).settingsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    const QTabBar* bar = settings->findChild<QTabWidget*>()->tabBar();
+    QCOMPARE(bar->count(), 6);
+    for (int tab = 0; tab < bar->count(); ++tab)
+        QVERIFY2(bar->rect().contains(bar->tabRect(tab)), qPrintable(bar->tabText(tab)));
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) QVERIFY(!arrow->isVisible());
 }
 
 QTEST_MAIN(TestExtras)
