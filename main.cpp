@@ -3,8 +3,8 @@
 #include "app/app.h"
 #include "app/folderclaim.h"
 #include "audience/audience.h"
-#include "cards/cards.h"
 #include "cards/commandline.h"
+#include "cards/install.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "guests/guests.h"
@@ -15,6 +15,7 @@
 #include "packaging/homefolder.h"
 #include "packaging/usage.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/fontwarmup.h"
@@ -64,6 +65,7 @@ int playGame(App& app) {
     if (!firstOnFolder(claim)) return 0;
     closeWindowsOnTermination(app);
 
+    dialogs().setHome(mainWin());
     installExtras(mainWin());
     claim.bringForwardOnRequest(mainWin());
     mainWin()->show();

@@ -1,6 +1,7 @@
 #include "audience/audience.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -26,9 +27,7 @@ public:
     explicit Audience(game::Game& game)
         : QObject(&game), m_game(game), m_scene(new Scene(game, this)) {
         game.window()->installEventFilter(this);
-        connect(&game.stage(), &game::Stage::screenRequested, this, [this] {
-            if (!m_open) show();
-        });
+        connect(&game.stage(), &game::Stage::screenRequested, this, &Audience::openAfterQuestions);
         // Open when the game last ended, it opens again once the main window is up.
         if (wasOpen() && game.window()->isVisible())
             QMetaObject::invokeMethod(this, &Audience::reopen, Qt::QueuedConnection);
@@ -50,6 +49,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_open && event->type() == QEvent::Close && event->spontaneous())
             rememberOpen(false);
+        if (watched == m_question && event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, &Audience::openAfterQuestions, Qt::QueuedConnection);
+        }
         if (watched == m_game.window()) {
             if (event->type() == QEvent::Close && m_open)
                 m_open->close();
@@ -61,8 +64,19 @@ protected:
 
 private:
     void reopen() {
-        if (!m_open && !m_reopened && wasOpen()) show();
+        if (!m_reopened && wasOpen()) openAfterQuestions();
         m_reopened = true;
+    }
+
+    // A question the host must answer stays in front: the window opens once it is answered.
+    void openAfterQuestions() {
+        if (m_open || !m_game.window()->isVisible()) return;
+        if (QWidget* question = QApplication::activeModalWidget()) {
+            m_question = question;
+            question->installEventFilter(this);
+            return;
+        }
+        show();
     }
 
     void show() {
@@ -88,6 +102,7 @@ private:
     // As a widget: its events come here while it is being destroyed, when it is no more an
     // AudienceWindow.
     QPointer<QWidget> m_open;
+    QPointer<QWidget> m_question;
     bool m_reopened = false;
 };
 
@@ -101,6 +116,9 @@ void install(game::Game& game, ExtrasHub& hub) {
     if (audienceOf(game)) return;
     auto* audience = new Audience(game);
     QAction* entry = hub.addAction(QStringLiteral("観客用画面"), Qt::Key_F5);
+    entry->setCheckable(true);
+    entry->setChecked(game.stage().screenOpen());
+    QObject::connect(&game.stage(), &game::Stage::screenOpenChanged, entry, &QAction::setChecked);
     QObject::connect(entry, &QAction::triggered, audience, &Audience::toggle);
 }
 

@@ -38,6 +38,8 @@ public:
                const game::Ball& ball);
     // The next change is the whole square's.
     void invalidate() { m_painted = false; }
+    // Whether a number of the card's columns shows its letter small above it.
+    void setLetters(bool on) { m_letters = on; }
     qint64 bytes() const;
 
 private:
@@ -46,7 +48,12 @@ private:
     void drawParts(QPainter& painter, const QRect& square, const game::Ball& ball);
 
     BallShading m_shading;
+    void drawLetter(QPainter& painter, const QFont& numberFont, const QRectF& numberBox,
+                    const game::Ball& ball);
+
     BallNumerals m_numerals;
+    BallNumerals m_letter;
+    bool m_letters = false;
     FittedPicture m_picture;
     FittedPicture m_banner;
     Stamp m_prizeText;

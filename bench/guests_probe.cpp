@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "app/app.h"
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "guests/claimswindow.h"
 #include "guests/guests.h"

@@ -4,7 +4,9 @@
 #include <numeric>
 #include <random>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 #include "cards/roomcount.h"
 #include "tablereporter.h"
 

@@ -8,8 +8,11 @@
 #include <QVBoxLayout>
 
 #include "cards/audiencecard.h"
+#include "cards/card.h"
+#include "cards/confirmations.h"
+#include "cards/drawn.h"
 #include "cards/face.h"
-#include "cards/game.h"
+#include "cards/series.h"
 #include "cards/verdict.h"
 #include "extras/closing.h"
 #include "extras/extrasettings.h"

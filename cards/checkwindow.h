@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "cards/cards.h"
+#include "cards/card.h"
 
 namespace game {
 class Game;

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <optional>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
 #include "cards/face.h"
-#include "cards/seriesstore.h"
+#include "cards/series.h"
 #include "cards/sheet.h"
 #include "cards/verdict.h"
 #include "extras/extrasettings.h"

@@ -1,6 +1,6 @@
 #include <QByteArray>
 
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/columns.h"
 
 // How a card is dealt. This must never change: printed cards are checked against it later, by

@@ -1,3 +1,5 @@
+#include "cards/dealt.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -5,9 +7,10 @@
 #include <optional>
 #include <type_traits>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/confirmations.h"
 #include "cards/dealtfile.h"
-#include "cards/seriesstore.h"
+#include "cards/series.h"
 #include "platform/files.h"
 
 namespace cards {

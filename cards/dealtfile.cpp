@@ -6,6 +6,9 @@
 #include <climits>
 #include <optional>
 
+#include "cards/card.h"
+#include "cards/series.h"
+
 namespace cards {
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "cards/cards.h"
+#include "cards/dealt.h"
 
 // cards-dealt.txt: the cards dealt to phones and the claims made with them, one line each.
 //   korimbo-dealt 1

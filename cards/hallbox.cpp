@@ -7,7 +7,9 @@
 #include <QLineEdit>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 #include "cards/hallcards.h"
 #include "cards/room.h"
 #include "extras/extrasettings.h"

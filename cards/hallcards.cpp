@@ -3,8 +3,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "cards/cards.h"
-#include "cards/seriesstore.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 
 namespace cards {

@@ -1,13 +1,15 @@
+#include "cards/install.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
 
 #include "cards/audiencecard.h"
-#include "cards/cards.h"
 #include "cards/checkwindow.h"
-#include "cards/game.h"
+#include "cards/drawn.h"
 #include "cards/printing.h"
 #include "cards/room.h"
+#include "cards/roomonscreen.h"
 #include "cards/roomwindow.h"
 #include "cards/seriespage.h"
 #include "extras/hub.h"
@@ -50,7 +52,8 @@ void install(game::Game& game, ExtrasHub& hub) {
     QObject::connect(hub.menu(), &QMenu::aboutToShow, print,
                      [on, print, checkEntry] { followGame(*on, print, checkEntry); });
     hub.addSettingsPage(QStringLiteral("カード"), [on] { return makeSeriesPage(*on); });
-    auto* room = new Room(game);
+    Room* room = &roomOf(game);
+    showRoomOnAudience(game, *room);
     QAction* roomEntry = hub.addAction(QStringLiteral("会場のリーチとビンゴ"),
                                        QKeySequence(QStringLiteral("Ctrl+R")));
     QObject::connect(roomEntry, &QAction::triggered, room,

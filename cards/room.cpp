@@ -5,7 +5,8 @@
 #include <QThreadPool>
 #include <memory>
 
-#include "cards/game.h"
+#include "cards/confirmations.h"
+#include "cards/drawn.h"
 #include "cards/hallcards.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
@@ -88,6 +89,14 @@ void Room::followDraw() {
     const std::vector<int> drawn = drawnNow(m_game);
     if (drawn == m_count.drawn()) return;
     if (!stepTo(drawn)) return countAnew();
+    counted();
+}
+
+// A winner confirmed stays marked only while its card is at ビンゴ.
+void Room::counted() {
+    QSet<QString> atBingo;
+    for (const Completed& card : m_count.bingos()) atBingo.insert(cardName(m_series, card.number));
+    m_confirmed.intersect(atBingo);
     emit changed();
 }
 
@@ -112,7 +121,7 @@ void Room::countAnew() {
         if (asked != m_asked) return;
         m_count = watcher->result();
         if (!stepTo(drawnNow(m_game))) return countAnew();
-        emit changed();
+        counted();
     });
     watcher->setFuture(promise->future());
     promise->start();
@@ -139,8 +148,9 @@ QString bingoText(int bingo) {
     return QStringLiteral("ビンゴ %1 枚").arg(bingo);
 }
 
-Room* roomOf(game::Game& game) {
-    return game.findChild<Room*>(QString(), Qt::FindDirectChildrenOnly);
+Room& roomOf(game::Game& game) {
+    if (auto* room = game.findChild<Room*>(QString(), Qt::FindDirectChildrenOnly)) return *room;
+    return *new Room(game);
 }
 
 }  // namespace cards

@@ -45,6 +45,7 @@ private:
     void followDraw();
     void countAnew();
     bool stepTo(const std::vector<int>& drawn);
+    void counted();
 
     game::Game& m_game;
     int m_max = 0;
@@ -57,8 +58,8 @@ private:
     QSet<QString> m_confirmed;
 };
 
-// The room of the game's extras, made by the cards' install.
-Room* roomOf(game::Game& game);
+// The room of the game, made at its first use.
+Room& roomOf(game::Game& game);
 
 // 「リーチとビンゴの数を会場に出す」 (korimbo.ini "cards/roomShown"): the hall screen and the
 // guests' pages show the counts; off unless the host switches it on.

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 
 namespace cards {
 

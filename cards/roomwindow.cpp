@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "cards/game.h"
+#include "cards/drawn.h"
 #include "cards/room.h"
 #include "extras/closing.h"
 

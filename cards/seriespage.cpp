@@ -1,5 +1,6 @@
 #include "cards/seriespage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,9 +12,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
 #include "cards/hallbox.h"
-#include "cards/seriesstore.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "platform/dialogs.h"
 
@@ -75,6 +77,7 @@ public:
         form->addRow(QStringLiteral("ビンゴの形"), m_pattern);
         layout->addLayout(form);
         layout->addWidget(makeHallBox(game, this));
+        layout->addWidget(makePhones());
         m_note = new QLabel(this);
         m_note->setObjectName(QStringLiteral("seriesNote"));
         m_note->setWordWrap(true);
@@ -93,6 +96,28 @@ public:
     }
 
 private:
+    // What phones may be dealt: as many cards as the hall has guests, and none once stopped.
+    QWidget* makePhones() {
+        auto* box = new QWidget(this);
+        auto* form = new QFormLayout(box);
+        form->setContentsMargins(0, 0, 0, 0);
+        auto* cap = new QSpinBox(box);
+        cap->setObjectName(QStringLiteral("phoneCap"));
+        cap->setRange(1, kMaxCards);
+        cap->setValue(phoneCap());
+        cap->setSuffix(QStringLiteral(" 枚"));
+        form->addRow(QStringLiteral("スマートフォンに配るカードの上限"), cap);
+        auto* stop = new QCheckBox(QStringLiteral("カードの配布を止める"), box);
+        stop->setObjectName(QStringLiteral("dealingStopped"));
+        stop->setChecked(dealingStopped());
+        form->addRow(stop);
+        connect(cap, &QSpinBox::editingFinished, this,
+                [cap] { extras::store(QStringLiteral("cards/phoneCap"), cap->value()); });
+        connect(stop, &QCheckBox::toggled, this,
+                [](bool on) { extras::store(QStringLiteral("cards/dealingStopped"), on); });
+        return box;
+    }
+
     QGroupBox* makeElsewhere() {
         auto* box = new QGroupBox(QStringLiteral("ほかで印刷したカードを使う"), this);
         auto* form = new QFormLayout(box);

@@ -49,6 +49,7 @@ void settle(MainWin& w) {
     recordShown(w);
     w.disp();
     if (w.autoBox->isChecked()) w.startContinuousPause();
+    emit w.stateChanged();
 }
 
 }  // namespace
@@ -73,6 +74,7 @@ void MainWin::startBtn_Action() {
         renzokuf = false;
         pushselect();
     }
+    emit stateChanged();
 }
 
 void MainWin::pushselect() {
@@ -101,6 +103,7 @@ void MainWin::pushselect() {
     btnset(false);
     ktext->setText({});
     if (sousa[8] == 1 && msound[0]) msound[0]->play();
+    emit stateChanged();
 }
 
 void MainWin::sTimer_Action() {
@@ -142,6 +145,7 @@ void MainWin::plot() {
 }
 
 void MainWin::cls() {
+    setNumberCheck(false);
     result->graphics().clearRect(0, 0, result->width(), result->height());
 }
 

@@ -1,9 +1,11 @@
 #include "extras/extrasettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <functional>
 
+#include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace extras {
@@ -25,11 +27,15 @@ QVariant stored(const QString& key) {
 }
 
 // Only our own regular file is written: never through a link, never over a pipe or a device.
+bool unwritable(const QFileInfo& info) {
+    return info.isSymLink() || (info.exists() && !info.isFile());
+}
+
 // The change is made on the file's settings, which are then written at once.
 bool change(const QString& key, const std::function<void(QSettings&)>& edit) {
     const QString path = iniPath();
     const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isFile())) return false;
+    if (unwritable(info)) return false;
     // A damaged file would keep its damage; what it held reads as the defaults anyway.
     if (info.exists()) {
         QSettings check(path, QSettings::IniFormat);
@@ -50,6 +56,15 @@ bool change(const QString& key, const std::function<void(QSettings&)>& edit) {
 
 QString iniPath() {
     return files::appChild(QStringLiteral("korimbo.ini"));
+}
+
+void tellIfUnwritable() {
+    const QFileInfo info(iniPath());
+    if (!unwritable(info)) return;
+    dialogs().notice(
+        QStringLiteral(
+            "拡張設定の変更を保存できません：korimbo.ini が通常のファイルではありません\n") +
+        QDir::toNativeSeparators(info.filePath()));
 }
 
 bool flag(const QString& key, bool fallback) {

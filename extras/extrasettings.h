@@ -9,6 +9,9 @@
 namespace extras {
 
 QString iniPath();
+// Tells the host, as for def.txt, when a link, a pipe or a folder in the file's place keeps every
+// change from being saved.
+void tellIfUnwritable();
 
 bool flag(const QString& key, bool fallback);
 int number(const QString& key, int low, int high, int fallback);

@@ -2,22 +2,28 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "extras/closing.h"
+#include "extras/extrasettings.h"
 #include "extras/qtwording.h"
 #include "game/game.h"
 
 ExtrasHub::ExtrasHub(game::Game& game) : QObject(game.window()), m_window(game.window()) {
     extras::correctQtWording();
+    // Told once the game's window is up, over it.
+    QMetaObject::invokeMethod(this, &extras::tellIfUnwritable, Qt::QueuedConnection);
     m_menu = game.menuBar()->addMenu(QStringLiteral("ゲーム"));
     m_menu->addSeparator();
     m_settingsEntry = m_menu->addAction(QStringLiteral("拡張設定..."));
     connect(m_settingsEntry, &QAction::triggered, this, &ExtrasHub::openSettings);
+    m_window->installEventFilter(this);
 }
 
 QAction* ExtrasHub::addAction(const QString& text, const QKeySequence& keys) {
@@ -61,4 +67,30 @@ void ExtrasHub::openSettings() {
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
+}
+
+void ExtrasHub::showInCorner(QWidget* notice) {
+    if (std::find(m_corner.begin(), m_corner.end(), notice) == m_corner.end()) {
+        notice->setParent(m_window);
+        m_corner.push_back(notice);
+    }
+    placeCorner();
+}
+
+bool ExtrasHub::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Resize) placeCorner();
+    return QObject::eventFilter(watched, event);
+}
+
+void ExtrasHub::placeCorner() {
+    constexpr int kMargin = 12;
+    std::erase_if(m_corner, [](const QPointer<QWidget>& notice) { return notice.isNull(); });
+    int top = kMargin;
+    for (const QPointer<QWidget>& notice : m_corner) {
+        const QSize size = notice->sizeHint();
+        notice->setGeometry(m_window->width() - size.width() - kMargin, top, size.width(),
+                            size.height());
+        notice->raise();
+        top += size.height() + kMargin;
+    }
 }

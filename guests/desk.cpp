@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cards/cards.h"
+#include "cards/dealt.h"
 
 namespace guests {
 
@@ -21,13 +21,17 @@ Desk::~Desk() {
 }
 
 void Desk::take(Route::Kind kind, const QByteArray& body, const QHostAddress& from,
-                const View& view, qint64 nowMs, Reply reply) {
-    const Answer answer = kind == Route::Deal ? m_dealing.deal(body, from, nowMs)
-                                              : m_claims.claim(body, from, view, nowMs);
+                const View& view, qint64 nowMs, Reply reply, std::function<bool()> there) {
     // A refusal changed nothing and is answered at once.
-    if (answer.status != "200 OK") return reply(answer);
-    m_waiting.emplace_back(answer, std::move(reply));
-    keepSoon();
+    const auto keep = [this, reply = std::move(reply)](const Answer& answer) {
+        if (answer.status != "200 OK") return reply(answer);
+        m_waiting.emplace_back(answer, reply);
+        keepSoon();
+    };
+    if (kind == Route::Deal)
+        m_dealing.ask(body, from, nowMs, keep, std::move(there));
+    else
+        keep(m_claims.claim(body, from, view, nowMs));
 }
 
 // The requests that came while a write was made wait for the next one. A write that fails

@@ -28,9 +28,11 @@ public:
     explicit Desk(QObject* parent, DealingLimits dealing = {}, ClaimLimits claims = {});
     ~Desk() override;
 
-    // A POST of a deal or a claim with its body, against the game as guests see it now.
+    // A POST of a deal or a claim with its body, against the game as guests see it now; a phone
+    // that hangs up while its deal waits, as there() tells, is dealt nothing.
     void take(Route::Kind kind, const QByteArray& body, const QHostAddress& from, const View& view,
-              qint64 nowMs, Reply reply);
+              qint64 nowMs, Reply reply, std::function<bool()> there);
+    Dealing& dealing() { return m_dealing; }
     // What a phone hears first of the phones' cards.
     QByteArray joining();
 

@@ -93,6 +93,25 @@ GuestServer::GuestServer(Limits limits)
     connect(m_desk, &Desk::tell, this, &GuestServer::broadcast);
 }
 
+void GuestServer::setDealing(int cap, bool stopped) {
+    m_desk->dealing().setCap(cap, stopped);
+}
+
+void GuestServer::dealSoon() {
+    const qint64 now = m_now();
+    const qint64 next = m_desk->dealing().nextServeMs(now);
+    if (next < 0) return;
+    if (!m_dealer) {
+        m_dealer = std::make_unique<QTimer>();
+        m_dealer->setSingleShot(true);
+        connect(m_dealer.get(), &QTimer::timeout, this, [this] {
+            m_desk->dealing().serve(m_now());
+            dealSoon();
+        });
+    }
+    m_dealer->start(int(std::clamp<qint64>(next - now, 0, kSweepMs)));
+}
+
 GuestServer::~GuestServer() {
     closeAll();
 }
@@ -127,6 +146,7 @@ void GuestServer::stop() {
 
 void GuestServer::closeAll() {
     m_sweeper.reset();
+    m_dealer.reset();
     const QList<QTcpSocket*> sockets = m_clients.keys();
     m_clients.clear();
     m_livePerAddress.clear();
@@ -349,6 +369,9 @@ void GuestServer::sweep() {
         if (allowed >= 0 && now - it->since > allowed) overstayed << it.key();
     }
     for (QTcpSocket* socket : overstayed) drop(socket);
+    m_desk->dealing().serve(now);
+    if (const QList<DealNotice> notices = m_desk->dealing().notices(); !notices.isEmpty())
+        emit dealNoticed(notices);
     if (now - m_lastBeat >= m_limits.heartbeatMs) {
         m_lastBeat = now;
         broadcast("event: beat\ndata: 1\n\n");

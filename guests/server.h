@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "guests/dealing.h"
 #include "guests/ratelimit.h"
 #include "guests/request.h"
 #include "guests/routes.h"
@@ -72,6 +73,9 @@ public:
     // What the ball shows, while it spins too.
     void publishBall(const BallView& ball);
 
+    // How many cards phones may have in all, and whether dealing is stopped.
+    void setDealing(int cap, bool stopped);
+
     // Drops the clients that overstayed their time; runs by itself twice a second.
     void sweep();
     int clientCount() const { return int(m_clients.size()); }
@@ -81,6 +85,8 @@ signals:
     // The addresses listened on (empty when none could be), and the host's message naming
     // those that could not be (empty when every one is open).
     void listening(const QList<QHostAddress>& addresses, quint16 port, const QString& problem);
+    // What the host should hear of the dealing, a few times a minute at most.
+    void dealNoticed(const QList<guests::DealNotice>& notices);
 
 private:
     enum class Phase { Reading, Idle, Live, Closing, Answering };
@@ -108,6 +114,8 @@ private:
     void goLive(QTcpSocket* socket, Client& client);
     // A deal or a claim, answered once its body is whole and what it changed is kept.
     void post(QTcpSocket* socket, Client& client, const Request& request, Route::Kind kind);
+    // Serves the deals waiting when the rate next allows.
+    void dealSoon();
     void broadcast(const QByteArray& frame);
     void drop(QTcpSocket* socket);
     void closeAll();
@@ -133,6 +141,7 @@ private:
     Slots m_slots;
     QMultiHash<QHostAddress, QTcpSocket*> m_byAddress;
     std::unique_ptr<QTimer> m_sweeper;
+    std::unique_ptr<QTimer> m_dealer;
     qint64 m_lastBeat = 0;
     qint64 m_lastScan = 0;
 };

@@ -85,13 +85,22 @@ void Mirror::refresh() {
     put(QStringLiteral("board"), compact({{"max", m_game.max()},
                                           {"cards", m_series},
                                           {"pattern", m_pattern},
-                                          {"shapes", m_shapes}}));
+                                          {"shapes", m_shapes},
+                                          {"roomShown", m_roomShown}}));
+    put(QStringLiteral("room"), compact({{"reach", m_reach}, {"bingo", m_bingo}}));
 }
 
 void Mirror::setCards(const QString& series, const QString& pattern, const QJsonArray& shapes) {
     m_series = series;
     m_pattern = pattern;
     m_shapes = shapes;
+    refresh();
+}
+
+void Mirror::setRoom(int reach, int bingo, bool shown) {
+    m_reach = reach;
+    m_bingo = bingo;
+    m_roomShown = shown;
     refresh();
 }
 
@@ -124,10 +133,9 @@ void Mirror::clearNumbers(const std::map<QString, QByteArray>& keep) {
 
 // The ball's number, or with no number shown the prize it shows.
 QByteArray Mirror::ballPayload() const {
-    const QString text = m_game.numberShown() ? m_game.ballText() : QString();
-    QJsonObject ball{{"text", text}, {"colour", m_game.ballColour().name()}};
-    if (text.isEmpty() && !m_game.prizeText().isEmpty())
-        ball["prize"] = m_game.prizeText().replace(QChar('\r'), QChar('\n'));
+    const game::ShownBall shown = m_game.shownBall();
+    QJsonObject ball{{"text", shown.text}, {"colour", shown.colour.name()}};
+    if (shown.text.isEmpty() && !shown.prize.isEmpty()) ball["prize"] = shown.prize;
     return compact(ball);
 }
 

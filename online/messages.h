@@ -18,9 +18,11 @@ class Game;
 //   ball        {"text", "colour"} as the ball shows between draws, and "prize" when it shows
 //               a prize instead of a number
 //   prize       {"name", "left"} of the last prize drawn; cleared while there is none
-//   board       {"max", "cards", "pattern", "shapes"}: the game's highest number, the series
-//               code of its cards (empty when it has none), the pattern that wins and its shapes,
-//               each the [row, column] of its cells
+//   board       {"max", "cards", "pattern", "shapes", "roomShown"}: the game's highest number,
+//               the series code of its cards (empty when it has none), the pattern that wins and
+//               its shapes, each the [row, column] of its cells, and whether the page shows the
+//               room's counts
+//   room        {"reach", "bingo"}: the room's counts of the cards in play
 //   n/<number>  {"at", "colour", "game"}: the number's place in the drawing order
 // An empty payload clears a sub-topic.
 namespace online {
@@ -48,6 +50,8 @@ public:
     void refresh();
     // The cards of the game: their series (empty for none), the pattern and its shapes.
     void setCards(const QString& series, const QString& pattern, const QJsonArray& shapes);
+    // The room's counts, and whether the page shows them.
+    void setRoom(int reach, int bingo, bool shown);
 
     // What changed since the last take, in order; and everything as it stands now.
     std::vector<Message> take();
@@ -66,6 +70,9 @@ private:
     QString m_series;
     QString m_pattern;
     QJsonArray m_shapes;
+    int m_reach = 0;
+    int m_bingo = 0;
+    bool m_roomShown = false;
     std::map<QString, QByteArray> m_shown;
     std::vector<Message> m_changes;
 };

@@ -51,6 +51,7 @@ void DefWin::set(int keepGame) {
     if (!apply()) return;
     if (keepGame == 0) resetGame();
     MainWin* w = mainWin();
+    emit w->stateChanged();
     w->redraw();
     w->savedef();
     close();
@@ -88,6 +89,7 @@ void DefWin::resetGame() {
     w->sentakuBtn->setEnabled(false);
     w->loadk();
     emit w->newGame();
+    emit w->stateChanged();
 }
 
 void DefWin::PushButton1_Action() {

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,10 +14,13 @@
 #include <QTextStream>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/checkwindow.h"
+#include "cards/columns.h"
 #include "cards/commandline.h"
-#include "cards/seriesstore.h"
+#include "cards/confirmations.h"
+#include "cards/install.h"
+#include "cards/series.h"
 #include "cards/verdict.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
@@ -37,6 +41,13 @@ const cards::Card kCard{{{8, 18, 41, 59, 74},
                          {2, 17, 0, 48, 73},
                          {13, 25, 38, 58, 63},
                          {10, 20, 43, 49, 72}}};
+
+// The cards dealt once and kept, shared with the online page's own check of its deal.
+QJsonObject golden() {
+    QFile file(QStringLiteral(":/golden/cards.json"));
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                          : QJsonObject();
+}
 
 QByteArray key(const cards::Card& card) {
     QByteArray bytes;
@@ -83,6 +94,8 @@ class TestCards : public QObject {
 private slots:
     void dealing_data();
     void dealing();
+    void columnsOfSeventyFive_data();
+    void columnsOfSeventyFive();
     void everyCardOfASeriesIsSoundAndOwn_data();
     void everyCardOfASeriesIsSoundAndOwn();
     void checking_data();
@@ -106,37 +119,16 @@ void TestCards::dealing_data() {
     QTest::addColumn<QString>("series");
     QTest::addColumn<int>("number");
     QTest::addColumn<cards::Card>("card");
-    QTest::newRow("K7QF 1") << "K7QF" << 1 << kCard;
-    QTest::newRow("K7QF 37") << "K7QF" << 37
-                             << cards::Card{{{3, 27, 44, 56, 66},
-                                             {5, 24, 33, 59, 65},
-                                             {1, 16, 0, 47, 68},
-                                             {8, 23, 37, 51, 75},
-                                             {6, 17, 35, 58, 64}}};
-    QTest::newRow("K7QF 9999") << "K7QF" << 9999
-                               << cards::Card{{{4, 21, 37, 46, 61},
-                                               {15, 26, 45, 48, 66},
-                                               {7, 25, 0, 59, 71},
-                                               {8, 20, 38, 53, 63},
-                                               {1, 22, 40, 58, 67}}};
-    QTest::newRow("A1 1") << "A1" << 1
-                          << cards::Card{{{13, 23, 42, 47, 74},
-                                          {11, 20, 41, 54, 70},
-                                          {12, 25, 0, 50, 75},
-                                          {4, 17, 36, 49, 71},
-                                          {9, 28, 38, 53, 67}}};
-    QTest::newRow("A1 37") << "A1" << 37
-                           << cards::Card{{{12, 30, 33, 47, 69},
-                                           {13, 26, 40, 55, 61},
-                                           {7, 24, 0, 58, 74},
-                                           {6, 28, 44, 50, 75},
-                                           {10, 22, 43, 46, 64}}};
-    QTest::newRow("A1 9999") << "A1" << 9999
-                             << cards::Card{{{13, 18, 35, 46, 75},
-                                             {9, 25, 37, 47, 65},
-                                             {14, 30, 0, 59, 63},
-                                             {10, 26, 38, 56, 73},
-                                             {7, 27, 32, 49, 66}}};
+    const QJsonArray dealt = golden().value("cards").toArray();
+    QVERIFY(!dealt.isEmpty());
+    for (const QJsonValue& row : dealt) {
+        const QString series = row["series"].toString();
+        const int number = row["number"].toInt();
+        cards::Card card{};
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c) card[r][c] = row["cells"][r][c].toInt(-1);
+        QTest::addRow("%s %d", qPrintable(series), number) << series << number << card;
+    }
 }
 
 void TestCards::dealing() {
@@ -145,6 +137,33 @@ void TestCards::dealing() {
     QFETCH(int, number);
     QFETCH(cards::Card, card);
     QCOMPARE(cards::deal(series, number), card);
+}
+
+void TestCards::columnsOfSeventyFive_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    const QJsonArray columns = golden().value("columns").toArray();
+    QCOMPARE(columns.size(), cards::kColumns);
+    for (int column = 0; column < columns.size(); ++column) {
+        const QJsonValue row = columns[column];
+        QTest::addRow("%s", qPrintable(row["letter"].toString()))
+            << column << row["letter"].toString() << row["first"].toInt() << row["last"].toInt();
+    }
+}
+
+void TestCards::columnsOfSeventyFive() {
+    // A column of 75 numbers holds 15 in a row under its letter of BINGO, as the pages head it.
+    QFETCH(int, column);
+    QFETCH(QString, letter);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QCOMPARE(QString(QChar(cards::letterOf(column))), letter);
+    QCOMPARE(cards::firstOf(column), first);
+    QCOMPARE(first + cards::kPerColumn - 1, last);
+    QCOMPARE(cards::columnOf(first), column);
+    QCOMPARE(cards::columnOf(last), column);
 }
 
 void TestCards::everyCardOfASeriesIsSoundAndOwn_data() {

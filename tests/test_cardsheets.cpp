@@ -12,10 +12,11 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/commandline.h"
+#include "cards/install.h"
 #include "cards/printing.h"
-#include "cards/seriesstore.h"
+#include "cards/series.h"
 #include "cards/sheet.h"
 #include "extras/hub.h"
 #include "mainwin/mainwin.h"

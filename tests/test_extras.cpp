@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -12,12 +15,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/app.h"
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/install.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "guests/guests.h"
@@ -49,7 +53,10 @@ private slots:
     void iniValues_data();
     void iniValues();
     void storeRewritesADamagedFile();
+    void unwritableFileIsTold_data();
+    void unwritableFileIsTold();
     void gameMenuComesAfterEdit();
+    void aNoticeKeepsToTheTopRightCorner();
     void extrasWindowsCloseLikeDialogs_data();
     void extrasWindowsCloseLikeDialogs();
     void historyShowsItsColumnsWhole();
@@ -166,6 +173,52 @@ void TestExtras::storeRewritesADamagedFile() {
     QCOMPARE(f.defLines(), defFile());
 }
 
+void TestExtras::unwritableFileIsTold_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("flag");
+    QTest::newRow("regular file") << "file" << false;
+    QTest::newRow("link to a file outside") << "link" << false;
+    QTest::newRow("link to nothing") << "dangling" << true;
+    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("named pipe") << "pipe" << true;
+}
+
+void TestExtras::unwritableFileIsTold() {
+    // A link, a folder or a pipe in korimbo.ini's place is left as it is, and the host hears at
+    // start, once, that no change will be saved; a link to a regular file is still read.
+    QFETCH(QString, kind);
+    QFETCH(bool, flag);
+    Fixture f;
+    QTemporaryDir outside;
+    const QByteArray file = "[x]\nflag=false\n";
+    const QString target = outside.filePath("korimbo.ini");
+    const QByteArray ini = QFile::encodeName(f.path("korimbo.ini"));
+    if (kind == "file") f.write("korimbo.ini", file);
+    if (kind == "link") {
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+    }
+    if (kind == "link" || kind == "dangling")
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), ini.constData()) == 0);
+    if (kind == "folder") f.makeFolder("korimbo.ini");
+    if (kind == "pipe") QVERIFY(::mkfifo(ini.constData(), 0644) == 0);
+    struct stat before {};
+    QVERIFY(::lstat(ini.constData(), &before) == 0);
+
+    hubOf(f.open());
+    QCOMPARE(extras::flag("x/flag", true), flag);
+    QCOMPARE(extras::store("x/flag", true), kind == "file");
+    struct stat after {};
+    QVERIFY(::lstat(ini.constData(), &after) == 0);
+    if (kind != "file") QCOMPARE(after.st_ino, before.st_ino);
+    QCoreApplication::processEvents();
+    const QStringList told =
+        f.dialogs.notices.filter(QStringLiteral("korimbo.ini が通常のファイルではありません"));
+    QCOMPARE(told.size(), kind == "file" ? 0 : 1);
+    if (kind != "file")
+        QVERIFY(told[0].startsWith(QStringLiteral("拡張設定の変更を保存できません")));
+}
+
 void TestExtras::gameMenuComesAfterEdit() {
     // ゲーム follows 編集, and an extra's entry lands above 拡張設定..., which stays last.
     Fixture f;
@@ -214,6 +267,34 @@ QPushButton* closeButtonOf(QWidget* window) {
 }
 
 }  // namespace
+
+void TestExtras::aNoticeKeepsToTheTopRightCorner() {
+    // An extra's notice sits in the main window's top right corner, over the game, and stays
+    // there when the window changes size or goes full screen, which is announced.
+    Fixture f;
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    QSignalSpy fullScreen(&face, &game::Game::fullScreenChanged);
+    auto* notice = new QLabel(QStringLiteral("申告 2"));
+    hubOf(w).showInCorner(notice);
+    QCOMPARE(notice->parentWidget(), w);
+    const auto inCorner = [&] {
+        const QRect at = notice->geometry();
+        return at.right() < w->width() && at.right() > w->width() - 30 && at.top() < 30 &&
+               at.width() >= notice->sizeHint().width();
+    };
+    QVERIFY(inCorner());
+    w->resize(w->width() + 200, w->height() + 100);
+    QTRY_VERIFY(inCorner());
+    face.setFullScreen(true);
+    QTRY_COMPARE(fullScreen.size(), 1);
+    QCOMPARE(fullScreen[0][0].toBool(), true);
+    QTRY_VERIFY(inCorner());
+    face.setFullScreen(false);
+    QTRY_COMPARE(fullScreen.size(), 2);
+    delete notice;
+    w->resize(w->width() - 200, w->height() - 100);
+}
 
 void TestExtras::extrasWindowsCloseLikeDialogs_data() {
     QTest::addColumn<QString>("entry");
@@ -285,6 +366,8 @@ void TestExtras::questionsStandOverTheGame() {
     QtDialogs real;
     services().dialogs = &real;
     MainWin* w = openWithExtras(f);
+    // As the program's start-up does.
+    real.setHome(w);
     w->move(100, 80);
     const auto askedBox = [] {
         for (QWidget* window : QApplication::topLevelWidgets())

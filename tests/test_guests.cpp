@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/room.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/game.h"
@@ -93,6 +95,7 @@ QJsonObject Phone::replay(const QByteArray& heard) {
         if (!line.startsWith("data: ")) continue;
         const QJsonObject data = QJsonDocument::fromJson(line.mid(6)).object();
         if (event == "state") game = data;
+        if (event == "room") game["room"] = data;
         if (event == "change")
             for (auto it = data.begin(); it != data.end(); ++it) game[it.key()] = it.value();
         QJsonArray drawn = game["drawn"].toArray();
@@ -231,6 +234,7 @@ private slots:
     void theSettingsPageNamesTheAddressesNotOpened();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void theRoomsCountsReachTheGuests();
     void afterAPrizeDrawTheBallShowsThePrize();
     void aSettleSendsOnlyWhatChanged_data();
     void aSettleSendsOnlyWhatChanged();
@@ -675,9 +679,6 @@ void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
     // However many addresses guess, the server answers only a few wrong codes and then a couple a
     // second: a search of the codes takes years. The right code is answered at once all along.
     const Limits limits;
-    const double year = 365.0 * 24 * 3600;
-    QVERIFY(std::pow(31.0, 6) / limits.wrongCodesPerSecond / year > 10);
-    QVERIFY(std::pow(31.0, 8) / limits.wrongCodesPerSecond / year > 10000);
     RunningServer running;
     std::vector<std::unique_ptr<Phone>> guesses;
     const auto guess = [&](int count) {
@@ -697,6 +698,17 @@ void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
     running.now += 1000;
     guess(limits.wrongCodeBurst);
     QCOMPARE(refusals(guesses).first, limits.wrongCodeBurst + limits.wrongCodesPerSecond);
+    // At the pace the server keeps while guesses go on, a search of the codes of six letters
+    // takes over ten years, of eight over ten thousand.
+    const int seconds = 4;
+    for (int second = 1; second < seconds; ++second) {
+        running.now += 1000;
+        guess(limits.wrongCodeBurst);
+    }
+    const double perSecond = double(refusals(guesses).first - limits.wrongCodeBurst) / seconds;
+    const double year = 365.0 * 24 * 3600;
+    QVERIFY(std::pow(31.0, 6) / perSecond / year > 10);
+    QVERIFY(std::pow(31.0, 8) / perSecond / year > 10000);
     Phone live(running.port, get("/abc234/live"), phoneAddress(1));
     QTRY_VERIFY(live.heard.startsWith("HTTP/1.1 200 OK\r\n"));
     QVERIFY(!live.closed());
@@ -1005,6 +1017,36 @@ void TestGuests::gameEventsReachTheGuests() {
     QCOMPARE(joinedNow(port, base), phone.game());
     QCOMPARE(phone.events().size(), 1);
     QVERIFY(!phone.closed());
+}
+
+void TestGuests::theRoomsCountsReachTheGuests() {
+    // The live channel sends the room's reach and bingo after each change of them, and in the
+    // whole state with whether the page shows them; the switch sends the whole state anew.
+    Fixture f;
+    QVERIFY(cards::adoptSeries("K7QF", 1));
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    QTRY_COMPARE(phone.events().size(), 1);
+    QCOMPARE(phone.game()["room"].toObject(), (QJsonObject{{"reach", 0}, {"bingo", 0}}));
+    QCOMPARE(phone.game()["roomShown"].toBool(), false);
+    // Card 1's top row but its last number, then that too.
+    w->sousa[2] = 3;
+    for (const int number : {8, 18, 41, 59}) {
+        scriptDraw(f, number, 0, 0, 0);
+        pressStart(f, w);
+    }
+    QTRY_COMPARE(phone.events("room").size(), 1);
+    QCOMPARE(phone.events("room").last(), (QJsonObject{{"reach", 1}, {"bingo", 0}}));
+    scriptDraw(f, 74, 0, 0, 0);
+    pressStart(f, w);
+    QTRY_COMPARE(phone.events("room").size(), 2);
+    QCOMPARE(phone.events("room").last(), (QJsonObject{{"reach", 0}, {"bingo", 1}}));
+    QCOMPARE(joinedNow(port, base), phone.game());
+    cards::showRoom(true);
+    QTRY_COMPARE(phone.events().size(), 2);
+    QCOMPARE(phone.game()["roomShown"].toBool(), true);
+    QCOMPARE(phone.game()["room"].toObject(), (QJsonObject{{"reach", 0}, {"bingo", 1}}));
 }
 
 // The messages of a live channel, each with the blank line that ends it.

@@ -118,13 +118,14 @@ void TestOnline::aSettleSendsItsNumberInFewBytes() {
 }
 
 void TestOnline::theRetainedStateIsTheWholeGame() {
-    // What the broker keeps is every drawn number in its place, the phase, the ball and the
-    // series of the cards, so a guest who joins late sees the whole game.
+    // What the broker keeps is every drawn number in its place, the phase, the ball, the series
+    // of the cards and the room's counts, so a guest who joins late sees the whole game.
     Fixture f;
     MainWin* w = f.open();
     putBack(w, 75, 5);
     Mirror mirror(gameOf(w));
     mirror.setCards("K7QF", "corners", QJsonArray{QJsonArray{QJsonArray{0, 0}, QJsonArray{0, 4}}});
+    mirror.setRoom(23, 2, true);
     mirror.resync();
     const auto all = byTopic(mirror.everything());
     for (int n = 1; n <= 5; ++n)
@@ -135,8 +136,10 @@ void TestOnline::theRetainedStateIsTheWholeGame() {
     QCOMPARE(json(all.at("board"))["cards"].toString(), QString("K7QF"));
     QCOMPARE(json(all.at("board"))["pattern"].toString(), QString("corners"));
     QCOMPARE(json(all.at("board"))["shapes"].toArray().size(), 1);
+    QCOMPARE(all.at("room"), QByteArray(R"({"bingo":2,"reach":23})"));
+    QCOMPARE(json(all.at("board"))["roomShown"].toBool(), true);
     QVERIFY(!all.count("prize"));
-    QCOMPARE(all.size(), size_t(5 + 3));
+    QCOMPARE(all.size(), size_t(5 + 4));
 }
 
 void TestOnline::aNewGameClearsTheNumbersOfTheLast() {
@@ -160,7 +163,7 @@ void TestOnline::aNewGameClearsTheNumbersOfTheLast() {
     QCOMPARE(cleared, 2);
     QCOMPARE(json(topics.at("phase"))["count"].toInt(), 0);
     QVERIFY(json(topics.at("phase"))["game"].toString() != oldGame);
-    QCOMPARE(mirror.everything().size(), size_t(3));
+    QCOMPARE(mirror.everything().size(), size_t(4));
 }
 
 void TestOnline::aNumberTakenBackIsCleared() {

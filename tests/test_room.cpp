@@ -11,12 +11,17 @@
 #include <numeric>
 #include <random>
 
-#include "cards/cards.h"
+#include "audience/audience.h"
+#include "audience/scene.h"
+#include "cards/card.h"
+#include "cards/confirmations.h"
+#include "cards/dealt.h"
+#include "cards/install.h"
+#include "cards/series.h"
 #include "cards/hallcards.h"
 #include "cards/room.h"
 #include "cards/roomcount.h"
 #include "cards/roomwindow.h"
-#include "cards/seriesstore.h"
 #include "extras/extrasettings.h"
 #include "keys/keymap.h"
 #include "mainwin/mainwin.h"
@@ -93,7 +98,7 @@ void awaitCount(cards::Room& room) {
 
 cards::Room& roomIn(MainWin* w) {
     cards::install(gameOf(w), hubOf(w));
-    return *cards::roomOf(gameOf(w));
+    return cards::roomOf(gameOf(w));
 }
 
 void draw(Fixture& f, MainWin* w, int number) {
@@ -133,6 +138,7 @@ private slots:
     void roomFollowsEveryChange();
     void hallCardsAreSetOnTheCardsPage();
     void hostSeesTheRoomInItsWindow();
+    void hallSeesTheCountsWhenSwitchedOn();
 };
 
 void TestRoom::countsEqualCheckingEveryCard_data() {
@@ -437,10 +443,51 @@ void TestRoom::hostSeesTheRoomInItsWindow() {
     QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 個目（当選）"));
     // A take-back undoes the bingo, and the confirmation with it.
     gameOf(w).takeBackLast();
-    cards::confirmations().withdraw(QStringLiteral("K7QF"), 1);
     QCOMPARE(window->counts()->text(), QString("リーチ 1 枚 ・ ビンゴ 0 枚"));
     QCOMPARE(window->bingos()->count(), 0);
+    draw(f, w, 74);
+    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 個目"));
     QVERIFY(window->note()->text().contains("数えているカード 1 枚"));
+}
+
+// With リーチとビンゴの数を会場に出す on, the hall screen shows the counts in the board's top right
+// corner, clear of every disc and of the ball; a bingo more stands out in red for a moment.
+void TestRoom::hallSeesTheCountsWhenSwitchedOn() {
+    Fixture f;
+    MainWin* w = f.open();
+    QVERIFY(cards::adoptSeries(QStringLiteral("K7QF"), 1));
+    audience::install(gameOf(w), hubOf(w));
+    audience::toggle(gameOf(w));
+    cards::Room& room = roomIn(w);
+    awaitCount(room);
+    game::Stage& stage = gameOf(w).stage();
+    QVERIFY(!stage.shows(game::Stage::Piece::Room));
+    QVERIFY(cards::showRoom(true));
+    QVERIFY(stage.shows(game::Stage::Piece::Room));
+    auto* scene = w->findChild<audience::Scene*>();
+    const audience::HallLayout& layout = scene->layout();
+    QVERIFY(!layout.corner.isEmpty());
+    QVERIFY(!layout.corner.intersects(layout.ball));
+    for (int cell = 0; cell < layout.cells; ++cell)
+        QVERIFY(!layout.corner.intersects(layout.cell(cell)));
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return audience::openWindow(gameOf(w))->grab().toImage();
+    };
+    const QRect corner = layout.corner.translated(scene->picture().topLeft());
+    // Near the right end of the bingo line's plate, beyond its text.
+    const QPoint bingoPlate(corner.right() - corner.height() / 12,
+                            corner.top() + corner.height() * 3 / 4);
+    const QColor red(0xc8, 0x14, 0x28);
+    QVERIFY(shown().pixelColor(bingoPlate) != red);
+    for (const int number : {8, 18, 41, 59, 74}) draw(f, w, number);
+    QCOMPARE(room.bingo(), 1);
+    QCOMPARE(shown().pixelColor(bingoPlate), red);
+    f.advance(2500);
+    QVERIFY(shown().pixelColor(bingoPlate) != red);
+    QVERIFY(cards::showRoom(false));
+    QVERIFY(!stage.shows(game::Stage::Piece::Room));
+    QVERIFY(scene->layout().corner.isEmpty());
 }
 
 QTEST_MAIN(TestRoom)

@@ -23,11 +23,11 @@ QStringList extrasTexts() {
     static const QRegularExpression japanese(
         QStringLiteral("[\\x{3041}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
     QStringList texts;
-    for (const char* folder :
-         {"extras", "journal", "audience", "voice", "cards", "keys", "guests", "online",
-          "packaging"}) {
-        QDirIterator it(QStringLiteral(KORIMBO_SOURCE "/") + folder, {"*.cpp", "*.h", "*.html"},
-                        QDir::Files, QDirIterator::Subdirectories);
+    for (const char* folder : {"extras", "journal", "audience", "voice", "cards", "keys", "guests",
+                               "online", "pages", "packaging"}) {
+        QDirIterator it(QStringLiteral(KORIMBO_SOURCE "/") + folder,
+                        {"*.cpp", "*.h", "*.html", "*.js"}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (!file.open(QIODevice::ReadOnly)) continue;

@@ -58,6 +58,20 @@ for line in sys.stdin:
 print(",".join(str(n) for n, _ in drawn))'
 }
 
+# Before the first number the ball says BINGO, inside its disc on the narrowest phone.
+step_opening_fits() {
+    local ball='document.getElementById("ball")' fits
+    fits="(() => { const text = document.createRange(); text.selectNodeContents($ball);
+        const word = text.getBoundingClientRect(), disc = $ball.getBoundingClientRect();
+        return word.left >= disc.left && word.right <= disc.right; })()"
+    if [ "$(phone "$page" width:320 "wait:$ball.textContent === \"BINGO\"" "print:$fits" \
+        "shot:$shots/page-opening.png")" = True ]; then
+        ok "before the first number the ball's BINGO fits its disc on a phone 320 px wide"
+    else
+        not_ok "opening" "BINGO on the ball is wider than its disc"
+    fi
+}
+
 step_draws_reach_the_phone() {
     wait_for 20 board_settled || { not_ok "draws" "the board did not hold still"; return 1; }
     local k
@@ -191,6 +205,7 @@ main() {
     done
     choose_port || { not_ok "set-up" "no free port on the loopback"; return; }
     step_page || return
+    step_opening_fits
     step_draws_reach_the_phone && step_card
     step_rims_line_and_prize
     stop_program

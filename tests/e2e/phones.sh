@@ -3,7 +3,8 @@
 # guest of its own loopback address (127.0.0.2 and 127.0.0.3), are dealt distinct cards that a
 # reload keeps; the program is killed and started again and the cards are still theirs; the draw
 # brings each a bingo, each claims it, the claims show on the host's list in order and survive a
-# second kill; 当選にする reaches the first phone and record.csv, 却下 the second.
+# second kill; 当選にする reaches the first phone and record.csv, 却下 the second, which may claim
+# again after the next number.
 #
 #   tests/e2e/phones.sh [korimbo executable]
 #
@@ -251,6 +252,25 @@ step_answers() {
     fi
 }
 
+# A refused card may claim again once the next number is out; until then its button says so.
+step_claim_again() {
+    local button='document.getElementById("claim")' waiting again before
+    waiting=$(phone_b "wait:$claim_shown && $button.disabled" "print:$button.textContent" \
+        "shot:$work/b-waiting.png")
+    keep "$work/b-waiting.png"
+    before=$(drawn_count)
+    press_key Return
+    wait_for 30 eval '[ "$(drawn_count)" -gt "$before" ]' ||
+        { not_ok "claim again" "no number settled within 30 s"; return 1; }
+    again=$(phone_b "wait:$claim_shown && !$button.disabled" click:claim \
+        "wait:$claim_note.startsWith(\"申告しました\")" "print:$claim_note")
+    if [ "$waiting" = "次の番号が出たら、もう一度申告できます" ] && [ -n "$again" ]; then
+        ok "after 却下 phone B's button waits for the next number (「$waiting」), then claims again: 「$again」"
+    else
+        not_ok "claim again" "phone B's button said \"$waiting\", then \"$again\""
+    fi
+}
+
 main() {
     E2E_SHOTS=${E2E_PHONES_SHOTS:+$(realpath -m "$E2E_PHONES_SHOTS")}
     e2e_setup || return
@@ -259,7 +279,7 @@ main() {
     done
     choose_port || { not_ok "set-up" "no free port on the loopback"; return; }
     step_deal && step_kill_keeps_the_cards && step_draw_to_bingo && step_claims &&
-        step_host_list_survives_a_kill && step_answers
+        step_host_list_survives_a_kill && step_answers && step_claim_again
     stop_program
 }
 

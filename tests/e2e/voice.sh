@@ -19,10 +19,11 @@ call_recorded() {
 # The recording's length in seconds.
 recorded_length() { awk -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate 'BEGIN { printf "%.3f", b / r / 2 }'; }
 
-# The last 0.3 s of the recording are silent: the call before has ended. Sets hushed, the moment.
+# The last half second of the recording is silent, the call before and its fading tail over.
+# Sets hushed, the moment.
 quiet() {
     hushed=$(recorded_length)
-    above "$hushed" 0.4 && ! above "$(heard "$(minus "$hushed" 0.3)" 0.3 "Maximum amplitude")" 0.01
+    above "$hushed" 0.6 && ! above "$(heard "$(minus "$hushed" 0.5)" 0.5 "Maximum amplitude")" 0.002
 }
 
 # listen <name>: the next draw, recorded from the sink for up to 5 s after its settle. Sets delay
@@ -141,6 +142,10 @@ if command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
         engine=speechd
         program_prefix=(unshare -m sh -c 'mount --bind /dev/null /usr/bin/open_jtalk && exec "$@"' -)
         open_game "speech-dispatcher" || exit 1
+        # The program opens its connection to the daemon as the window comes up; it sets its
+        # language first.
+        wait_for 30 eval '[ "$(speechd_count "Command caught: \"set\"")" -gt 0 ]' ||
+            not_ok "speech-dispatcher" "the program did not connect to the daemon within 30 s"
         first=$(calls_asked)
         call "speech-dispatcher's voice" 4 1.0 0.01 1 50 2500
         asked_now=$(calls_asked)

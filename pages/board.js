@@ -1,0 +1,39 @@
+// A space no line breaks at: "あと 1 個" stays on one line.
+const keep = "\u00a0";
+let boardMax = -1;
+
+function chip(number, colour) {
+  const element = document.createElement("span");
+  element.className = "chip";
+  element.textContent = number;
+  element.style.background = colour;
+  element.classList.toggle("dark", isDark(colour));
+  return element;
+}
+
+// The numbers drawn, each [number, colour], in the order they came.
+function showOrder(drawn) {
+  $("order").replaceChildren(...drawn.map(([number, colour]) => chip(number, colour)));
+}
+
+// Every number of the game, those out marked.
+function showBoard(max, out) {
+  if (boardMax !== max) {
+    boardMax = max;
+    const cells = [];
+    for (let n = 1; n <= max; ++n) {
+      const cell = document.createElement("span");
+      cell.textContent = n;
+      cells.push(cell);
+    }
+    $("board").replaceChildren(...cells);
+  }
+  $("board").childNodes.forEach((cell, i) => cell.classList.toggle("on", out.has(i + 1)));
+}
+
+function showCounts(count, max, prize) {
+  $("count").textContent = count ? "出た数 " + count + " / " + max : "";
+  $("prize").textContent = prize
+    ? "景品：" + prize.name + (prize.left ? "（あと" + keep + prize.left + keep + "個）" : "")
+    : "";
+}
