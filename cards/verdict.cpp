@@ -38,13 +38,13 @@ QString reachDetail(const Check& check) {
 
 QString bingoLine(const Check& check) {
     if (!check.bingo()) return QStringLiteral("まだビンゴではありません");
-    return QStringLiteral("ビンゴ（%1 ― %2 個目の抽選）").arg(wonName(check)).arg(check.bingoAfter);
+    return QStringLiteral("ビンゴ（%1 ― %2 番目の抽選）").arg(wonName(check)).arg(check.bingoAfter);
 }
 
 Verdict verdictOf(const Check& check, int drawnCount) {
     if (check.bingo())
         return {QStringLiteral("ビンゴ！"),
-                QStringLiteral("%1 ― %2 個目の抽選でビンゴ（いまは %3 個目まで）")
+                QStringLiteral("%1 ― %2 番目の抽選でビンゴ（いまは %3 個抽選済み）")
                     .arg(wonName(check))
                     .arg(check.bingoAfter)
                     .arg(drawnCount)};

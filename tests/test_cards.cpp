@@ -312,8 +312,8 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     auto* note = settings->findChild<QLabel*>("seriesNote");
     auto* fresh = settings->findChild<QPushButton*>("newSeries");
-    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF（印刷したカード 120 "
-                                    "枚、スマートフォンに配ったカード 0 枚）"));
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF\n"
+                                    "印刷したカード 120 枚、スマートフォンに配ったカード 0 枚"));
     QCOMPARE(fresh->text(), QString("新しいシリーズにする..."));
 
     f.dialogs.answers = {1};
@@ -330,7 +330,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     QCOMPARE(cards::printedCount(made), 0);
     QCOMPARE(
         inUse->text(),
-        QString("使っているシリーズ：%1（印刷したカード 0 枚、スマートフォンに配ったカード 0 枚）")
+        QString("使っているシリーズ：%1\n印刷したカード 0 枚、スマートフォンに配ったカード 0 枚")
             .arg(made));
 
     auto* code = settings->findChild<QLineEdit*>("series");
@@ -354,7 +354,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     QCOMPARE(
         inUse->text(),
         QString(
-            "使っているシリーズ：K9X（印刷したカード 40 枚、スマートフォンに配ったカード 0 枚）"));
+            "使っているシリーズ：K9X\n印刷したカード 40 枚、スマートフォンに配ったカード 0 枚"));
 }
 
 void TestCards::patternsOfPlay_data() {
@@ -377,7 +377,7 @@ void TestCards::patternsOfPlay_data() {
                                      << "あと 1 個でそろう列が 1 本" << QList<int>{43} << 0;
     QTest::newRow("one line: bingo")
         << P::OneLine << columnN << "ビンゴ！"
-        << "縦 N ― 4 個目の抽選でビンゴ（いまは 4 個目まで）" << QList<int>{} << 4;
+        << "縦 N ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）" << QList<int>{} << 4;
     QTest::newRow("two lines: one is not enough")
         << P::TwoLines << columnN << ""
         << "まだビンゴもリーチもありません" << QList<int>{} << 0;
@@ -385,24 +385,24 @@ void TestCards::patternsOfPlay_data() {
                                       << "あと 1 個でビンゴ（73 が出れば）" << QList<int>{73} << 0;
     QTest::newRow("two lines: bingo")
         << P::TwoLines << columnN + QList<int>{2, 17, 48, 73, 1} << "ビンゴ！"
-        << "横 3・縦 N ― 8 個目の抽選でビンゴ（いまは 9 個目まで）" << QList<int>{} << 8;
+        << "横 3・縦 N ― 8 番目の抽選でビンゴ（いまは 9 個抽選済み）" << QList<int>{} << 8;
     QTest::newRow("two lines: one number, two lines")
         << P::TwoLines << QList<int>{41, 39, 38, 2, 17, 48, 73, 43} << "ビンゴ！"
-        << "横 3・縦 N ― 8 個目の抽選でビンゴ（いまは 8 個目まで）" << QList<int>{} << 8;
+        << "横 3・縦 N ― 8 番目の抽選でビンゴ（いまは 8 個抽選済み）" << QList<int>{} << 8;
     QTest::newRow("corners: nothing") << P::Corners << columnN + QList<int>{8, 74} << ""
                                       << "まだビンゴもリーチもありません" << QList<int>{} << 0;
     QTest::newRow("corners: reach") << P::Corners << QList<int>{8, 74, 10} << "リーチ"
                                     << "あと 1 個でビンゴ（72 が出れば）" << QList<int>{72} << 0;
     QTest::newRow("corners: bingo")
         << P::Corners << QList<int>{5, 8, 74, 10, 72, 6} << "ビンゴ！"
-        << "四隅 ― 5 個目の抽選でビンゴ（いまは 6 個目まで）" << QList<int>{} << 5;
+        << "四隅 ― 5 番目の抽選でビンゴ（いまは 6 個抽選済み）" << QList<int>{} << 5;
     QTest::newRow("x: one diagonal is not enough")
         << P::Cross << QList<int>{8, 24, 58, 72} << ""
         << "まだビンゴもリーチもありません" << QList<int>{} << 0;
     QTest::newRow("x: reach") << P::Cross << diagonals << "リーチ"
                               << "あと 1 個でビンゴ（10 が出れば）" << QList<int>{10} << 0;
     QTest::newRow("x: bingo") << P::Cross << diagonals + QList<int>{10} << "ビンゴ！"
-                              << "斜め ＼・斜め ／ ― 8 個目の抽選でビンゴ（いまは 8 個目まで）"
+                              << "斜め ＼・斜め ／ ― 8 番目の抽選でビンゴ（いまは 8 個抽選済み）"
                               << QList<int>{} << 8;
     QTest::newRow("whole: every line is not enough")
         << P::Whole << everyNumber.mid(0, 22) << ""
@@ -410,7 +410,7 @@ void TestCards::patternsOfPlay_data() {
     QTest::newRow("whole: reach") << P::Whole << everyNumber.mid(1) << "リーチ"
                                   << "あと 1 個でビンゴ（8 が出れば）" << QList<int>{8} << 0;
     QTest::newRow("whole: bingo") << P::Whole << everyNumber + QList<int>{1, 3} << "ビンゴ！"
-                                  << "全部 ― 24 個目の抽選でビンゴ（いまは 26 個目まで）"
+                                  << "全部 ― 24 番目の抽選でビンゴ（いまは 26 個抽選済み）"
                                   << QList<int>{} << 24;
 }
 
@@ -461,12 +461,13 @@ void TestCards::patternFollowedEverywhere() {
     emit choice->activated(2);
     QCOMPARE(cards::pattern(), cards::Pattern::Corners);
     QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
-    QVERIFY(window->detail()->text().endsWith("四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）"));
+    QVERIFY(
+        window->detail()->text().endsWith("四隅 ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）"));
     QString out, err;
     QTextStream outStream(&out), errStream(&err);
     QCOMPARE(cards::cardJob({"--check-card", "1", "--drawn", "8,74,10,72"}, outStream, errStream),
              0);
-    QVERIFY(out.endsWith("ビンゴ！ 四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）\n"));
+    QVERIFY(out.endsWith("ビンゴ！ 四隅 ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）\n"));
     const QJsonObject phone = QJsonDocument::fromJson(guests::cardJson("K7QF", 1)).object();
     QCOMPARE(phone["pattern"].toString(), QString("corners"));
     QCOMPARE(phone["lines"].toArray(),
@@ -595,7 +596,8 @@ void TestCards::checkWindowFollowsTheDraw() {
     QVERIFY(pixelsOf(window, kMarked) > 0);
     drawNumbers(f, w, {43, 1});
     QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
-    QVERIFY(window->detail()->text().endsWith("縦 N ― 4 個目の抽選でビンゴ（いまは 5 個目まで）"));
+    QVERIFY(
+        window->detail()->text().endsWith("縦 N ― 4 番目の抽選でビンゴ（いまは 5 個抽選済み）"));
     QVERIFY(pixelsOf(window, kLit) > 0);
     QCOMPARE(checkCard(w, "２"), window);
     QCOMPARE(window->shownCard(), 2);

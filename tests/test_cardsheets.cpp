@@ -348,7 +348,7 @@ void TestCardSheets::commandLine_data() {
                                     "      2     17 [FREE]     48     73\n"
                                     "     13     25   [38]     58     63\n"
                                     "     10     20   [43]     49     72\n"
-                                    "ビンゴ！ 縦 N ― 4 個目の抽選でビンゴ（いまは 6 個目まで）\n"
+                                    "ビンゴ！ 縦 N ― 4 番目の抽選でビンゴ（いまは 6 個抽選済み）\n"
                                  << "";
     QTest::newRow("print in a folder")
         << QStringList{"--folder", "@", "--print-cards", "3", "@/c.pdf", "--folder=@"} << 0
@@ -365,7 +365,7 @@ void TestCardSheets::commandLine_data() {
     QTest::newRow("check a pattern given")
         << QStringList{"--check-card", "1",          "--series",  "K7QF",
                        "--drawn",      "8,74,10,72", "--pattern", "corners"}
-        << 0 << "ビンゴ！ 四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）"
+        << 0 << "ビンゴ！ 四隅 ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）"
         << "";
     QTest::newRow("check a pattern unknown")
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", "8", "--pattern", "L"}

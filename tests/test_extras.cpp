@@ -22,6 +22,7 @@
 #include "app/app.h"
 #include "audience/audience.h"
 #include "cards/install.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "guests/guests.h"
@@ -61,6 +62,7 @@ private slots:
     void extrasWindowsCloseLikeDialogs();
     void historyShowsItsColumnsWhole();
     void questionsStandOverTheGame();
+    void longTextsBreakOnlyWhereWritten_data();
     void longTextsBreakOnlyWhereWritten();
     void everyTabOfTheSettingsIsInSight();
 };
@@ -260,6 +262,13 @@ QWidget* shownWindow(const QString& title) {
     return nullptr;
 }
 
+// The application font as the program sets it, until the guard goes.
+auto japaneseFontWhileAlive() {
+    const QFont plain = QApplication::font();
+    useJapaneseApplicationFont();
+    return qScopeGuard([plain] { QApplication::setFont(plain); });
+}
+
 QPushButton* closeButtonOf(QWidget* window) {
     for (QPushButton* button : window->findChildren<QPushButton*>())
         if (button->text() == "閉じる") return button;
@@ -393,14 +402,24 @@ void TestExtras::questionsStandOverTheGame() {
     box->close();
 }
 
+void TestExtras::longTextsBreakOnlyWhereWritten_data() {
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("a series printed before counts were kept") << false;
+    QTest::newRow("a new series, none printed yet") << true;
+}
+
 void TestExtras::longTextsBreakOnlyWhereWritten() {
     // A long text of the extras breaks its lines where it was written to, at the end of a phrase:
-    // no line is wider than its label, so none is broken inside a word.
+    // no line is wider than its label, so none is broken inside a word; the カード tab's lines
+    // too, at the window's size, in the program's Japanese font.
+    QFETCH(bool, counted);
+    const auto font = japaneseFontWhileAlive();
     Fixture f;
     f.write("korimbo.ini", "[cards]\nseries=K7QF\n");
     QtDialogs real;
     services().dialogs = &real;
     MainWin* w = openWithExtras(f);
+    if (counted) QVERIFY(cards::startNewSeries());
     const auto fitsItsLines = [](const QLabel* label) {
         const QFontMetrics metrics(label->font());
         for (const QString& line : label->text().split('\n'))
@@ -425,15 +444,14 @@ void TestExtras::longTextsBreakOnlyWhereWritten() {
         if (tabs->tabText(tab) == "カード") tabs->setCurrentIndex(tab);
     const auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     QVERIFY(inUse && inUse->isVisible());
-    QVERIFY2(fitsItsLines(inUse), qPrintable(inUse->text()));
+    for (const QLabel* label : inUse->parentWidget()->findChildren<QLabel*>())
+        if (label->isVisible()) QVERIFY2(fitsItsLines(label), qPrintable(label->text()));
 }
 
 void TestExtras::everyTabOfTheSettingsIsInSight() {
     // 拡張設定 opens wide enough for every extra's tab in the program's Japanese font, with no
     // arrows to scroll them into sight.
-    const QFont plain = QApplication::font();
-    useJapaneseApplicationFont();
-    const auto restore = qScopeGuard([plain] { QApplication::setFont(plain); });
+    const auto font = japaneseFontWhileAlive();
     Fixture f;
     MainWin* w = openWithExtras(f);
     for (auto install : {audience::install, keys::install, guests::install, online::install})

@@ -693,10 +693,10 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     QVERIFY(row);
     QCOMPARE(row->text(0), QString("1"));
     QCOMPARE(row->text(2), QString("No. 0021"));
-    QCOMPARE(row->text(3), QString("ビンゴ（横 1 ― 5 個目の抽選）"));
+    QCOMPARE(row->text(3), QString("ビンゴ（横 1 ― 5 番目の抽選）"));
     QCOMPARE(row->text(4), QString("未回答"));
     QVERIFY(button(window, "却下")->isEnabled());
-    button(window, "会場の画面に出す")->click();
+    button(window, "観客用画面に出す")->click();
     QVERIFY(gameOf(w).stage().shows(game::Stage::Piece::Card));
 
     button(window, "当選にする")->click();
