@@ -24,8 +24,6 @@ QString wonName(const Check& check) {
 }
 
 QString reachDetail(const Check& check) {
-    if (check.pattern == Pattern::OneLine)
-        return QStringLiteral("あと 1 個でそろう列が %1 本").arg(check.reach);
     QStringList numbers;
     for (const int number : check.wanted) numbers << QString::number(number);
     const QString which =

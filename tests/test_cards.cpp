@@ -374,7 +374,7 @@ void TestCards::patternsOfPlay_data() {
     QTest::newRow("one line: nothing") << P::OneLine << QList<int>{8, 24} << ""
                                        << "まだビンゴもリーチもありません" << QList<int>{} << 0;
     QTest::newRow("one line: reach") << P::OneLine << QList<int>{41, 39, 38} << "リーチ"
-                                     << "あと 1 個でそろう列が 1 本" << QList<int>{43} << 0;
+                                     << "あと 1 個でビンゴ（43 が出れば）" << QList<int>{43} << 0;
     QTest::newRow("one line: bingo")
         << P::OneLine << columnN << "ビンゴ！"
         << "縦 N ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）" << QList<int>{} << 4;
@@ -450,6 +450,7 @@ void TestCards::patternFollowedEverywhere() {
     drawNumbers(f, w, {8, 74, 10, 72});
     cards::CheckWindow* window = checkCard(w, "1");
     QCOMPARE(window->headline()->text(), QString());
+    QCOMPARE(window->shape()->text(), QString("ビンゴの形：1 列（たて・よこ・ななめ）"));
     hubOf(w).openSettings();
     auto* choice = hubOf(w).settingsWindow()->findChild<QComboBox*>("pattern");
     QCOMPARE(choice->currentText(), QString("1 列（たて・よこ・ななめ）"));
@@ -460,6 +461,7 @@ void TestCards::patternFollowedEverywhere() {
     choice->setCurrentIndex(2);
     emit choice->activated(2);
     QCOMPARE(cards::pattern(), cards::Pattern::Corners);
+    QCOMPARE(window->shape()->text(), QString("ビンゴの形：四隅"));
     QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
     QVERIFY(
         window->detail()->text().endsWith("四隅 ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）"));
@@ -548,8 +550,8 @@ void TestCards::checksAnswerOnlyForIssuedCards() {
 
 void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
     // A card refused as not printed shows in the check window as soon as a print, or a series
-    // typed in 拡張設定, makes it one; a confirmed bingo is withdrawn when a number taken back
-    // ends it.
+    // typed in 拡張設定, makes it one, and only then may go on the audience screen; a confirmed
+    // bingo is withdrawn when a number taken back ends it.
     Fixture f;
     MainWin* w = f.open();
     cards::install(gameOf(w), hubOf(w));
@@ -563,8 +565,13 @@ void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
              QString("No. 0001（シリーズ K7QF）：シリーズ K7QF で印刷したのは 0 枚です。"));
     QCOMPARE(pixelsOf(window, Qt::black), 0);
     QCOMPARE(confirmed.size(), 0);
+    QPushButton* onScreen = nullptr;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == "観客用画面に出す") onScreen = button;
+    QVERIFY(onScreen && !onScreen->isEnabled());
     cards::adoptSeries("K7QF", 8);
     QCOMPARE(window->shownCard(), 1);
+    QVERIFY(onScreen->isEnabled());
     QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
     checkCard(w, "1");
     QCOMPARE(confirmed.size(), 1);
@@ -592,7 +599,7 @@ void TestCards::checkWindowFollowsTheDraw() {
     QCOMPARE(pixelsOf(window, kLit), 0);
     drawNumbers(f, w, {41, 39, 38});
     QCOMPARE(window->headline()->text(), QString("リーチ"));
-    QVERIFY(window->detail()->text().endsWith("あと 1 個でそろう列が 1 本"));
+    QVERIFY(window->detail()->text().endsWith("あと 1 個でビンゴ（43 が出れば）"));
     QVERIFY(pixelsOf(window, kMarked) > 0);
     drawNumbers(f, w, {43, 1});
     QCOMPARE(window->headline()->text(), QString("ビンゴ！"));

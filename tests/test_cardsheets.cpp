@@ -356,7 +356,7 @@ void TestCardSheets::commandLine_data() {
         << "";
     QTest::newRow("check reach") << QStringList{"--check-card", "0001",     "--drawn",
                                                 "41,39,38",     "--series", "K7QF"}
-                                 << 0 << "リーチ あと 1 個でそろう列が 1 本"
+                                 << 0 << "リーチ あと 1 個でビンゴ（43 が出れば）"
                                  << "";
     QTest::newRow("check nothing drawn")
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", ""} << 0
