@@ -483,44 +483,52 @@ void TestCards::checksAnswerOnlyForIssuedCards_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("unrecorded");  // the series given was never printed in this folder
     const QString counted = "[cards]\nseries=K7QF\nprinted\\K7QF=100\nprinted\\AB12=20\n";
     const QString fresh = "[cards]\nseries=K7QF\nprinted\\K7QF=0\n";
     const QString old = "[cards]\nseries=K7QF\n";
     const QString none = "";
     const QString inUse = "No. %1  シリーズ K7QF（使っているシリーズ）";
     const QString refused = "このカードは印刷されていません（シリーズ %1 で印刷したのは %2 枚）";
-    QTest::newRow("the first printed") << counted << 1 << "" << 0 << inUse.arg("0001");
-    QTest::newRow("the last printed") << counted << 100 << "" << 0 << inUse.arg("0100");
+    QTest::newRow("the first printed") << counted << 1 << "" << 0 << inUse.arg("0001") << false;
+    QTest::newRow("the last printed") << counted << 100 << "" << 0 << inUse.arg("0100") << false;
     QTest::newRow("one past the print")
-        << counted << 101 << "" << 1 << refused.arg("K7QF").arg(100);
+        << counted << 101 << "" << 1 << refused.arg("K7QF").arg(100) << false;
     QTest::newRow("far past the print")
-        << counted << 9999 << "" << 1 << refused.arg("K7QF").arg(100);
+        << counted << 9999 << "" << 1 << refused.arg("K7QF").arg(100) << false;
     QTest::newRow("series in use named")
-        << counted << 101 << "K7QF" << 1 << refused.arg("K7QF").arg(100);
+        << counted << 101 << "K7QF" << 1 << refused.arg("K7QF").arg(100) << false;
     QTest::newRow("another series printed")
-        << counted << 20 << "ab12" << 0 << "No. 0020  シリーズ AB12";
+        << counted << 20 << "ab12" << 0 << "No. 0020  シリーズ AB12" << false;
     QTest::newRow("past another series")
-        << counted << 21 << "AB12" << 1 << refused.arg("AB12").arg(20);
+        << counted << 21 << "AB12" << 1 << refused.arg("AB12").arg(20) << false;
     QTest::newRow("a series with no record")
-        << counted << 500 << "ZZ9" << 0 << "No. 0500  シリーズ ZZ9";
+        << counted << 500 << "ZZ9" << 0 << "No. 0500  シリーズ ZZ9" << true;
     QTest::newRow("new series, none printed")
-        << fresh << 1 << "" << 1 << refused.arg("K7QF").arg(0);
-    QTest::newRow("printed before counts were kept") << old << 9999 << "" << 0 << inUse.arg("9999");
-    QTest::newRow("no series in use") << none << 1 << "" << 2 << "使っているシリーズがありません";
+        << fresh << 1 << "" << 1 << refused.arg("K7QF").arg(0) << false;
+    QTest::newRow("printed before counts were kept")
+        << old << 9999 << "" << 0 << inUse.arg("9999") << false;
+    QTest::newRow("the series in use, printed before counts were kept, named")
+        << old << 9999 << "K7QF" << 0 << "No. 9999  シリーズ K7QF" << false;
+    QTest::newRow("no series in use")
+        << none << 1 << "" << 2
+        << "使っているシリーズがありません。--series でシリーズ番号を指定してください。" << false;
     QTest::newRow("no series in use, one named")
-        << none << 7 << "K7QF" << 0 << "No. 0007  シリーズ K7QF";
+        << none << 7 << "K7QF" << 0 << "No. 0007  シリーズ K7QF" << true;
 }
 
 void TestCards::checksAnswerOnlyForIssuedCards() {
     // A card is checked only when it was printed in its series (all 9999 of a series printed
     // before counts were kept): --check-card, the check window and the phones' card answer
     // 「このカードは印刷されていません」 for any other; without --series the series in use is
-    // checked and named, and with none in use the command line says so.
+    // checked and named, and with none in use the command line says so; a series named that this
+    // folder never printed is checked all the same, with one line saying so.
     QFETCH(QString, ini);
     QFETCH(int, card);
     QFETCH(QString, given);
     QFETCH(int, status);
     QFETCH(QString, answer);
+    QFETCH(bool, unrecorded);
     Fixture f;
     f.write("korimbo.ini", ini.toUtf8());
     QStringList arguments{"--check-card", QString::number(card), "--drawn", "41,39,38,43"};
@@ -535,7 +543,9 @@ void TestCards::checksAnswerOnlyForIssuedCards() {
         return;
     }
     QCOMPARE(lines.value(status == 0 ? 0 : 1), answer);
-    QCOMPARE(lines.size(), status == 0 ? 8 : 2);
+    const QString warning = QStringLiteral("シリーズ %1 の印刷は、このフォルダの記録にありません");
+    QCOMPARE(lines.contains(warning.arg(cards::seriesCode(given))), unrecorded);
+    QCOMPARE(lines.size(), (status == 0 ? 8 : 2) + int(unrecorded));
     const QString series = given.isEmpty() ? cards::series() : cards::seriesCode(given);
     const QJsonObject phone = QJsonDocument::fromJson(guests::cardJson(series, card)).object();
     QCOMPARE(phone["refused"].toString(), status == 0 ? QString() : cards::notIssued());
