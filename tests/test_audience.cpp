@@ -163,6 +163,8 @@ private slots:
     void boundedAtAnySize();
     void placement_data();
     void placement();
+    void followsScreens_data();
+    void followsScreens();
     void opensFullScreenOnTheOtherScreen();
     void fullScreenKeysAndRememberedSize();
     void keysActAsInTheMainWindow();
@@ -733,6 +735,75 @@ void TestAudience::placement() {
     QTEST(placed.screen, "screen");
     QTEST(placed.geometry, "geometry");
     QTEST(placed.fullScreen, "fullScreen");
+}
+
+void TestAudience::followsScreens_data() {
+    QTest::addColumn<QStringList>("screens");
+    QTest::addColumn<int>("mainScreen");
+    QTest::addColumn<int>("on");
+    QTest::addColumn<QString>("placedOn");
+    QTest::addColumn<bool>("placedFullScreen");
+    QTest::addColumn<QRect>("host");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("fullScreen");
+    const QRect host(0, 0, 814, 600);
+    const QRect onProjector(1846, 270, 960, 540);
+    const QStringList two = {"laptop", "projector"};
+    QTest::newRow("its screen goes, the laptop alone left: beside the host's window")
+        << QStringList{"laptop"} << 0 << -1 << "projector" << true << host << true << 0
+        << QRect(814, 229, 552, 310) << false;
+    QTest::newRow("its screen goes, the host's window fills the laptop: centred")
+        << QStringList{"laptop"} << 0 << -1 << "projector" << true << kLaptop << true << 0
+        << QRect(203, 114, 960, 540) << false;
+    QTest::newRow("its screen goes, two others left: full screen on the other")
+        << QStringList{"laptop", "wall"} << 0 << -1 << "projector" << true << host << true << 1
+        << QRect(4726, 810, 960, 540) << true;
+    QTest::newRow("its screen comes back: full screen there again")
+        << two << 0 << 0 << "projector" << true << host << true << 1 << onProjector << true;
+    QTest::newRow("its screen comes back, placed windowed: windowed there again")
+        << two << 0 << 0 << "projector" << false << host << true << 1 << onProjector << false;
+    QTest::newRow("another screen comes: it stays")
+        << QStringList{"laptop", "wall"} << 0 << 0 << "projector" << true << host << false << 0
+        << QRect() << false;
+    QTest::newRow("a screen of its name at another place comes: it stays")
+        << QStringList{"laptop", "hdmi at 2646"} << 0 << 0 << "hdmi at 1366" << true << host
+        << false << 0 << QRect() << false;
+    QTest::newRow("its screen among two of one name comes: it is told apart")
+        << QStringList{"laptop", "hdmi at 2646", "hdmi at 1366"} << 0 << 0 << "hdmi at 1366" << true
+        << host << true << 2 << QRect(1526, 90, 960, 540) << true;
+    QTest::newRow("its screen comes back with the main window on it: it stays")
+        << two << 1 << 0 << "projector" << true << host << false << 0 << QRect() << false;
+    QTest::newRow("another screen goes: it stays on its own")
+        << two << 0 << 1 << "projector" << true << host << false << 0 << QRect() << false;
+}
+
+void TestAudience::followsScreens() {
+    // A screen that goes away takes the window to another at once: full screen on one without
+    // the main window, else windowed beside the host's window; the screen it was placed on,
+    // known by name and place, takes it back when it comes again.
+    QFETCH(QStringList, screens);
+    QFETCH(int, mainScreen);
+    QFETCH(int, on);
+    QFETCH(QString, placedOn);
+    QFETCH(bool, placedFullScreen);
+    QFETCH(QRect, host);
+    const std::map<QString, audience::Screen> known = {
+        {"laptop", {"laptop", kLaptop}},
+        {"projector", {"projector", kProjector}},
+        {"wall", {"wall", QRect(3286, 0, 3840, 2160)}},
+        {"hdmi at 1366", {"HDMI-1", QRect(1366, 0, 1280, 720)}},
+        {"hdmi at 2646", {"HDMI-1", QRect(2646, 0, 1280, 720)}}};
+    std::vector<audience::Screen> spots;
+    for (const QString& name : screens) spots.push_back(known.at(name));
+    const std::optional<audience::Placement> placed = audience::followScreens(
+        spots, mainScreen, on, known.at(placedOn), placedFullScreen, host, QSize(960, 540));
+    QTEST(placed.has_value(), "moves");
+    if (!placed) return;
+    QTEST(placed->screen, "screen");
+    QTEST(placed->geometry, "geometry");
+    QTEST(placed->fullScreen, "fullScreen");
 }
 
 void TestAudience::opensFullScreenOnTheOtherScreen() {
