@@ -2,26 +2,20 @@
 
 #include "app/app.h"
 #include "app/folderclaim.h"
-#include "audience/audience.h"
-#include "cards/cards.h"
 #include "cards/commandline.h"
-#include "extras/hub.h"
-#include "game/game.h"
-#include "guests/guests.h"
-#include "journal/journal.h"
-#include "keys/keys.h"
+#include "installextras.h"
 #include "mainwin/mainwin.h"
-#include "online/online.h"
 #include "packaging/homefolder.h"
 #include "packaging/usage.h"
 #include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/fontwarmup.h"
 #include "platform/processend.h"
 #include "platform/realservices.h"
 #include "platform/termination.h"
-#include "voice/voice.h"
 
 namespace {
 
@@ -42,20 +36,6 @@ bool firstOnFolder(const FolderClaim& claim) {
     return false;
 }
 
-// Every extra joins the game here, and only here: the game never knows them. Each hears the game
-// through its face, so the order below does not matter.
-void installExtras(MainWin* window) {
-    auto* game = new game::Game(window);
-    auto* hub = new ExtrasHub(*game);
-    audience::install(*game, *hub);
-    cards::install(*game, *hub);
-    keys::install(*game, *hub);
-    journal::install(*game, *hub);
-    voice::install(*game, *hub);
-    guests::install(*game, *hub);
-    online::install(*game, *hub);
-}
-
 // The game, from its window to its last save; every object of it is gone when this returns,
 // the media's thread closed or left behind.
 int playGame(App& app) {
@@ -64,6 +44,7 @@ int playGame(App& app) {
     if (!firstOnFolder(claim)) return 0;
     closeWindowsOnTermination(app);
 
+    dialogs().setHome(mainWin());
     installExtras(mainWin());
     claim.bringForwardOnRequest(mainWin());
     mainWin()->show();
@@ -86,6 +67,8 @@ int runGame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (packaging::asksForHelp(argc, argv) || cards::wantsCardJob(argc, argv))
+        printToParentConsole();
     if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
     return runGame(argc, argv);

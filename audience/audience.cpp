@@ -10,6 +10,7 @@
 #include "audience/audiencewindow.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
+#include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/firstshown.h"
 #include "game/game.h"
@@ -17,6 +18,8 @@
 namespace audience {
 
 namespace {
+
+const QString kBingoColumns = QStringLiteral("audience/bingoColumns");
 
 // One main window's audience: the scene it follows the game with, and the window while open.
 class Audience : public QObject {
@@ -117,6 +120,14 @@ void install(game::Game& game, ExtrasHub& hub) {
 
 void toggle(game::Game& game) {
     if (Audience* audience = audienceOf(game)) audience->toggle();
+}
+
+bool bingoColumns() {
+    return extras::flag(kBingoColumns, true);
+}
+
+bool setBingoColumns(bool on) {
+    return extras::store(kBingoColumns, on);
 }
 
 QWidget* openWindow(game::Game& game) {

@@ -18,4 +18,9 @@ void toggle(game::Game& game);
 // The open audience window of the game, or null.
 QWidget* openWindow(game::Game& game);
 
+// 「観客用画面の番号を B I N G O の列に並べる」 (korimbo.ini "audience/bingoColumns"): in a game of
+// 75 the hall's board stands in the columns of a card, unless the host switches it off.
+bool bingoColumns();
+bool setBingoColumns(bool on);
+
 }  // namespace audience

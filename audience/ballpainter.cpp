@@ -1,9 +1,12 @@
 #include "audience/ballpainter.h"
 
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
+
+#include "cards/columns.h"
 
 // The hall's pictures live in the core library, whose resources must be registered by hand.
 static void ensureHallPictures() {
@@ -22,6 +25,8 @@ namespace {
 // it fits inside the disc above the prize text, the banner across the top.
 const QRectF kPictureBox(0.14, 0.25, 0.72, 0.43);
 const QRectF kBannerBox(1.0 / 6, 0.0, 2.0 / 3, 0.25);
+// The column's letter over a number, of the number's size.
+constexpr double kLetterShare = 0.3;
 
 QRect scaledBox(const QRectF& unit, const QRect& square) {
     const double d = square.width();
@@ -146,9 +151,12 @@ void BallPainter::drawParts(QPainter& painter, const QRect& square, const game::
         }
         painter.drawImage(m_prizeText.offset, m_prizeText.image);
     }
-    if (ball.numberShown)
-        m_numerals.draw(painter, ball.number.text, scaledFont(ball.number.font, scale),
-                        mapped(ball.number.rect), ball.number.colour, ball.number.edge);
+    if (ball.numberShown) {
+        const QFont font = scaledFont(ball.number.font, scale);
+        m_numerals.draw(painter, ball.number.text, font, mapped(ball.number.rect),
+                        ball.number.colour, ball.number.edge);
+        if (m_letters) drawLetter(painter, font, mapped(ball.number.rect), ball);
+    }
     if (ball.banner) drawBanner(painter, scaledBox(kBannerBox, square));
 }
 
@@ -164,6 +172,20 @@ void BallPainter::drawBanner(QPainter& painter, const QRect& box) {
         m_bannerBox = box;
     }
     painter.drawImage(box.topLeft() + QPoint((box.width() - m_banner.width()) / 2, 0), m_banner);
+}
+
+// 「B」 small over 12, in the number's colour, just above its digits.
+void BallPainter::drawLetter(QPainter& painter, const QFont& numberFont, const QRectF& numberBox,
+                             const game::Ball& ball) {
+    bool isNumber = false;
+    const int number = ball.number.text.toInt(&isNumber);
+    if (!isNumber || number < 1 || number > cards::kGameMax) return;
+    const QFont font = scaledFont(numberFont, kLetterShare);
+    const double digitsTop = numberBox.center().y() - QFontMetricsF(numberFont).capHeight() / 2;
+    const double height = QFontMetricsF(font).height();
+    const QRectF box(numberBox.left(), digitsTop - height * 1.05, numberBox.width(), height);
+    m_letter.draw(painter, QString(QLatin1Char(cards::letterOf(cards::columnOf(number)))), font,
+                  box, ball.number.colour, ball.number.edge);
 }
 
 qint64 BallPainter::bytes() const {

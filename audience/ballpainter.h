@@ -37,16 +37,22 @@ public:
                const game::Ball& ball);
     // The next change is the whole square's.
     void invalidate() { m_painted = false; }
+    // Whether a number of the card's columns shows its letter small above it.
+    void setLetters(bool on) { m_letters = on; }
     qint64 bytes() const;
 
 private:
     // Whether only the colour and the number differ from the ball painted last.
     bool onlyDiscChanged(const game::Ball& ball) const;
     void drawParts(QPainter& painter, const QRect& square, const game::Ball& ball);
+    void drawLetter(QPainter& painter, const QFont& numberFont, const QRectF& numberBox,
+                    const game::Ball& ball);
     void drawBanner(QPainter& painter, const QRect& box);
 
     BallShading m_shading;
     BallNumerals m_numerals;
+    BallNumerals m_letter;
+    bool m_letters = false;
     FittedPicture m_picture;
     // The 大当たり banner read from its large picture at the size it is shown.
     QImage m_banner;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "cards/columns.h"
+
 namespace audience {
 
 namespace {
@@ -49,6 +51,16 @@ void BoardPainter::drawCell(QPainter& painter, int index, const QString& number,
     painter.drawEllipse(QRectF(disc));
     m_numbers.draw(painter, number, disc, true);
     painter.drawImage(disc.topLeft(), m_ring);
+}
+
+// On a plate of its own, so it reads on any background and is never taken for a disc.
+void BoardPainter::drawLetter(QPainter& painter, int column) {
+    const QRect cell = m_layout.letterCell(column);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1c, 0x2a, 0x5c));
+    const double corner = cell.width() * 0.18;
+    painter.drawRoundedRect(QRectF(cell), corner, corner);
+    m_numbers.draw(painter, QString(QLatin1Char(cards::letterOf(column))), cell, true);
 }
 
 }  // namespace audience

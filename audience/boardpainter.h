@@ -20,6 +20,8 @@ public:
     // The cell's disc: in the colour it settled in, or, for a number not drawn yet, faint.
     void drawCell(QPainter& painter, int index, const QString& number,
                   const std::optional<QColor>& fill);
+    // The letter heading column 0..4 of a board by the card's letters.
+    void drawLetter(QPainter& painter, int column);
     qint64 bytes() const { return m_ring.sizeInBytes() + m_waiting.sizeInBytes(); }
 
 private:

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QString>
 #include <map>
+#include <unordered_map>
 
 class QPainter;
 
@@ -52,14 +53,20 @@ public:
 
 private:
     const Stamp& letter(const QRawFont& font, quint32 glyph);
-    using Letter =
-        std::pair<QString, quint32>;  // the face (a fallback may draw a letter) and glyph
+    // The face (a fallback may draw a letter), kept by the raw font itself, which holds its font
+    // engine while it is a key; some engines (the offscreen platform's on Windows) name no family.
+    using Letter = std::pair<QRawFont, quint32>;
+    struct LetterHash {
+        size_t operator()(const Letter& letter) const {
+            return qHashMulti(0, letter.first, letter.second);
+        }
+    };
 
     static constexpr size_t kKept = 64;
     QFont m_font;
     QRgb m_colour = 0;
     QRgb m_edge = 0;
-    std::map<Letter, Stamp> m_letters;
+    std::unordered_map<Letter, Stamp, LetterHash> m_letters;
 };
 
 }  // namespace audience

@@ -5,6 +5,9 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "audience/audience.h"
+#include "cards/columns.h"
+#include "extras/extrasettings.h"
 #include "game/boardcells.h"
 #include "game/game.h"
 
@@ -40,6 +43,9 @@ void Scene::follow() {
     connect(&m_game, &game::Game::numberCheckChanged, this, &Scene::boardChanged);
     connect(&m_game, &game::Game::lookChanged, this, &Scene::rebuild);
     connect(&m_game.stage(), &game::Stage::roomAskedChanged, this, &Scene::rebuild);
+    connect(&extras::notifier(), &extras::Notifier::changed, this, [this] {
+        if (m_layout.byLetter != (bingoColumns() && m_max == cards::kGameMax)) rebuild();
+    });
     connect(&m_game.stage(), &game::Stage::changed, this,
             [this] { emit changed(QRegion(QRect(QPoint(), m_size))); });
 }
@@ -58,7 +64,8 @@ void Scene::rebuild() {
     const QSize shown = m_pixels.boundedTo(largestScreen());
     m_at = QPoint((m_pixels.width() - shown.width()) / 2, (m_pixels.height() - shown.height()) / 2);
     m_max = m_game.max();
-    m_layout = hallLayout(shown, m_max, m_game.stage().roomAsked());
+    const game::Stage& stage = m_game.stage();
+    m_layout = hallLayout(shown, m_max, {stage.roomAsked(), stage.cornerAsked(), bingoColumns()});
     if (m_frame.size() != shown) m_frame = QImage(shown, QImage::Format_RGB32);
     if (m_metal.height() != shown.height()) m_metal = game::metalColumn(shown.height());
     fillGround(m_frame.rect());
@@ -66,9 +73,12 @@ void Scene::rebuild() {
     m_checked = m_game.numberCheckShown();
     drawBoard();
     m_ball.invalidate();
+    m_ball.setLetters(m_layout.byLetter);
     const QRectF room(QPointF(m_layout.room.translated(m_at).topLeft()) / m_ratio,
                       QSizeF(m_layout.room.size()) / m_ratio);
     m_game.stage().setRoom(room);
+    m_game.stage().setCorner(QRectF(QPointF(m_layout.corner.translated(m_at).topLeft()) / m_ratio,
+                                    QSizeF(m_layout.corner.size()) / m_ratio));
     emit changed(QRegion(QRect(QPoint(), m_size)));
 }
 
@@ -114,6 +124,9 @@ void Scene::drawBoard() {
                 fills[size_t(number.number)] = m_checked ? checked : number.colour;
         for (int n = 1; n <= m_layout.cells; ++n)
             m_board.drawCell(painter, n - 1, QString::number(n), fills[size_t(n)]);
+        if (m_layout.byLetter)
+            for (int column = 0; column < cards::kColumns; ++column)
+                m_board.drawLetter(painter, column);
         return;
     }
     // The number check lists the drawn numbers in order, as the main window's does.

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
 #include "cards/sheet.h"
 #include "tablereporter.h"
 

@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "cards/card.h"
+#include "cards/drawn.h"
 #include "cards/face.h"
-#include "cards/game.h"
+#include "cards/series.h"
 #include "cards/verdict.h"
 #include "game/game.h"
 #include "platform/fonts.h"

@@ -2,13 +2,16 @@
 
 #include <QString>
 
-#include "cards/cards.h"
+#include "cards/card.h"
 
 namespace game {
 class Game;
 }
 
 namespace cards {
+
+// Shows card number of the series in use large on the audience screen, checked against the draw.
+void showCardOnAudience(game::Game& game, int number);
 
 // Shows the checked card large in the open audience window with its verdict (ビンゴ！ in large
 // letters), until the next draw or until it is taken off.

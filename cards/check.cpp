@@ -1,6 +1,7 @@
 #include <algorithm>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
 
 namespace cards {
 

@@ -1,4 +1,4 @@
-#include "cards/cards.h"
+#include "cards/confirmations.h"
 
 namespace cards {
 

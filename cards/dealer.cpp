@@ -1,6 +1,7 @@
 #include <QByteArray>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
 
 // How a card is dealt. This must never change: printed cards are checked against it later, by
 // this version of the program or any other. All arithmetic is on unsigned 64 bits, wrapping.
@@ -75,11 +76,11 @@ quint32 permuted(quint64 key, quint32 index) {
     return index;
 }
 
-using Pool = std::array<int, 15>;
+using Pool = std::array<int, kPerColumn>;
 
 Pool poolOf(int column) {
     Pool pool;
-    for (int i = 0; i < 15; ++i) pool[i] = column * 15 + i + 1;
+    for (int i = 0; i < kPerColumn; ++i) pool[i] = firstOf(column) + i;
     return pool;
 }
 
@@ -92,7 +93,7 @@ void dealB(Card& card, quint64 key, int number) {
     quint32 choice = permuted(key, quint32(quint64(number - 1) % kColumnChoices));
     Pool pool = poolOf(0);
     for (int row = 0; row < 5; ++row) {
-        const int left = 15 - row;
+        const int left = kPerColumn - row;
         std::swap(pool[row], pool[row + int(choice % left)]);
         choice /= left;
         card[row][0] = pool[row];
@@ -103,7 +104,7 @@ void dealColumn(Card& card, int column, SplitMix64& stream) {
     Pool pool = poolOf(column);
     int taken = 0;
     for (const int row : rowsOf(column)) {
-        const int left = 15 - taken;
+        const int left = kPerColumn - taken;
         std::swap(pool[taken], pool[taken + int(stream.next() % quint64(left))]);
         card[row][column] = pool[taken++];
     }
@@ -116,7 +117,7 @@ Card deal(const QString& series, int number) {
     Card card{};
     dealB(card, key, number);
     SplitMix64 stream(mix(key ^ mix(quint64(quint32(number)))));
-    for (int column = 1; column < 5; ++column) dealColumn(card, column, stream);
+    for (int column = 1; column < kColumns; ++column) dealColumn(card, column, stream);
     return card;
 }
 

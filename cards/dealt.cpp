@@ -1,13 +1,17 @@
+#include "cards/dealt.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/confirmations.h"
 #include "cards/dealtfile.h"
-#include "cards/seriesstore.h"
+#include "cards/series.h"
 #include "platform/files.h"
 
 namespace cards {
@@ -28,6 +32,19 @@ DealtState readFile(const QString& path) {
     if (info.isSymLink() || !info.isFile() || !files::readLines(path, lines, kReadLimit))
         return freshDealt({});
     return readDealt(lines);
+}
+
+// What of the file could not be used, for the host, as a saved game's losses are told.
+QString lostWords(const DealtState& state) {
+    QStringList lost;
+    if (state.unreadable > 0) lost << QStringLiteral("読めない行 %1 行").arg(state.unreadable);
+    if (state.unclaimable > 0)
+        lost << QStringLiteral("申告できなくなったカード %1 枚").arg(state.unclaimable);
+    if (lost.isEmpty()) return {};
+    return QStringLiteral(
+               "スマートフォンに配ったカードの記録（cards-dealt.txt）のうち、"
+               "次のものは使えないため外しました：\n・") +
+           lost.join(QStringLiteral("\n・"));
 }
 
 bool sameHash(const QByteArray& given, const QByteArray& kept) {
@@ -67,6 +84,11 @@ public:
             return result;
         }
     }
+    QString takeLost() {
+        std::lock_guard lock(m_mutex);
+        loadIfMoved();
+        return std::exchange(m_lost, {});
+    }
     // Marks a change to write at the next keep().
     void changed() { ++m_changes; }
 
@@ -101,6 +123,7 @@ private:
         if (path == m_path) return;
         m_path = path;
         m_state = readFile(path);
+        m_lost = lostWords(m_state);
         m_changes = m_kept = 0;
         // Cards of a series no longer in use were taken back.
         const QString inUse = series();
@@ -113,6 +136,7 @@ private:
     std::mutex m_mutex;
     std::mutex m_writing;
     QString m_path;
+    QString m_lost;
     DealtState m_state;
     quint64 m_changes = 0;
     quint64 m_kept = 0;
@@ -185,6 +209,15 @@ bool isDealt(const QString& series, int number) {
     });
 }
 
+QList<int> dealtNumbers(const QString& series) {
+    return store().with([&](const DealtState& state) {
+        QList<int> numbers;
+        if (state.series == series && !series.isEmpty())
+            for (const DealtCard& card : state.cards) numbers << card.number;
+        return numbers;
+    });
+}
+
 Dealt dealToPhone() {
     return store().with([](DealtState& state) {
         Dealt dealt;
@@ -205,6 +238,14 @@ Dealt dealToPhone() {
     });
 }
 
+void undeal(const QString& series, int number) {
+    store().with([&](DealtState& state) {
+        if (state.series != series) return;
+        if (state.cards.removeIf([&](const DealtCard& card) { return card.number == number; }))
+            store().changed();
+    });
+}
+
 bool holdsCard(const QString& series, int number, const QByteArray& token) {
     return store().with([&](const DealtState& state) {
         const DealtCard* card = state.series == series ? dealtCard(state, number) : nullptr;
@@ -218,6 +259,10 @@ QString seriesForPhones() {
     const QString inUse = series();
     if (!inUse.isEmpty() || !startNewSeries()) return inUse;
     return series();
+}
+
+QString dealtLost() {
+    return store().takeLost();
 }
 
 PhonesNow phonesNow() {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "cards/cards.h"
+#include "cards/dealt.h"
 
 // cards-dealt.txt: the cards dealt to phones and the claims made with them, one line each.
 //   korimbo-dealt 1
@@ -27,6 +27,9 @@ struct DealtState {
     QByteArray salt;
     QList<DealtCard> cards;  // in dealing order
     QList<Claim> claims;     // in order of arrival
+    // What reading the file had to leave out: lines it could not read, cards no token can claim.
+    int unreadable = 0;
+    int unclaimable = 0;
 };
 
 // A fresh state for series: nothing dealt, a new salt and deck.

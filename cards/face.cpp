@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "cards/columns.h"
 #include "platform/fonts.h"
 
 namespace cards {
@@ -21,7 +22,6 @@ constexpr double kLettersTop = 150;
 constexpr double kGridTop = kLettersTop + 150;
 constexpr double kMessageTop = kGridTop + 5 * kCell + 20;
 
-const QString kLetters = QStringLiteral("BINGO");
 const QColor kInk(20, 24, 40);
 const QColor kMark(236, 96, 48);
 const QColor kLineFill(255, 226, 90);
@@ -81,11 +81,11 @@ void paintHeader(QPainter& painter, const Face& face) {
 
 void paintLetters(QPainter& painter) {
     painter.setFont(fontOf(110, true));
-    for (int column = 0; column < 5; ++column) {
+    for (int column = 0; column < kColumns; ++column) {
         const QRectF box(kMargin + column * kCell, kLettersTop, kCell, 140);
         painter.fillRect(box.adjusted(4, 4, -4, -4), kInk);
         painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignCenter, kLetters.mid(column, 1));
+        painter.drawText(box, Qt::AlignCenter, QString(QLatin1Char(letterOf(column))));
     }
 }
 

@@ -3,7 +3,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "cards/cards.h"
+#include "cards/card.h"
 
 class QPainter;
 

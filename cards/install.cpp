@@ -1,12 +1,18 @@
+#include "cards/install.h"
+
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 #include "cards/audiencecard.h"
-#include "cards/cards.h"
 #include "cards/checkwindow.h"
-#include "cards/game.h"
+#include "cards/dealt.h"
+#include "cards/drawn.h"
 #include "cards/printing.h"
+#include "cards/room.h"
+#include "cards/roomonscreen.h"
+#include "cards/roomwindow.h"
 #include "cards/seriespage.h"
 #include "extras/hub.h"
 #include "game/game.h"
@@ -47,8 +53,18 @@ void install(game::Game& game, ExtrasHub& hub) {
     QObject::connect(checkEntry, &QAction::triggered, on, [on] { checkCard(on); });
     QObject::connect(hub.menu(), &QMenu::aboutToShow, print,
                      [on, print, checkEntry] { followGame(*on, print, checkEntry); });
-    hub.addSettingsPage(QStringLiteral("カード"), [] { return makeSeriesPage(); });
+    hub.addSettingsPage(QStringLiteral("カード"), [on] { return makeSeriesPage(*on); });
+    Room* room = &roomOf(game);
+    showRoomOnAudience(game, *room);
+    QAction* roomEntry = hub.addAction(QStringLiteral("会場のリーチとビンゴ"),
+                                       QKeySequence(QStringLiteral("Ctrl+R")));
+    QObject::connect(roomEntry, &QAction::triggered, room,
+                     [room, on] { RoomWindow::open(*room, on->window()); });
     followOnAudience(game);
+    // Told once the window is up, before any phone asks.
+    QTimer::singleShot(0, on, [] {
+        if (const QString lost = dealtLost(); !lost.isEmpty()) dialogs().notice(lost);
+    });
 }
 
 }  // namespace cards

@@ -1,5 +1,6 @@
-#include "cards/cards.h"
-#include "cards/seriesstore.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 
 namespace cards {

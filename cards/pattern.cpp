@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "extras/extrasettings.h"
 
 namespace cards {

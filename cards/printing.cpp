@@ -5,9 +5,9 @@
 #include <QProgressDialog>
 #include <QStandardPaths>
 
-#include "cards/cards.h"
-#include "cards/game.h"
-#include "cards/seriesstore.h"
+#include "cards/card.h"
+#include "cards/drawn.h"
+#include "cards/series.h"
 #include "cards/sheet.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"

@@ -1,8 +1,9 @@
+#include "cards/series.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include "cards/cards.h"
-#include "cards/seriesstore.h"
+#include "cards/dealt.h"
 #include "extras/extrasettings.h"
 
 namespace cards {

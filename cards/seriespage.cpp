@@ -1,5 +1,6 @@
 #include "cards/seriespage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,8 +12,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "cards/cards.h"
-#include "cards/seriesstore.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
+#include "cards/hallbox.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "platform/dialogs.h"
 
@@ -26,7 +29,7 @@ QString inUseText() {
     const QString code = series();
     if (code.isEmpty())
         return QStringLiteral(
-            "使っているシリーズはまだありません（最初にカードを印刷するときに作られます）。");
+            "使っているシリーズはまだありません。\n最初にカードを印刷するときに作られます。");
     if (!printCounted(code))
         return QStringLiteral(
                    "使っているシリーズ：%1\n"
@@ -34,7 +37,8 @@ QString inUseText() {
             .arg(code)
             .arg(kMaxCards);
     return QStringLiteral(
-               "使っているシリーズ：%1（印刷したカード %2 枚、スマートフォンに配ったカード %3 枚）")
+               "使っているシリーズ：%1\n"
+               "印刷したカード %2 枚、スマートフォンに配ったカード %3 枚")
         .arg(code)
         .arg(printedCount(code))
         .arg(dealtCount(code));
@@ -56,11 +60,10 @@ QString oldCardsWarning() {
 
 class SeriesPage : public QWidget {
 public:
-    SeriesPage() {
+    explicit SeriesPage(const game::Game& game) {
         auto* layout = new QVBoxLayout(this);
         m_inUse = new QLabel(this);
         m_inUse->setObjectName(QStringLiteral("seriesInUse"));
-        m_inUse->setWordWrap(true);
         layout->addWidget(m_inUse);
         auto* fresh = new QPushButton(QStringLiteral("新しいシリーズにする..."), this);
         fresh->setObjectName(QStringLiteral("newSeries"));
@@ -73,6 +76,8 @@ public:
         m_pattern->setCurrentIndex(int(patterns().indexOf(pattern())));
         form->addRow(QStringLiteral("ビンゴの形"), m_pattern);
         layout->addLayout(form);
+        layout->addWidget(makeHallBox(game, this));
+        layout->addWidget(makePhones());
         m_note = new QLabel(this);
         m_note->setObjectName(QStringLiteral("seriesNote"));
         m_note->setWordWrap(true);
@@ -91,6 +96,28 @@ public:
     }
 
 private:
+    // What phones may be dealt: as many cards as the hall has guests, and none once stopped.
+    QWidget* makePhones() {
+        auto* box = new QWidget(this);
+        auto* form = new QFormLayout(box);
+        form->setContentsMargins(0, 0, 0, 0);
+        auto* cap = new QSpinBox(box);
+        cap->setObjectName(QStringLiteral("phoneCap"));
+        cap->setRange(1, kMaxCards);
+        cap->setValue(phoneCap());
+        cap->setSuffix(QStringLiteral(" 枚"));
+        form->addRow(QStringLiteral("スマートフォンに配るカードの上限"), cap);
+        auto* stop = new QCheckBox(QStringLiteral("カードの配布を止める"), box);
+        stop->setObjectName(QStringLiteral("dealingStopped"));
+        stop->setChecked(dealingStopped());
+        form->addRow(stop);
+        connect(cap, &QSpinBox::editingFinished, this,
+                [cap] { extras::store(QStringLiteral("cards/phoneCap"), cap->value()); });
+        connect(stop, &QCheckBox::toggled, this,
+                [](bool on) { extras::store(QStringLiteral("cards/dealingStopped"), on); });
+        return box;
+    }
+
     QGroupBox* makeElsewhere() {
         auto* box = new QGroupBox(QStringLiteral("ほかで印刷したカードを使う"), this);
         auto* form = new QFormLayout(box);
@@ -161,8 +188,8 @@ private:
 
 }  // namespace
 
-QWidget* makeSeriesPage() {
-    return new SeriesPage;
+QWidget* makeSeriesPage(const game::Game& game) {
+    return new SeriesPage(game);
 }
 
 }  // namespace cards

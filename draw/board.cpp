@@ -44,6 +44,7 @@ private:
 }  // namespace
 
 void MainWin::disp() {
+    setNumberCheck(false);
     Graphics& g = result->graphics();
     textsizeSet();
     BoardPen pen(g, columns(), result->height());
@@ -64,6 +65,13 @@ void MainWin::kakuBtn_Action() {
     const int last = std::min(max, int(p.size()));
     for (int i = 0; i < last && !pen.belowCanvas(); ++i)
         if (p[i] == 1) pen.draw(text::str(i + 1), QColor(0, 0, 0));
+    setNumberCheck(true);
+}
+
+void MainWin::setNumberCheck(bool shown) {
+    if (m_numberCheck == shown) return;
+    m_numberCheck = shown;
+    emit numberCheckChanged(shown);
 }
 
 void MainWin::result_Paint() {

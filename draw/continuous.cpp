@@ -21,6 +21,7 @@ void MainWin::autoBox_Action() {
 }
 
 void MainWin::autoTimer_Action() {
+    emit stateChanged();
     // A pause that runs out after a new game was set up does not start that game by itself.
     if (startBtn->text() == caption::gameStart) return;
     pushselect();
@@ -33,6 +34,7 @@ void MainWin::startContinuousPause() {
     }
     autoTimer.setMode(Timer::Single);
     autoTimer.setPeriod(sousa[12] * 500);
+    emit stateChanged();
 }
 
 void MainWin::holdContinuousDraw() {

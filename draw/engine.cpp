@@ -49,6 +49,7 @@ void settle(MainWin& w) {
     recordShown(w);
     w.disp();
     if (w.autoBox->isChecked()) w.startContinuousPause();
+    emit w.stateChanged();
 }
 
 }  // namespace
@@ -73,6 +74,7 @@ void MainWin::startBtn_Action() {
         renzokuf = false;
         pushselect();
     }
+    emit stateChanged();
 }
 
 void MainWin::pushselect() {
@@ -101,6 +103,7 @@ void MainWin::pushselect() {
     btnset(false);
     ktext->setText({});
     if (sousa[8] == 1 && msound[0]) msound[0]->play();
+    emit stateChanged();
 }
 
 void MainWin::sTimer_Action() {
@@ -108,6 +111,8 @@ void MainWin::sTimer_Action() {
     const bool countdown = sousa[1] == 0 || startBtn->text() != caption::stop;
     if (!countdown || --count > 0) {
         plot();
+        if (countdown && count == 1 && showsUndrawn(*this))
+            emit numberChosen(text::val(no->text()));
     } else {
         // The max was lowered during the spin: the ball shows a number still in the game, if any,
         // and the spin settles on it within its count.
@@ -140,6 +145,7 @@ void MainWin::plot() {
 }
 
 void MainWin::cls() {
+    setNumberCheck(false);
     result->graphics().clearRect(0, 0, result->width(), result->height());
 }
 

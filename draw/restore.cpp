@@ -22,4 +22,5 @@ void MainWin::restoreGame(const std::vector<Draw>& draws) {
     showLastDrawn();
     cls();
     disp();
+    emit stateChanged();
 }

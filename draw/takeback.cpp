@@ -19,6 +19,7 @@ void MainWin::takeBackLast() {
     cls();
     disp();
     emit numberTakenBack(number);
+    emit stateChanged();
 }
 
 void MainWin::showLastDrawn() {

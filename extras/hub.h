@@ -14,7 +14,8 @@ class Game;
 class QAction;
 class QMenu;
 
-// What the extras of one main window share: the ゲーム menu and the pages of 拡張設定.
+// What the extras of one main window share: the ゲーム menu, the pages of 拡張設定 and the
+// corner of the window for their notices.
 class ExtrasHub : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +36,17 @@ public:
     void openSettings();
     QWidget* settingsWindow() const { return m_settings; }
 
+    // Keeps an extra's own small notice in the top right corner of the main window, over the
+    // game, while it lives; placed anew when the window changes size, and when shown again
+    // (after a change of its text).
+    void showInCorner(QWidget* notice);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeCorner();
+
     struct Page {
         QString title;
         PageMaker make;
@@ -45,4 +56,5 @@ private:
     QAction* m_settingsEntry;
     std::vector<Page> m_pages;
     QPointer<QWidget> m_settings;
+    std::vector<QPointer<QWidget>> m_corner;
 };

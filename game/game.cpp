@@ -1,6 +1,5 @@
 #include "game/game.h"
 
-#include <QEvent>
 #include <QPushButton>
 #include <algorithm>
 
@@ -9,7 +8,6 @@
 #include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
-#include "platform/dialogs.h"
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
@@ -48,9 +46,7 @@ Game::Game(MainWin* window)
       m_phase(phase()),
       m_continuous(continuous()),
       m_look(look()) {
-    dialogs().setHome(window);
     follow();
-    followControls();
 }
 
 // The extras hang on the face, so they go before it and its stage do.
@@ -60,57 +56,32 @@ Game::~Game() {
 
 void Game::follow() {
     MainWin* w = m_window;
-    connect(w, &MainWin::numberSettled, this, [this](int number, QColor colour, int position) {
-        setNumberCheck(false);
-        emit numberSettled(number, colour, position);
-        recheck();
-    });
-    connect(w, &MainWin::numberTakenBack, this, [this](int number) {
-        emit numberTakenBack(number);
-        recheck();
-    });
+    connect(w, &MainWin::numberSettled, this, &Game::numberSettled);
+    connect(w, &MainWin::numberChosen, this, &Game::numberChosen);
+    connect(w, &MainWin::numberTakenBack, this, &Game::numberTakenBack);
     connect(w, &MainWin::prizeWon, this, [this](const QString& name, int left) {
         m_lastPrize = Won{name, left};
         emit prizeWon(name, left);
-        recheck();
     });
     connect(w, &MainWin::newGame, this, [this] {
         m_lastPrize.reset();
         emit newGame();
-        // The first start spins at once, and its click tells of that; a reset waits for one.
-        if (!started()) recheck();
     });
     connect(w, &MainWin::gameFinished, this, &Game::gameFinished);
-    connect(w, &MainWin::ballChanged, this, [this] {
-        emit ballChanged();
-        recheck();
-    });
-    connect(w, &MainWin::boardChanged, this, [this] {
-        emit boardChanged();
-        recheck();
-    });
-    // The number check stays on the board until the board is drawn anew.
-    connect(w->result, &Canvas::paint, this, [this] { setNumberCheck(false); });
-    // The look has no event of its own; each change of it repaints the game area.
-    w->content()->installEventFilter(this);
-    m_fullScreen = fullScreen();
-    m_frame = w;
-    m_frame->installEventFilter(this);
-}
-
-// A click's own action runs first, so what it changed is seen here.
-void Game::followControls() {
-    MainWin* w = m_window;
-    for (QPushButton* button : {w->startBtn, w->sentakuBtn, w->shokaiBtn, w->autoBox})
-        connect(button, &QPushButton::clicked, this, &Game::recheck);
-    connect(w->autoBox, &QPushButton::toggled, this, &Game::recheck);
-    connect(w->kakuBtn, &QPushButton::clicked, this, [this] {
-        setNumberCheck(true);
-        emit boardChanged();
+    connect(w, &MainWin::ballChanged, this, &Game::ballChanged);
+    connect(w, &MainWin::boardChanged, this, &Game::boardChanged);
+    connect(w, &MainWin::numberCheckChanged, this, &Game::numberCheckChanged);
+    connect(w, &MainWin::fullScreenChanged, this, &Game::fullScreenChanged);
+    connect(w, &MainWin::stateChanged, this, &Game::readState);
+    connect(w, &MainWin::lookChanged, this, [this] {
+        if (const Look now = look(); !(now == m_look)) {
+            m_look = now;
+            emit lookChanged();
+        }
     });
 }
 
-void Game::recheck() {
+void Game::readState() {
     if (const Phase now = phase(); now != m_phase) {
         m_phase = now;
         emit phaseChanged(now);
@@ -119,32 +90,6 @@ void Game::recheck() {
         m_continuous = now;
         emit continuousChanged(now);
     }
-}
-
-void Game::setNumberCheck(bool shown) {
-    if (m_numberCheck == shown) return;
-    m_numberCheck = shown;
-    emit numberCheckChanged(shown);
-}
-
-// The main window's own events come while it is destroyed too: they are read as a QWidget's.
-bool Game::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_frame) {
-        const bool fullScreen = m_frame->windowState() & Qt::WindowFullScreen;
-        if (event->type() == QEvent::Resize) placeCorner();
-        if (event->type() == QEvent::WindowStateChange && fullScreen != m_fullScreen) {
-            m_fullScreen = fullScreen;
-            emit fullScreenChanged(m_fullScreen);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::Paint) {
-        if (const Look now = look(); !(now == m_look)) {
-            m_look = now;
-            emit lookChanged();
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 Phase Game::phase() const {
@@ -216,12 +161,10 @@ bool Game::numberShown() const {
     return !m_window->no->isHidden();
 }
 
-QColor Game::ballColour() const {
-    return m_window->back->fillColor();
-}
-
-QString Game::prizeText() const {
-    return m_window->ktext->text();
+ShownBall Game::shownBall() const {
+    QString prize = m_window->ktext->text();
+    prize.replace(QChar('\r'), QChar('\n'));
+    return {numberShown() ? ballText() : QString(), m_window->back->fillColor(), prize};
 }
 
 Board Game::board() const {
@@ -235,7 +178,7 @@ Board Game::board() const {
     board.digitEdge = board::kDigitEdge;
     for (const Drawn& number : drawn())
         board.discs.push_back({text::str(number.number), number.colour});
-    if (m_numberCheck) {
+    if (w.numberCheckShown()) {
         const int last = std::clamp(w.max, 0, int(w.p.size()));
         for (int i = 0; i < last; ++i)
             if (w.p[size_t(i)] == 1) board.checked.push_back({text::str(i + 1), Qt::black});
@@ -243,12 +186,12 @@ Board Game::board() const {
     return board;
 }
 
-Look Game::look() const {
-    return {m_window->usesBackColor(), m_window->backColor(), m_window->numberFont()};
+bool Game::numberCheckShown() const {
+    return m_window->numberCheckShown();
 }
 
-Layout Game::layout() const {
-    return {m_window->back->geometry(), m_window->result->geometry()};
+Look Game::look() const {
+    return {m_window->usesBackColor(), m_window->backColor(), m_window->numberFont()};
 }
 
 QString Game::openingText() const {
@@ -278,7 +221,6 @@ Game::Restored Game::restore(const Saved& saved) {
     m_window->restoreGame(draws);
     m_lastPrize = saved.lastPrize;
     emit restored();
-    recheck();
     return result;
 }
 
@@ -312,27 +254,6 @@ void Game::setFullScreen(bool on) {
 
 void Game::setMenuBarShown(bool on) {
     m_window->setMenuBarVisible(on);
-}
-
-void Game::showInCorner(QWidget* notice) {
-    if (std::find(m_corner.begin(), m_corner.end(), notice) == m_corner.end()) {
-        notice->setParent(m_frame);
-        m_corner.push_back(notice);
-    }
-    placeCorner();
-}
-
-void Game::placeCorner() {
-    constexpr int kMargin = 12;
-    std::erase_if(m_corner, [](const QPointer<QWidget>& notice) { return notice.isNull(); });
-    int top = kMargin;
-    for (const QPointer<QWidget>& notice : m_corner) {
-        const QSize size = notice->sizeHint();
-        notice->setGeometry(m_frame->width() - size.width() - kMargin, top, size.width(),
-                            size.height());
-        notice->raise();
-        top += size.height() + kMargin;
-    }
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <optional>
 #include <utility>
@@ -55,14 +54,11 @@ public:
     // The ball's text and whether it shows, without the rest of the ball.
     QString ballText() const;
     bool numberShown() const;
-    QColor ballColour() const;
-    // The prize text the ball shows (a prize's name, then what is left of it, lines broken by a
-    // carriage return); empty while it shows none.
-    QString prizeText() const;
+    // The ball as the guests' screens show it.
+    ShownBall shownBall() const;
     Board board() const;
-    bool numberCheckShown() const { return m_numberCheck; }
+    bool numberCheckShown() const;
     Look look() const;
-    Layout layout() const;
     // The opening message.
     QString openingText() const;
 
@@ -87,10 +83,6 @@ public:
     bool fullScreen() const;
     void setFullScreen(bool on);
     void setMenuBarShown(bool on);
-    // Keeps an extra's own small notice in the top right corner of the main window, over the
-    // game, while it lives; placed anew when the window changes size, and when shown again
-    // (after a change of its text).
-    void showInCorner(QWidget* notice);
 
     // What is shown over the game on the hall screen.
     Stage& stage() { return m_stage; }
@@ -98,6 +90,8 @@ public:
 signals:
     // A spin settled on number in colour; position counts the draws from 1.
     void numberSettled(int number, QColor colour, int position);
+    // The spin will settle on number at its next tick.
+    void numberChosen(int number);
     void numberTakenBack(int number);
     // A prize draw settled on name, with left pieces still in stock (0 for the last one).
     void prizeWon(QString name, int left);
@@ -115,26 +109,17 @@ signals:
     void lookChanged();
     void fullScreenChanged(bool on);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void follow();
-    void followControls();
-    void recheck();
-    void setNumberCheck(bool shown);
-    void placeCorner();
+    // Announces the phase and the continuous draw when the game's state changed them.
+    void readState();
 
     MainWin* m_window;
     Stage m_stage;
     std::optional<Won> m_lastPrize;
     Phase m_phase;
     bool m_continuous;
-    bool m_numberCheck = false;
     Look m_look;
-    QWidget* m_frame = nullptr;  // the main window, as a widget
-    bool m_fullScreen = false;
-    std::vector<QPointer<QWidget>> m_corner;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@ void Stage::show(Piece piece, OverlayPainter draw) {
 
 void Stage::hide(Piece piece) {
     askRoom(piece, 0);
+    askCorner(piece, {});
     if (m_pieces.erase(piece) != 0) emit changed();
 }
 
@@ -26,6 +27,21 @@ void Stage::askRoom(Piece piece, qreal heightShare) {
 qreal Stage::roomAsked() const {
     qreal largest = 0;
     for (const auto& [piece, share] : m_rooms) largest = std::max(largest, share);
+    return largest;
+}
+
+void Stage::askCorner(Piece piece, const QSizeF& heightShares) {
+    const QSizeF before = cornerAsked();
+    if (heightShares.isEmpty())
+        m_corners.erase(piece);
+    else
+        m_corners[piece] = heightShares;
+    if (cornerAsked() != before) emit roomAskedChanged();
+}
+
+QSizeF Stage::cornerAsked() const {
+    QSizeF largest;
+    for (const auto& [piece, shares] : m_corners) largest = largest.expandedTo(shares);
     return largest;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRectF>
+#include <QSizeF>
 #include <functional>
 #include <map>
 
@@ -19,7 +20,7 @@ class Stage : public QObject {
     Q_OBJECT
 public:
     // Drawn in this order: a later piece lies over an earlier one.
-    enum class Piece { Invitation, OnlineInvitation, Card };
+    enum class Piece { Invitation, OnlineInvitation, Card, Room };
 
     using QObject::QObject;
 
@@ -38,6 +39,12 @@ public:
     qreal roomAsked() const;
     QRectF room() const { return m_room; }
     void setRoom(const QRectF& room) { m_room = room; }
+    // The same in the top right corner of the board, for a short text: the piece asks for a
+    // width and a height, each a share of the screen's height.
+    void askCorner(Piece piece, const QSizeF& heightShares);
+    QSizeF cornerAsked() const;
+    QRectF corner() const { return m_corner; }
+    void setCorner(const QRectF& corner) { m_corner = corner; }
 
     // Whether the hall screen is open; its owner keeps this up to date.
     bool screenOpen() const { return m_screenOpen; }
@@ -54,7 +61,9 @@ signals:
 private:
     std::map<Piece, OverlayPainter> m_pieces;
     std::map<Piece, qreal> m_rooms;
+    std::map<Piece, QSizeF> m_corners;
     QRectF m_room;
+    QRectF m_corner;
     bool m_screenOpen = false;
 };
 

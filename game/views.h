@@ -76,10 +76,13 @@ struct Look {
     bool operator==(const Look&) const = default;
 };
 
-// Where the main window lays out the ball and the board, in its game area's coordinates.
-struct Layout {
-    QRect ball;
-    QRect board;
+// The ball as the guests' screens show it: its number or letter (empty while the introduction
+// hides it), its colour, and the prize text with a line each for the prize's name and what is
+// left of it.
+struct ShownBall {
+    QString text;
+    QColor colour;
+    QString prize;
 };
 
 }  // namespace game

@@ -19,4 +19,9 @@ inline Answer refusal(const QByteArray& status, const QString& why) {
     return {status, {{"refused", why}}};
 }
 
+// A refusal the page words itself, by its reason.
+inline Answer declined(const QByteArray& status, const char* reason) {
+    return {status, {{"reason", QString::fromLatin1(reason)}}};
+}
+
 }  // namespace guests

@@ -1,5 +1,10 @@
 #include "guests/body.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <vector>
+
 namespace guests {
 
 namespace {
@@ -25,6 +30,49 @@ bool isJson(const QList<QByteArray>& types) {
     return type == "application/json" || type == "application/json; charset=utf-8";
 }
 
+// Where the JSON string that opens at start ends: its closing quote.
+qsizetype stringEnd(const QByteArray& json, qsizetype start) {
+    qsizetype i = start + 1;
+    while (i < json.size() && json[i] != '"') i += json[i] == '\\' ? 2 : 1;
+    return i;
+}
+
+QString decoded(const QByteArray& quoted) {
+    return QJsonDocument::fromJson('[' + quoted + ']').array().first().toString();
+}
+
+// Whether an object of the JSON text names a key twice, however it spells it: which of the two
+// counts would be a guess, so such a body is refused.
+bool repeatsAKey(const QByteArray& json) {
+    struct Level {
+        bool object;
+        bool atKey;
+        QSet<QString> keys;
+    };
+    std::vector<Level> levels;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            levels.push_back({c == '{', c == '{', {}});
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty()) {
+            levels.back().atKey = levels.back().object;
+        } else if (c == '"') {
+            const qsizetype end = stringEnd(json, i);
+            if (!levels.empty() && levels.back().atKey) {
+                Level& level = levels.back();
+                level.atKey = false;
+                const QString key = decoded(json.mid(i, end - i + 1));
+                if (level.keys.contains(key)) return true;
+                level.keys.insert(key);
+            }
+            i = end;
+        }
+    }
+    return false;
+}
+
 Body refused(const QByteArray& status) {
     return {Body::Refused, {}, status};
 }
@@ -46,7 +94,10 @@ Body readBody(const Request& request, const QByteArray& received) {
     if (have < length) return {};
     // A second request after the first is not taken.
     if (have > length) return refused("400 Bad Request");
-    return {Body::Complete, received.mid(start), {}};
+    const QByteArray bytes = received.mid(start);
+    if (!QJsonDocument::fromJson(bytes).isNull() && repeatsAKey(bytes))
+        return refused("400 Bad Request");
+    return {Body::Complete, bytes, {}};
 }
 
 }  // namespace guests

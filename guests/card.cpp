@@ -4,7 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/series.h"
 
 namespace guests {
 

@@ -2,7 +2,8 @@
 
 #include <QJsonDocument>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/dealt.h"
 
 namespace guests {
 

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "cards/verdict.h"
 #include "extras/closing.h"
 #include "game/game.h"
 #include "guests/hostclaims.h"
@@ -41,7 +42,8 @@ QTreeWidgetItem* itemOf(const ClaimRow& row) {
     item->setData(Order, kOrderRole, claim.order);
     item->setData(Order, kOpenRole, claim.answer == cards::Claim::Answer::Open);
     item->setData(Order, kBingoRole, row.check.bingo());
-    if (row.check.bingo()) item->setForeground(Verified, QColor(0xc8, 0x14, 0x28));
+    item->setForeground(Verified,
+                        row.check.bingo() ? QColor(0x1a, 0x7f, 0x37) : QColor(0xc8, 0x14, 0x28));
     return item;
 }
 
@@ -56,7 +58,7 @@ ClaimsWindow::ClaimsWindow(HostClaims& claims)
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("順番"), QStringLiteral("時刻"),
                              QStringLiteral("カード"), QStringLiteral("確認"),
-                             QStringLiteral("返事")});
+                             QStringLiteral("回答")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(Verified, QHeaderView::Stretch);
@@ -64,8 +66,13 @@ ClaimsWindow::ClaimsWindow(HostClaims& claims)
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("claimsNote"));
     layout->addWidget(m_note);
+    m_dealNotes = new QLabel(this);
+    m_dealNotes->setObjectName(QStringLiteral("dealNotes"));
+    m_dealNotes->setWordWrap(true);
+    m_dealNotes->setStyleSheet(QStringLiteral("color: #c81428;"));
+    layout->addWidget(m_dealNotes);
     auto* buttons = new QHBoxLayout;
-    m_show = new QPushButton(QStringLiteral("会場の画面に出す"), this);
+    m_show = new QPushButton(QStringLiteral("観客用画面に出す"), this);
     m_win = new QPushButton(QStringLiteral("当選にする"), this);
     m_refuse = new QPushButton(QStringLiteral("却下"), this);
     buttons->addWidget(m_show);
@@ -91,27 +98,33 @@ ClaimsWindow* ClaimsWindow::open(HostClaims& claims) {
     shown->show();
     shown->raise();
     shown->activateWindow();
+    claims.dealLinesSeen();
     return shown;
 }
 
-// The selection stays on its claim while the list is made anew.
+// The selection stays on its claim while the list is made anew; with none, the first claim to
+// answer is chosen.
 void ClaimsWindow::refresh() {
     const int selected = selectedOrder();
     m_list->clear();
     const QList<ClaimRow> rows = m_claims.rows();
+    QTreeWidgetItem* chosen = nullptr;
     for (const ClaimRow& row : rows) {
         QTreeWidgetItem* item = itemOf(row);
         m_list->addTopLevelItem(item);
-        if (row.claim.order == selected) item->setSelected(true);
+        if (row.claim.order == selected) chosen = item;
     }
-    if (!m_list->selectedItems().isEmpty())
-        m_list->scrollToItem(m_list->selectedItems().first());
-    else if (!rows.isEmpty())
-        m_list->topLevelItem(0)->setSelected(true);
+    if (!chosen) chosen = firstOpen();
+    if (chosen) {
+        chosen->setSelected(true);
+        m_list->scrollToItem(chosen);
+    }
     m_note->setText(rows.isEmpty() ? QStringLiteral("申告はまだありません。")
                                    : QStringLiteral("申告 %1 件（未回答 %2 件）")
                                          .arg(rows.size())
                                          .arg(m_claims.waiting()));
+    m_dealNotes->setText(m_claims.dealLines().join('\n'));
+    m_dealNotes->setVisible(!m_claims.dealLines().isEmpty());
     followSelection();
 }
 
@@ -123,6 +136,13 @@ void ClaimsWindow::followSelection() {
     m_show->setEnabled(item);
     m_win->setEnabled(open && bingo);
     m_refuse->setEnabled(open);
+}
+
+QTreeWidgetItem* ClaimsWindow::firstOpen() const {
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->data(Order, kOpenRole).toBool())
+            return m_list->topLevelItem(i);
+    return m_list->topLevelItem(0);
 }
 
 int ClaimsWindow::selectedOrder() const {

@@ -5,6 +5,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // ゲーム → 申告一覧...: the phones' claims in order of arrival, each checked against the numbers
 // out, and the host's answers. It follows the claims and the draw while it is open.
@@ -25,10 +26,13 @@ private:
     void refresh();
     void followSelection();
     int selectedOrder() const;
+    // The first claim not answered yet, or the first of all.
+    QTreeWidgetItem* firstOpen() const;
 
     HostClaims& m_claims;
     QTreeWidget* m_list;
     QLabel* m_note;
+    QLabel* m_dealNotes;
     QPushButton* m_show;
     QPushButton* m_win;
     QPushButton* m_refuse;

@@ -28,9 +28,11 @@ public:
     explicit Desk(QObject* parent, DealingLimits dealing = {}, ClaimLimits claims = {});
     ~Desk() override;
 
-    // A POST of a deal or a claim with its body, against the game as guests see it now.
+    // A POST of a deal or a claim with its body, against the game as guests see it now; a phone
+    // that hangs up while its deal waits, as there() tells, is dealt nothing.
     void take(Route::Kind kind, const QByteArray& body, const QHostAddress& from, const View& view,
-              qint64 nowMs, Reply reply);
+              qint64 nowMs, Reply reply, std::function<bool()> there);
+    Dealing& dealing() { return m_dealing; }
     // What a phone hears first of the phones' cards.
     QByteArray joining();
 
@@ -39,13 +41,20 @@ signals:
     void tell(const QByteArray& frames);
 
 private:
+    struct Kept {
+        Route::Kind kind;
+        Answer answer;
+        Reply reply;
+    };
+
     void keepSoon();
+    void answer(const Kept& each, bool kept);
     void follow();
 
     Dealing m_dealing;
     Claims m_claims;
     PhoneFeed m_feed;
-    using Waiting = std::vector<std::pair<Answer, Reply>>;
+    using Waiting = std::vector<Kept>;
     Waiting m_waiting;
     bool m_writing = false;
     QThread m_keeper;

@@ -1,6 +1,7 @@
 #include "guests/feed.h"
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/room.h"
 #include "game/game.h"
 
 namespace guests {
@@ -23,17 +24,22 @@ QString pageState(game::Phase phase) {
     return {};
 }
 
-View viewOf(const game::Game& game, const QString& series) {
-    return {game.max(),       game.drawn(),
-            game.lastPrize(), pageState(game.phase()),
-            series,           cards::patternKey(cards::pattern())};
+View viewOf(game::Game& game, const QString& series) {
+    const cards::Room& room = cards::roomOf(game);
+    return {game.max(),
+            game.drawn(),
+            game.lastPrize(),
+            pageState(game.phase()),
+            series,
+            cards::patternKey(cards::pattern()),
+            room.reach(),
+            room.bingo(),
+            cards::roomShown()};
 }
 
 BallView ballOf(const game::Game& game) {
-    QString prize = game.prizeText();
-    prize.replace(QChar('\r'), QChar('\n'));
-    return {game.numberShown() ? game.ballText() : QString(), game.ballColour(),
-            pageState(game.phase()), prize};
+    const game::ShownBall shown = game.shownBall();
+    return {shown.text, shown.colour, pageState(game.phase()), shown.prize};
 }
 
 }  // namespace guests

@@ -27,6 +27,10 @@ struct View {
     QString state;                   // pageState()
     QString cards;                   // the series of the cards; empty when the game has none
     QString pattern;                 // the pattern of play
+    // The room's counts of the cards in play, and whether the page shows them.
+    int reach = 0;
+    int bingo = 0;
+    bool roomShown = false;
 };
 
 // The ball as it shows now: a number, or after and during a prize draw the prize.
@@ -38,7 +42,7 @@ struct BallView {
     bool operator==(const BallView&) const = default;
 };
 
-View viewOf(const game::Game& game, const QString& series);
+View viewOf(game::Game& game, const QString& series);
 BallView ballOf(const game::Game& game);
 
 }  // namespace guests

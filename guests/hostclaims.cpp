@@ -1,9 +1,12 @@
 #include "guests/hostclaims.h"
 
 #include <QLabel>
+#include <QTime>
 #include <optional>
 #include <utility>
 
+#include "cards/audiencecard.h"
+#include "cards/confirmations.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "platform/dialogs.h"
@@ -34,11 +37,40 @@ QLabel* makeBadge() {
     return badge;
 }
 
+constexpr int kDealLines = 6;
+
+QString dealLine(const DealNotice& notice) {
+    const QString from = notice.from.toString();
+    switch (notice.kind) {
+        case DealNotice::RateReached:
+            return QStringLiteral(
+                "カードを求めるスマートフォンが多いため、配布を順番待ちにしています。");
+        case DealNotice::CapNear:
+            return QStringLiteral(
+                       "スマートフォンに配ったカードが %1 枚になりました（上限 %2 "
+                       "枚）。")
+                .arg(notice.dealt)
+                .arg(notice.cap);
+        case DealNotice::AsksAgain:
+            return QStringLiteral(
+                       "%1 から何度もカードを求めています。不審なときは 拡張設定 → "
+                       "カード で配布を止められます。")
+                .arg(from);
+        case DealNotice::HiddenPhones:
+            return QStringLiteral(
+                       "%1 から 1 台分の上限を超えてカードを求めています。会場のネット"
+                       "ワークがスマートフォンを一つのアドレスに隠しているため、その"
+                       "スマートフォンには配れません。")
+                .arg(from);
+    }
+    return {};
+}
+
 }  // namespace
 
 HostClaims::HostClaims(game::Game& game, ExtrasHub& hub)
     : QObject(&game), m_game(game), m_hub(hub), m_badge(makeBadge()) {
-    m_game.showInCorner(m_badge);
+    m_hub.showInCorner(m_badge);
     // The changes of one moment (a crowd of phones dealt their cards) are shown once.
     m_followSoon.setSingleShot(true);
     m_followSoon.setInterval(0);
@@ -85,15 +117,31 @@ void HostClaims::refuse(int order) {
     cards::answerClaim(order, cards::Claim::Answer::Refused);
 }
 
+void HostClaims::noticeDealing(const QList<DealNotice>& notices) {
+    const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm:ss "));
+    for (const DealNotice& notice : notices) m_dealLines << at + dealLine(notice);
+    while (m_dealLines.size() > kDealLines) m_dealLines.removeFirst();
+    m_dealUnseen = true;
+    follow();
+}
+
+void HostClaims::dealLinesSeen() {
+    if (!std::exchange(m_dealUnseen, false)) return;
+    follow();
+}
+
 void HostClaims::follow() {
     m_waiting = 0;
     for (const cards::Claim& claim : cards::phonesNow().claims)
         m_waiting += claim.answer == cards::Claim::Answer::Open;
-    const QString note = m_waiting ? QStringLiteral("申告 %1").arg(m_waiting) : QString();
+    QStringList notes;
+    if (m_waiting) notes << QStringLiteral("申告 %1").arg(m_waiting);
+    if (m_dealUnseen) notes << QStringLiteral("カードの配布に注意");
+    const QString note = notes.join(QStringLiteral("・"));
     m_hub.setMenuNote(note);
     m_badge->setText(note);
-    m_badge->setVisible(m_waiting > 0 && m_game.fullScreen());
-    m_game.showInCorner(m_badge);
+    m_badge->setVisible(!note.isEmpty() && m_game.fullScreen());
+    m_hub.showInCorner(m_badge);
     emit changed();
 }
 

@@ -1,6 +1,8 @@
 #include <QAction>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
+#include "cards/dealt.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "guests/card.h"
@@ -27,6 +29,7 @@ void install(game::Game& game, ExtrasHub& hub) {
     });
     showOnAudience(game, service);
     auto* claims = new HostClaims(game, hub);
+    QObject::connect(service, &GuestService::dealNoticed, claims, &HostClaims::noticeDealing);
     QAction* list =
         hub.addAction(QStringLiteral("申告一覧..."), QKeySequence(QStringLiteral("Ctrl+L")));
     QObject::connect(list, &QAction::triggered, claims, [claims] { ClaimsWindow::open(*claims); });

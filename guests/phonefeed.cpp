@@ -27,9 +27,10 @@ QByteArray frame(const char* event, const QJsonObject& data) {
 }
 
 QByteArray claimFrame(const cards::Claim& claim) {
-    return frame(
-        "claim",
-        {{"card", claim.number}, {"order", claim.order}, {"answer", answerWord(claim.answer)}});
+    return frame("claim", {{"card", claim.number},
+                           {"order", claim.order},
+                           {"answer", answerWord(claim.answer)},
+                           {"draws", claim.draws}});
 }
 
 // Whether every claim of before is still there, as the first of now.

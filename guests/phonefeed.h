@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "cards/cards.h"
+#include "cards/dealt.h"
 
 // The live channel's messages about the phones' cards. A phone that joins hears all of it:
 //   phones  {"series", "deck", "claims": [[card, order, answer, draws], ...]}: the deck changes

@@ -15,12 +15,19 @@ void GuestServer::post(QTcpSocket* socket, Client& client, const Request& reques
     client.phase = Phase::Answering;
     client.head.clear();
     const QPointer<QTcpSocket> asking(socket);
-    m_desk->take(kind, body.bytes, client.from, m_updates.view(), m_now(),
-                 [this, asking](const Answer& answer) {
-                     const auto found = asking ? m_clients.find(asking.data()) : m_clients.end();
-                     if (found == m_clients.end() || found->phase != Phase::Answering) return;
-                     reply(asking.data(), *found, answer.status, "application/json", answer.body());
-                 });
+    const auto waiting = [this, asking] {
+        const auto found = asking ? m_clients.find(asking.data()) : m_clients.end();
+        return found != m_clients.end() && found->phase == Phase::Answering;
+    };
+    m_desk->take(
+        kind, body.bytes, client.from, m_updates.view(), m_now(),
+        [this, asking, waiting](const Answer& answer) {
+            if (waiting())
+                reply(asking.data(), m_clients[asking.data()], answer.status, "application/json",
+                      answer.body());
+        },
+        waiting);
+    dealSoon();
 }
 
 }  // namespace guests

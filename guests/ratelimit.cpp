@@ -1,6 +1,8 @@
 #include "guests/ratelimit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace guests {
 
@@ -22,6 +24,15 @@ bool TokenBucket::take(qint64 nowMs) {
 
 bool TokenBucket::rested(qint64 nowMs) const {
     return m_tokens + double(nowMs - m_at) * m_perSecond / 1000.0 >= m_burst;
+}
+
+qint64 TokenBucket::nextMs(qint64 nowMs) const {
+    const double have =
+        std::min(double(m_burst),
+                 m_tokens + double(std::max<qint64>(0, nowMs - m_at)) * m_perSecond / 1000.0);
+    if (have >= 1.0) return nowMs;
+    if (m_perSecond <= 0) return std::numeric_limits<qint64>::max();
+    return nowMs + qint64(std::ceil((1.0 - have) * 1000.0 / m_perSecond));
 }
 
 bool RateLimit::admit(const QHostAddress& address, qint64 nowMs) {

@@ -15,6 +15,8 @@ public:
     bool take(qint64 nowMs);
     // Whether the bucket has filled up again by nowMs, as if it had never been taken from.
     bool rested(qint64 nowMs) const;
+    // When it may happen once more: nowMs or later.
+    qint64 nextMs(qint64 nowMs) const;
 
 private:
     int m_burst;

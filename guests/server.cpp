@@ -1,6 +1,7 @@
 #include "guests/server.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -30,6 +31,8 @@ QByteArray loadPage() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const QByteArray kHtml = "text/html; charset=utf-8";
+
 const QByteArray commonHeaders =
     "Cache-Control: no-store\r\n"
     "X-Content-Type-Options: nosniff\r\n"
@@ -40,6 +43,24 @@ const QByteArray pagePolicy =
     "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'; "
     "script-src 'unsafe-inline'; connect-src 'self'; base-uri 'none'; form-action 'none'; "
     "frame-ancestors 'none'\r\n";
+
+QByteArray headOf(const QByteArray& status, const QByteArray& type, qsizetype length,
+                  const QByteArray& connection) {
+    QByteArray head = "HTTP/1.1 " + status + "\r\n" + commonHeaders;
+    head += "Content-Type: " + (type.isEmpty() ? QByteArray("text/plain; charset=utf-8") : type) +
+            "\r\n";
+    if (type.startsWith("text/html")) head += pagePolicy;
+    return head + "Content-Length: " + QByteArray::number(length) +
+           "\r\nConnection: " + connection + "\r\n\r\n";
+}
+
+// HTTP/1.1 keeps a connection open unless the phone says otherwise; HTTP/1.0 closes it.
+bool staysOpen(const Request& request) {
+    if (request.version != "HTTP/1.1") return false;
+    for (const auto& [name, value] : request.headers)
+        if (name == "connection" && value.toLower().contains("close")) return false;
+    return true;
+}
 
 QString whyNot(const QTcpServer& listener) {
     return listener.serverError() == QAbstractSocket::AddressInUseError
@@ -70,8 +91,28 @@ GuestServer::GuestServer(Limits limits)
       m_rate(limits.burst, limits.perSecond),
       m_wrongCodes(limits.wrongCodeBurst, limits.wrongCodesPerSecond),
       m_page(loadPage()),
+      m_keptPage(headOf("200 OK", kHtml, m_page.size(), "keep-alive") + m_page),
       m_desk(new Desk(this)) {
     connect(m_desk, &Desk::tell, this, &GuestServer::broadcast);
+}
+
+void GuestServer::setDealing(int cap, bool stopped) {
+    m_desk->dealing().setCap(cap, stopped);
+}
+
+void GuestServer::dealSoon() {
+    const qint64 now = m_now();
+    const qint64 next = m_desk->dealing().nextServeMs(now);
+    if (next < 0) return;
+    if (!m_dealer) {
+        m_dealer = std::make_unique<QTimer>();
+        m_dealer->setSingleShot(true);
+        connect(m_dealer.get(), &QTimer::timeout, this, [this] {
+            m_desk->dealing().serve(m_now());
+            dealSoon();
+        });
+    }
+    m_dealer->start(int(std::clamp<qint64>(next - now, 0, kSweepMs)));
 }
 
 GuestServer::~GuestServer() {
@@ -108,9 +149,12 @@ void GuestServer::stop() {
 
 void GuestServer::closeAll() {
     m_sweeper.reset();
+    m_dealer.reset();
     const QList<QTcpSocket*> sockets = m_clients.keys();
     m_clients.clear();
     m_livePerAddress.clear();
+    m_slots.clear();
+    m_byAddress.clear();
     for (QTcpSocket* socket : sockets) {
         socket->abort();
         delete socket;
@@ -161,7 +205,10 @@ void GuestServer::accept(QTcpServer* listener) {
             continue;
         }
         socket->setReadBufferSize(kMaxHeadBytes);
-        m_clients.insert(socket, {Phase::Reading, m_now(), {}, socket->peerAddress()});
+        const QHostAddress from = socket->peerAddress();
+        m_clients.insert(socket, {Phase::Reading, m_now(), {}, from});
+        m_slots.take(from);
+        m_byAddress.insert(from, socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         if (socket->bytesAvailable() > 0) onReadable(socket);
@@ -169,15 +216,38 @@ void GuestServer::accept(QTcpServer* listener) {
 }
 
 bool GuestServer::admits(QTcpSocket* socket) {
-    if (!isLocalNetwork(socket->peerAddress())) return false;
-    if (m_clients.size() >= std::min(m_limits.maxClients, m_room)) return false;
-    return m_rate.admit(socket->peerAddress(), m_now());
+    const QHostAddress from = socket->peerAddress();
+    if (!isLocalNetwork(from) || !m_rate.admit(from, m_now())) return false;
+    return m_clients.size() < room() || makeRoom(from);
+}
+
+bool GuestServer::makeRoom(const QHostAddress& from) {
+    const QHostAddress giver = m_slots.giver(from);
+    if (giver.isNull()) return false;
+    const QList<QTcpSocket*> sockets = m_byAddress.values(giver);
+    QList<Held> held;
+    for (QTcpSocket* socket : sockets) {
+        const Client& client = m_clients[socket];
+        const Holding holding = client.phase == Phase::Closing     ? Holding::Closing
+                                : client.phase == Phase::Live      ? Holding::Live
+                                : client.phase == Phase::Answering ? Holding::Answering
+                                                                   : Holding::Silent;
+        held << Held{holding, client.since};
+    }
+    const int chosen = givingWay(held);
+    if (chosen < 0) return false;
+    drop(sockets[chosen]);
+    return true;
 }
 
 void GuestServer::onReadable(QTcpSocket* socket) {
     const auto found = m_clients.find(socket);
     if (found == m_clients.end()) return;
     Client& client = *found;
+    if (client.phase == Phase::Idle) {
+        client.phase = Phase::Reading;
+        client.since = m_now();
+    }
     if (client.phase != Phase::Reading) {
         // The server takes no command: whatever a live client sends is thrown away.
         socket->skip(socket->bytesAvailable());
@@ -188,6 +258,8 @@ void GuestServer::onReadable(QTcpSocket* socket) {
 }
 
 void GuestServer::answer(QTcpSocket* socket, Client& client) {
+    // A phone that asks again and again without reading what it was sent is not answered more.
+    if (socket->bytesToWrite() > m_limits.maxBacklog) return drop(socket);
     Request request;
     switch (readHead(client.head, request)) {
         case Head::Incomplete:
@@ -202,12 +274,13 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
     const Route wanted = route(request, m_code, m_makeCard ? m_highestCard : 0, m_retiredCode);
     switch (wanted.kind) {
         case Route::Page:
-            return reply(socket, client, "200 OK", "text/html; charset=utf-8", m_page);
+            if (!staysOpen(request)) return reply(socket, client, "200 OK", kHtml, m_page);
+            return keepOpen(socket, client, m_keptPage);
         case Route::Live:
             return goLive(socket, client);
         case Route::Card:
             if (const QString& series = m_updates.view().cards; !series.isEmpty())
-                return reply(socket, client, "200 OK", "application/json",
+                return serve(socket, client, request, "application/json",
                              m_makeCard(series, wanted.card));
             return reply(socket, client, "404 Not Found");
         case Route::Deal:
@@ -229,17 +302,33 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
 void GuestServer::reply(QTcpSocket* socket, Client& client, const QByteArray& status,
                         const QByteArray& type, const QByteArray& body) {
     const QByteArray content = type.isEmpty() ? status.mid(4) + '\n' : body;
-    QByteArray head = "HTTP/1.1 " + status + "\r\n" + commonHeaders;
-    head += "Content-Type: " + (type.isEmpty() ? QByteArray("text/plain; charset=utf-8") : type) +
-            "\r\n";
-    if (type.startsWith("text/html")) head += pagePolicy;
-    head +=
-        "Content-Length: " + QByteArray::number(content.size()) + "\r\nConnection: close\r\n\r\n";
     client.phase = Phase::Closing;
     client.since = m_now();
     client.head.clear();
-    socket->write(head + content);
+    socket->write(headOf(status, type, content.size(), "close") + content);
     socket->disconnectFromHost();
+}
+
+void GuestServer::serve(QTcpSocket* socket, Client& client, const Request& request,
+                        const QByteArray& type, const QByteArray& body) {
+    if (!staysOpen(request)) return reply(socket, client, "200 OK", type, body);
+    keepOpen(socket, client, headOf("200 OK", type, body.size(), "keep-alive") + body);
+}
+
+void GuestServer::keepOpen(QTcpSocket* socket, Client& client, const QByteArray& answer) {
+    socket->write(answer);
+    socket->flush();
+    client.phase = Phase::Idle;
+    client.since = m_now();
+    client.head.remove(0, client.head.indexOf("\r\n\r\n") + 4);
+    // A request sent before this answer came waits in the buffers, where no signal tells of it.
+    if (!client.head.isEmpty() || socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this, asking = QPointer<QTcpSocket>(socket)] {
+                if (asking) onReadable(asking.data());
+            },
+            Qt::QueuedConnection);
 }
 
 void GuestServer::goLive(QTcpSocket* socket, Client& client) {
@@ -247,6 +336,7 @@ void GuestServer::goLive(QTcpSocket* socket, Client& client) {
         return reply(socket, client, "429 Too Many Requests");
     ++m_livePerAddress[client.from];
     client.phase = Phase::Live;
+    client.since = m_now();
     client.head.clear();
     socket->write("HTTP/1.1 200 OK\r\n" + commonHeaders +
                   "Content-Type: text/event-stream; charset=utf-8\r\n\r\nretry: 3000\n\n" +
@@ -268,8 +358,9 @@ void GuestServer::broadcast(const QByteArray& bytes) {
         if (it->phase != Phase::Live) continue;
         if (it.key()->bytesToWrite() > m_limits.maxBacklog)
             behind << it.key();
-        else
-            it.key()->write(bytes);
+        else if (it.key()->write(bytes) > 0)
+            // At once rather than when the loop next polls every connection for room.
+            it.key()->flush();
     }
     for (QTcpSocket* socket : behind) drop(socket);
 }
@@ -277,13 +368,20 @@ void GuestServer::broadcast(const QByteArray& bytes) {
 void GuestServer::sweep() {
     const qint64 now = m_now();
     QList<QTcpSocket*> overstayed;
+    const bool hurry = pressed();
+    const int head = hurry ? m_limits.pressedTimeoutMs : m_limits.headTimeoutMs;
+    const int idle = hurry ? m_limits.pressedTimeoutMs : m_limits.idleTimeoutMs;
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        const qint64 allowed = it->phase == Phase::Reading   ? m_limits.headTimeoutMs
+        const qint64 allowed = it->phase == Phase::Reading   ? head
+                               : it->phase == Phase::Idle    ? idle
                                : it->phase == Phase::Closing ? m_limits.closeTimeoutMs
                                                              : -1;
         if (allowed >= 0 && now - it->since > allowed) overstayed << it.key();
     }
     for (QTcpSocket* socket : overstayed) drop(socket);
+    m_desk->dealing().serve(now);
+    if (const QList<DealNotice> notices = m_desk->dealing().notices(); !notices.isEmpty())
+        emit dealNoticed(notices);
     if (now - m_lastBeat >= m_limits.heartbeatMs) {
         m_lastBeat = now;
         broadcast("event: beat\ndata: 1\n\n");
@@ -301,6 +399,8 @@ void GuestServer::drop(QTcpSocket* socket) {
     if (found == m_clients.end()) return;
     if (found->phase == Phase::Live && --m_livePerAddress[found->from] <= 0)
         m_livePerAddress.remove(found->from);
+    m_slots.give(found->from);
+    m_byAddress.remove(found->from, socket);
     m_clients.erase(found);
     socket->disconnect(this);
     socket->abort();

@@ -11,9 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "guests/dealing.h"
 #include "guests/ratelimit.h"
 #include "guests/request.h"
 #include "guests/routes.h"
+#include "guests/slots.h"
 #include "guests/updates.h"
 
 class QTcpServer;
@@ -29,10 +31,12 @@ namespace guests {
 class Desk;
 
 struct Limits {
-    int maxClients = 5000;      // a hall of 3000 phones with their pages and cards besides
-    int maxLivePerAddress = 4;  // a phone needs one or two; the code is on the hall's screen
-    int headTimeoutMs = 5000;   // the whole request head must arrive within this
-    int closeTimeoutMs = 5000;  // a reply not taken within this is dropped
+    int maxClients = 10000;       // a hall of 3000 phones, their pages and cards, and room to spare
+    int maxLivePerAddress = 4;    // a phone needs one or two; the code is on the hall's screen
+    int headTimeoutMs = 5000;     // the whole request head must arrive within this
+    int idleTimeoutMs = 15000;    // a connection kept open after an answer waits this for the next
+    int pressedTimeoutMs = 1000;  // both, while nearly every connection is taken
+    int closeTimeoutMs = 5000;    // a reply not taken within this is dropped
     qint64 maxBacklog =
         256 * 1024;           // a live client still this far behind at the next message is dropped
     int burst = 30;           // new connections one address may open at once
@@ -69,6 +73,9 @@ public:
     // What the ball shows, while it spins too.
     void publishBall(const BallView& ball);
 
+    // How many cards phones may have in all, and whether dealing is stopped.
+    void setDealing(int cap, bool stopped);
+
     // Drops the clients that overstayed their time; runs by itself twice a second.
     void sweep();
     int clientCount() const { return int(m_clients.size()); }
@@ -78,9 +85,11 @@ signals:
     // The addresses listened on (empty when none could be), and the host's message naming
     // those that could not be (empty when every one is open).
     void listening(const QList<QHostAddress>& addresses, quint16 port, const QString& problem);
+    // What the host should hear of the dealing, a few times a minute at most.
+    void dealNoticed(const QList<guests::DealNotice>& notices);
 
 private:
-    enum class Phase { Reading, Live, Closing, Answering };
+    enum class Phase { Reading, Idle, Live, Closing, Answering };
     struct Client {
         Phase phase = Phase::Reading;
         qint64 since = 0;
@@ -91,13 +100,24 @@ private:
     void rescan();
     void accept(QTcpServer* listener);
     bool admits(QTcpSocket* socket);
+    int room() const { return std::min(m_limits.maxClients, m_room); }
+    bool pressed() const { return 5 * m_clients.size() >= 4 * qsizetype(room()); }
+    // Closes a connection of the address that holds the most, for a newcomer from from.
+    bool makeRoom(const QHostAddress& from);
     void onReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, Client& client);
     void reply(QTcpSocket* socket, Client& client, const QByteArray& status,
                const QByteArray& type = {}, const QByteArray& body = {});
+    // A GET answered 200, on a connection kept open for the next request when the phone wants it.
+    void serve(QTcpSocket* socket, Client& client, const Request& request, const QByteArray& type,
+               const QByteArray& body);
+    // Sends a whole answer and waits for the connection's next request.
+    void keepOpen(QTcpSocket* socket, Client& client, const QByteArray& answer);
     void goLive(QTcpSocket* socket, Client& client);
     // A deal or a claim, answered once its body is whole and what it changed is kept.
     void post(QTcpSocket* socket, Client& client, const Request& request, Route::Kind kind);
+    // Serves the deals waiting when the rate next allows.
+    void dealSoon();
     void broadcast(const QByteArray& frame);
     void drop(QTcpSocket* socket);
     void closeAll();
@@ -113,6 +133,7 @@ private:
     QByteArray m_retiredCode;
     QString m_problem;
     QByteArray m_page;
+    QByteArray m_keptPage;  // the page's whole answer on a connection kept open
     Updates m_updates;
     int m_highestCard = 0;
     CardMaker m_makeCard;
@@ -120,7 +141,10 @@ private:
     std::vector<std::unique_ptr<QTcpServer>> m_listeners;
     QHash<QTcpSocket*, Client> m_clients;
     QHash<QHostAddress, int> m_livePerAddress;
+    Slots m_slots;
+    QMultiHash<QHostAddress, QTcpSocket*> m_byAddress;
     std::unique_ptr<QTimer> m_sweeper;
+    std::unique_ptr<QTimer> m_dealer;
     qint64 m_lastBeat = 0;
     qint64 m_lastScan = 0;
 };

@@ -1,5 +1,7 @@
 #include "guests/service.h"
 
+#include "cards/dealt.h"
+#include "cards/room.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "guests/accesscode.h"
@@ -32,6 +34,7 @@ GuestService::GuestService(game::Game& game, Limits limits)
     m_thread.setObjectName(QStringLiteral("guests"));
     m_server->moveToThread(&m_thread);
     connect(m_server, &GuestServer::listening, this, &GuestService::onListening);
+    connect(m_server, &GuestServer::dealNoticed, this, &GuestService::dealNoticed);
     m_thread.start();
 
     // Several events of one moment (a settle redraws the board) make one message.
@@ -50,6 +53,7 @@ GuestService::GuestService(game::Game& game, Limits limits)
     connect(&game, &game::Game::prizeWon, this, stateChanged);
     connect(&game, &game::Game::newGame, this, stateChanged);
     connect(&game, &game::Game::restored, this, stateChanged);
+    connect(&cards::roomOf(game), &cards::Room::changed, this, stateChanged);
     connect(&game, &game::Game::ballChanged, this, [this] {
         if (!m_ballSoon.isActive()) m_ballSoon.start();
     });
@@ -57,9 +61,13 @@ GuestService::GuestService(game::Game& game, Limits limits)
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
         if (key.startsWith(QLatin1String("guests/")))
             apply();
+        else if (key == QLatin1String("cards/phoneCap") ||
+                 key == QLatin1String("cards/dealingStopped"))
+            sendDealing();
         else
             m_stateSoon.start();
     });
+    sendDealing();
     apply();
 }
 
@@ -117,6 +125,11 @@ void GuestService::sendState() {
 void GuestService::sendBall() {
     if (!m_on) return;
     onServer(m_server, [server = m_server, ball = ballOf(m_game)] { server->publishBall(ball); });
+}
+
+void GuestService::sendDealing() {
+    onServer(m_server, [server = m_server, cap = cards::phoneCap(),
+                        stopped = cards::dealingStopped()] { server->setDealing(cap, stopped); });
 }
 
 void GuestService::onListening(const QList<QHostAddress>& addresses, quint16 port,

@@ -41,12 +41,15 @@ public:
 
 signals:
     void statusChanged();
+    // What the host should hear of the dealing of cards.
+    void dealNoticed(const QList<guests::DealNotice>& notices);
 
 private:
     void apply();
     void stopServer();
     void sendState();
     void sendBall();
+    void sendDealing();
     void onListening(const QList<QHostAddress>& addresses, quint16 port, const QString& problem);
 
     game::Game& m_game;

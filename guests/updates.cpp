@@ -30,6 +30,10 @@ bool samePrize(const std::optional<game::Won>& a, const std::optional<game::Won>
     return a.has_value() == b.has_value() && (!a || (a->name == b->name && a->left == b->left));
 }
 
+QJsonObject roomJson(const View& view) {
+    return {{"reach", view.reach}, {"bingo", view.bingo}};
+}
+
 // How many of the first drawn numbers the two views share.
 size_t sharedDraws(const View& before, const View& after) {
     const size_t most = std::min(before.drawn.size(), after.drawn.size());
@@ -50,6 +54,8 @@ QByteArray changes(const View& before, const View& after) {
     if (after.state != before.state) changed["state"] = after.state;
     if (!samePrize(after.prize, before.prize)) changed["prize"] = prizeJson(after.prize);
     if (!changed.isEmpty()) frames += frame("change", changed);
+    if (after.reach != before.reach || after.bingo != before.bingo)
+        frames += frame("room", roomJson(after));
     return frames;
 }
 
@@ -57,7 +63,7 @@ QByteArray changes(const View& before, const View& after) {
 
 QByteArray Updates::update(View view) {
     const bool whole = !m_known || view.max != m_view.max || view.cards != m_view.cards ||
-                       view.pattern != m_view.pattern;
+                       view.pattern != m_view.pattern || view.roomShown != m_view.roomShown;
     const QByteArray frames = whole ? QByteArray() : changes(m_view, view);
     if (!whole && frames.isEmpty()) return {};
     m_view = std::move(view);
@@ -86,7 +92,9 @@ QByteArray Updates::wholeState() {
                                   {"prize", prizeJson(m_view.prize)},
                                   {"state", m_view.state},
                                   {"cards", m_view.cards},
-                                  {"pattern", m_view.pattern}});
+                                  {"pattern", m_view.pattern},
+                                  {"room", roomJson(m_view)},
+                                  {"roomShown", m_view.roomShown}});
     return m_whole;
 }
 

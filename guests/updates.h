@@ -7,7 +7,9 @@
 // The live channel's messages (server-sent events). A phone that joins hears the whole state and
 // the ball; after that, each change of the game brings only what changed:
 //   state   {"max", "drawn": [[number, colour], ...], "prize": null or {"name", "left"}, "state",
-//            "cards", "pattern"}: everything; the phone forgets what it had
+//            "cards", "pattern", "room": {"reach", "bingo"}, "roomShown"}: everything; the
+//            phone forgets what it had
+//   room    {"reach", "bingo"}: the room's counts of the cards in play, after each change
 //   undo    {"count"}: the drawn numbers are cut to the first count
 //   drawn   {"at", "numbers": [[number, colour], ...]}: numbers drawn after the first at
 //   change  {"state"?, "prize"?}: the fields that changed

@@ -5,7 +5,7 @@
 #include <climits>
 #include <utility>
 
-#include "cards/cards.h"
+#include "cards/confirmations.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "journal/gamefile.h"

@@ -64,6 +64,7 @@ const QVector<KeyLine>& keyLines() {
         {QStringLiteral("F1 / ?"), QStringLiteral("この一覧")},
         {QStringLiteral("Ctrl+K"), QStringLiteral("カードを確認")},
         {QStringLiteral("Ctrl+L"), QStringLiteral("申告一覧")},
+        {QStringLiteral("Ctrl+R"), QStringLiteral("会場のリーチとビンゴ")},
         {QStringLiteral("Ctrl+Backspace"), QStringLiteral("最後の番号を取り消す")},
         {QStringLiteral("Ctrl+Q"), QStringLiteral("終了")},
     };

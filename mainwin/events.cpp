@@ -1,5 +1,6 @@
 #include <QEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
@@ -31,6 +32,7 @@ void MainWin::announceChanges() {
     connect(ktext, &StaticText::changed, this, &MainWin::ballChanged);
     connect(kphoto, &Canvas::changed, this, &MainWin::ballChanged);
     connect(result, &Canvas::changed, this, &MainWin::boardChanged);
+    connect(autoBox, &QPushButton::toggled, this, &MainWin::stateChanged);
     auto* watch = new VisibilityWatch(this);
     for (QWidget* part :
          {static_cast<QWidget*>(no), static_cast<QWidget*>(ketu), static_cast<QWidget*>(kphoto)})

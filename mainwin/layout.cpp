@@ -150,6 +150,7 @@ void MainWin::setNumberFont(const QString& family) {
     QFont font(QFontDatabase::hasFamily(family) ? family : japaneseFamily());
     font.setPixelSize(no->textSize());
     no->setFont(font);
+    emit lookChanged();
 }
 
 void MainWin::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindowStateChangeEvent>
 
 #include "app/app.h"
 #include "mainwin/gamearea.h"
@@ -109,11 +110,13 @@ void MainWin::prefmenu_Action() {
 void MainWin::setUsesBackColor(bool on) {
     m_usesBackColor = on;
     static_cast<GameArea*>(m_content)->setColour(m_usesBackColor, m_backColor);
+    emit lookChanged();
 }
 
 void MainWin::setBackColor(const QColor& colour) {
     m_backColor = colour;
     static_cast<GameArea*>(m_content)->setColour(m_usesBackColor, m_backColor);
+    emit lookChanged();
 }
 
 bool MainWin::isFullScreenMode() const {
@@ -138,5 +141,9 @@ void MainWin::setMenuBarVisible(bool on) {
 
 void MainWin::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) layoutContent();
+    if (event->type() != QEvent::WindowStateChange) return;
+    layoutContent();
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool wasFullScreen = change->oldState() & Qt::WindowFullScreen;
+    if (wasFullScreen != isFullScreenMode()) emit fullScreenChanged(isFullScreenMode());
 }

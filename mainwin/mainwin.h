@@ -144,6 +144,8 @@ public:
     void finishPrizeDraw();
     void endIntroduction();
     BallView ballView() const;
+    // The number check is on the board, in place of the discs of the history.
+    bool numberCheckShown() const { return m_numberCheck; }
     // The ball colour of a row of the draw history.
     QColor historyColour(int row) const;
     // Pieces left of a catalogue row, at least one.
@@ -170,6 +172,8 @@ signals:
     // The game's events, announced for whoever listens; the game itself never depends on them.
     // A spin settled on number in colour; position counts the draws from 1.
     void numberSettled(int number, QColor colour, int position);
+    // The ball shows the number the spin settles on at its next tick.
+    void numberChosen(int number);
     void numberTakenBack(int number);
     // A prize draw settled on name, with left pieces still in stock (0 for the last one).
     void prizeWon(QString name, int left);
@@ -181,6 +185,15 @@ signals:
     void ballChanged();
     // The board was cleared or drawn on (the discs, or the number check).
     void boardChanged();
+    // What the game is doing may have changed: a spin, its stop press, a prize draw, an
+    // introduction or the continuous draw began or ended, a number joined or left the history,
+    // the highest number changed, or the game was set up anew.
+    void stateChanged();
+    // The background colour, the metal or the number font was set.
+    void lookChanged();
+    // The number check was drawn on the board, or the board was cleared or drawn anew over it.
+    void numberCheckChanged(bool shown);
+    void fullScreenChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -193,6 +206,7 @@ protected:
     // draw/:
     // The ball shows the number last drawn, or nothing when none is.
     void showLastDrawn();
+    void setNumberCheck(bool shown);
     // prizes/:
     // How a catalogue row shows in the picture area (prizes/prizeface.h).
     QImage prizeFace(int row) const;
@@ -218,6 +232,7 @@ private:
     bool m_saveFailing = false;
     int m_continuousHolds = 0;
     bool m_pauseWaits = false;
+    bool m_numberCheck = false;
 };
 
 // The open main window, or a new one whose Open has run.

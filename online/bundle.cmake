@@ -8,10 +8,11 @@ set(online_source ${CMAKE_CURRENT_LIST_DIR})
 set(online_npm ${CMAKE_BINARY_DIR}/online-npm)
 set(online_bundle ${online_npm}/node_modules/mqtt/dist/mqtt.min.js)
 set(online_bundle_sha256 75edc7f9be6a86d5ed6e6dcb76037df682b289fa5db2cd2d927a61608f95b546)
+# npm runs in this folder, which Ninja makes as the bundle's own and Makefiles do not.
+file(MAKE_DIRECTORY ${online_npm})
 
 add_custom_command(
   OUTPUT ${online_bundle}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${online_npm}
   COMMAND ${CMAKE_COMMAND} -E copy ${online_source}/package.json ${online_source}/package-lock.json
           ${online_npm}
   # Make's rule enters its working folder before the first command could make it: npm is run in
@@ -38,7 +39,9 @@ add_custom_command(
   DEPENDS ${online_bundle} ${online_qrc}
   VERBATIM)
 set_source_files_properties(${online_rcc} PROPERTIES GENERATED TRUE SKIP_AUTOGEN TRUE)
-target_sources(korimbo_core PRIVATE ${online_rcc} ${online_source}/online.qrc)
+target_sources(korimbo_core PRIVATE ${online_rcc})
+korimbo_page(online page.html LIBRARIES online/page/library.html
+             SCRIPT pages/deal.js online/page/broker.js)
 
 find_package(Qt6Keychain REQUIRED)
 # libmosquitto is opened when the online page first connects: only its header is built against.

@@ -84,14 +84,26 @@ void Mirror::refresh() {
         won ? compact({{"name", won->name}, {"left", won->left}}) : QByteArray());
     put(QStringLiteral("board"), compact({{"max", m_game.max()},
                                           {"cards", m_series},
+                                          {"printed", m_printed},
                                           {"pattern", m_pattern},
-                                          {"shapes", m_shapes}}));
+                                          {"shapes", m_shapes},
+                                          {"roomShown", m_roomShown}}));
+    put(QStringLiteral("room"), compact({{"reach", m_reach}, {"bingo", m_bingo}}));
 }
 
-void Mirror::setCards(const QString& series, const QString& pattern, const QJsonArray& shapes) {
+void Mirror::setCards(const QString& series, int printed, const QString& pattern,
+                      const QJsonArray& shapes) {
     m_series = series;
+    m_printed = printed;
     m_pattern = pattern;
     m_shapes = shapes;
+    refresh();
+}
+
+void Mirror::setRoom(int reach, int bingo, bool shown) {
+    m_reach = reach;
+    m_bingo = bingo;
+    m_roomShown = shown;
     refresh();
 }
 
@@ -124,10 +136,9 @@ void Mirror::clearNumbers(const std::map<QString, QByteArray>& keep) {
 
 // The ball's number, or with no number shown the prize it shows.
 QByteArray Mirror::ballPayload() const {
-    const QString text = m_game.numberShown() ? m_game.ballText() : QString();
-    QJsonObject ball{{"text", text}, {"colour", m_game.ballColour().name()}};
-    if (text.isEmpty() && !m_game.prizeText().isEmpty())
-        ball["prize"] = m_game.prizeText().replace(QChar('\r'), QChar('\n'));
+    const game::ShownBall shown = m_game.shownBall();
+    QJsonObject ball{{"text", shown.text}, {"colour", shown.colour.name()}};
+    if (shown.text.isEmpty() && !shown.prize.isEmpty()) ball["prize"] = shown.prize;
     return compact(ball);
 }
 

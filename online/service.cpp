@@ -4,7 +4,10 @@
 #include <QJsonArray>
 #include <QLineEdit>
 
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/columns.h"
+#include "cards/room.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "online/eventcode.h"
@@ -39,7 +42,8 @@ void Service::followCards() {
     const auto update = [this] {
         const QString series = m_game.max() == cards::kGameMax ? cards::series() : QString();
         m_publisher->mirror().setCards(
-            series, cards::patternKey(cards::pattern()),
+            series, series.isEmpty() ? 0 : cards::printedCount(series),
+            cards::patternKey(cards::pattern()),
             series.isEmpty() ? QJsonArray() : cards::shapesJson(cards::pattern()));
         m_publisher->flushSoon();
     };
@@ -48,6 +52,18 @@ void Service::followCards() {
     });
     connect(&m_game, &game::Game::newGame, this, update);
     connect(&m_game, &game::Game::restored, this, update);
+    update();
+    followRoom();
+}
+
+void Service::followRoom() {
+    const cards::Room& room = cards::roomOf(m_game);
+    const auto update = [this, &room] {
+        m_publisher->mirror().setRoom(room.reach(), room.bingo(), cards::roomShown());
+        m_publisher->flushSoon();
+    };
+    connect(&room, &cards::Room::changed, this, update);
+    connect(&extras::notifier(), &extras::Notifier::changed, this, update);
     update();
 }
 

@@ -36,6 +36,7 @@ private:
     void apply();
     void goOnline(const Setup& setup, const QString& password);
     void followCards();
+    void followRoom();
 
     game::Game& m_game;
     Publisher* m_publisher;

@@ -14,6 +14,7 @@ void MainWin::shokaiBtn_Action() {
     autoBox->setChecked(false);
     paintPrizeBall();
     ktime.setMode(sousa[0] == 0 ? Timer::Multiple : Timer::Single);
+    emit stateChanged();
 }
 
 void MainWin::ktime_Action() {
@@ -35,4 +36,5 @@ void MainWin::endIntroduction() {
     opent.setMode(openTmode);
     no->show();
     kmax = klist->rowCount();
+    emit stateChanged();
 }

@@ -41,6 +41,7 @@ void MainWin::kehinselect() {
     cmax = kSteps;
     autoTimer.setMode(Timer::Off);
     if (sousa[9] == 1 && msound[1]) msound[1]->play();
+    emit stateChanged();
 }
 
 void MainWin::sentakuBtn_Action() {
@@ -92,4 +93,5 @@ void MainWin::finishPrizeDraw() {
     btnset(true);
     startBtn->setEnabled(true);
     sentakuBtn->setText(caption::prizeSelect);
+    emit stateChanged();
 }

@@ -51,6 +51,7 @@ void DefWin::set(int keepGame) {
     if (!apply()) return;
     if (keepGame == 0) resetGame();
     MainWin* w = mainWin();
+    emit w->stateChanged();
     w->redraw();
     w->savedef();
     close();
@@ -88,6 +89,7 @@ void DefWin::resetGame() {
     w->sentakuBtn->setEnabled(false);
     w->loadk();
     emit w->newGame();
+    emit w->stateChanged();
 }
 
 void DefWin::PushButton1_Action() {
@@ -113,7 +115,7 @@ void DefWin::LittleArrows1_Down() {
 void DefWin::fontlist_Change() {
     if (fontlist->currentIndex() < 0) return;
     MainWin* w = mainWin();
-    w->setNumberFont(fontlist->currentText());
+    w->setNumberFont(fontlist->currentData().toString());
     w->textsizeSet();
 }
 

@@ -13,7 +13,7 @@
 #include "audience/audience.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
-#include "cards/cards.h"
+#include "cards/install.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "guests/guests.h"
@@ -64,11 +64,12 @@ struct Hall {
     QPoint at(const QPointF& inLayout) const {
         return (inLayout + QPointF(scene->picture().topLeft())).toPoint();
     }
-    // Inside the disc of the index-th cell, left of its number.
+    // Inside the disc of the index-th cell, above its number: the discs of a board by the
+    // card's letters may be small enough for the number to reach near their rim across.
     QColor disc(const QImage& image, int cell) const {
         const QRect disc = scene->layout().cell(cell);
         return image.pixelColor(
-            at(QPointF(disc.x() + disc.width() * 0.12, disc.y() + disc.height() / 2.0)));
+            at(QPointF(disc.x() + disc.width() / 2.0, disc.y() + disc.height() * 0.14)));
     }
     QColor numberDisc(const QImage& image, int number) const { return disc(image, number - 1); }
     // A part of the ball that neither the number nor the highlight covers.
@@ -148,6 +149,9 @@ private slots:
     void layoutFillsTheScreen_data();
     void layoutFillsTheScreen();
     void discsAndBallAtTheProjectorsSize();
+    void boardByTheCardsLetters_data();
+    void boardByTheCardsLetters();
+    void hallBoardFollowsItsSwitch();
     void newestFirstAboveAHundred();
     void aSettleDrawsOneCell();
     void prizeDrawShowsPictureAndBanner();
@@ -168,6 +172,8 @@ private slots:
     void boundedAtAnySize();
     void placement_data();
     void placement();
+    void followsScreens_data();
+    void followsScreens();
     void opensFullScreenOnTheOtherScreen();
     void fullScreenKeysAndRememberedSize();
     void keysActAsInTheMainWindow();
@@ -201,7 +207,7 @@ void TestAudience::layoutFillsTheScreen() {
     QFETCH(QSize, screen);
     QFETCH(int, max);
     QFETCH(double, room);
-    const audience::HallLayout layout = audience::hallLayout(screen, max, room);
+    const audience::HallLayout layout = audience::hallLayout(screen, max, {.room = room});
     const QRect all(QPoint(), screen);
     if (screen.width() * 9 == screen.height() * 16)
         QVERIFY(layout.ball.width() >= 0.8 * screen.height());
@@ -240,6 +246,79 @@ void TestAudience::discsAndBallAtTheProjectorsSize() {
     const QColor waiting = hall.numberDisc(image, 4);
     QVERIFY(waiting != QColor(224, 0, 70) && waiting != QColor(0, 168, 42));
     QVERIFY(qGray(waiting.rgb()) > 100);
+}
+
+void TestAudience::boardByTheCardsLetters_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<double>("room");
+    QTest::addColumn<QSizeF>("corner");
+    QTest::addColumn<bool>("rows");
+    QTest::newRow("1920 × 1080") << QSize(1920, 1080) << 0.0 << QSizeF() << false;
+    QTest::newRow("1920 × 1080, counts in the corner")
+        << QSize(1920, 1080) << 0.0 << QSizeF(0.24, 0.11) << false;
+    QTest::newRow("1366 × 768, late guests' code") << QSize(1366, 768) << 0.12 << QSizeF() << false;
+    QTest::newRow("4K, counts and code") << QSize(3840, 2160) << 0.12 << QSizeF(0.2, 0.1) << false;
+    QTest::newRow("upright") << QSize(1080, 1920) << 0.0 << QSizeF(0.2, 0.1) << true;
+}
+
+// In a game of 75 the hall's board stands as a card's columns: B to O, each headed by its letter
+// over its fifteen numbers in order (or five rows led by the letters where their discs are
+// larger); at 1920 × 1080 a disc is at least 56 pixels across; the corner asked covers no disc.
+void TestAudience::boardByTheCardsLetters() {
+    QFETCH(QSize, screen);
+    QFETCH(double, room);
+    QFETCH(QSizeF, corner);
+    QFETCH(bool, rows);
+    const audience::HallLayout layout =
+        audience::hallLayout(screen, 75, {.room = room, .corner = corner, .byLetter = true});
+    QVERIFY(layout.byLetter);
+    QCOMPARE(layout.letterRows, rows);
+    if (screen == QSize(1920, 1080)) QVERIFY(layout.diameter >= 56);
+    QCOMPARE(layout.corner.isEmpty(), corner.isEmpty());
+    for (int column = 0; column < 5; ++column) {
+        const QRect letter = layout.letterCell(column);
+        QVERIFY(layout.board.contains(letter));
+        for (int place = 0; place < 15; ++place) {
+            const int number = column * 15 + place + 1;
+            const QRect at = layout.cell(number - 1);
+            const QRect before = place == 0 ? letter : layout.cell(number - 2);
+            QVERIFY2(layout.board.contains(at), qPrintable(QString::number(number)));
+            QVERIFY(!at.intersects(layout.ball) && !at.intersects(layout.room));
+            QVERIFY(!at.intersects(layout.corner));
+            // Down the letter's column, or along its row.
+            if (rows) {
+                QCOMPARE(at.top(), letter.top());
+                QCOMPARE(at.left(), before.left() + layout.pitch);
+            } else {
+                QCOMPARE(at.left(), letter.left());
+                QCOMPARE(at.top(), before.top() + layout.pitch);
+            }
+        }
+    }
+    QVERIFY(!layout.corner.intersects(layout.ball) && !layout.corner.intersects(layout.room));
+}
+
+// 観客用画面の番号を B I N G O の列に並べる is on for a game of 75 until switched off, and the
+// ball then shows the column's letter small above its number; any other game keeps its board.
+void TestAudience::hallBoardFollowsItsSwitch() {
+    Fixture f;
+    Hall hall(f);
+    drawNumber(f, hall.w, 12, 16, 0, 5);
+    QVERIFY(hall.scene->layout().byLetter);
+    const QImage withLetter = hall.render(QSize(1920, 1080));
+    audience::setBingoColumns(false);
+    QVERIFY(!hall.scene->layout().byLetter);
+    const QImage without = hall.render(QSize(1920, 1080));
+    // Above the digits of the ball's number, where 「B」 stands.
+    const QRect ball = hall.scene->layout().ball;
+    const QRect above(ball.center().x() - ball.width() / 10, ball.top() + ball.height() / 5,
+                      ball.width() / 5, ball.height() / 6);
+    QVERIFY(withLetter.copy(above) != without.copy(above));
+    audience::setBingoColumns(true);
+    QVERIFY(hall.scene->layout().byLetter);
+    hall.w->max = 90;
+    hall.w->result->refresh();
+    QVERIFY(!hall.scene->layout().byLetter);
 }
 
 void TestAudience::newestFirstAboveAHundred() {
@@ -550,7 +629,7 @@ void TestAudience::invitationOnOneLine() {
     QFETCH(QSize, size);
     QFETCH(double, share);
     QFETCH(QString, url);
-    const QRect room = audience::hallLayout(size, 75, share).room;
+    const QRect room = audience::hallLayout(size, 75, {.room = share}).room;
     QImage image(size, QImage::Format_RGB32);
     const QRgb ground = qRgb(160, 160, 160);
     image.fill(ground);
@@ -691,6 +770,75 @@ void TestAudience::placement() {
     QTEST(placed.screen, "screen");
     QTEST(placed.geometry, "geometry");
     QTEST(placed.fullScreen, "fullScreen");
+}
+
+void TestAudience::followsScreens_data() {
+    QTest::addColumn<QStringList>("screens");
+    QTest::addColumn<int>("mainScreen");
+    QTest::addColumn<int>("on");
+    QTest::addColumn<QString>("placedOn");
+    QTest::addColumn<bool>("placedFullScreen");
+    QTest::addColumn<QRect>("host");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("fullScreen");
+    const QRect host(0, 0, 814, 600);
+    const QRect onProjector(1846, 270, 960, 540);
+    const QStringList two = {"laptop", "projector"};
+    QTest::newRow("its screen goes, the laptop alone left: beside the host's window")
+        << QStringList{"laptop"} << 0 << -1 << "projector" << true << host << true << 0
+        << QRect(814, 229, 552, 310) << false;
+    QTest::newRow("its screen goes, the host's window fills the laptop: centred")
+        << QStringList{"laptop"} << 0 << -1 << "projector" << true << kLaptop << true << 0
+        << QRect(203, 114, 960, 540) << false;
+    QTest::newRow("its screen goes, two others left: full screen on the other")
+        << QStringList{"laptop", "wall"} << 0 << -1 << "projector" << true << host << true << 1
+        << QRect(4726, 810, 960, 540) << true;
+    QTest::newRow("its screen comes back: full screen there again")
+        << two << 0 << 0 << "projector" << true << host << true << 1 << onProjector << true;
+    QTest::newRow("its screen comes back, placed windowed: windowed there again")
+        << two << 0 << 0 << "projector" << false << host << true << 1 << onProjector << false;
+    QTest::newRow("another screen comes: it stays")
+        << QStringList{"laptop", "wall"} << 0 << 0 << "projector" << true << host << false << 0
+        << QRect() << false;
+    QTest::newRow("a screen of its name at another place comes: it stays")
+        << QStringList{"laptop", "hdmi at 2646"} << 0 << 0 << "hdmi at 1366" << true << host
+        << false << 0 << QRect() << false;
+    QTest::newRow("its screen among two of one name comes: it is told apart")
+        << QStringList{"laptop", "hdmi at 2646", "hdmi at 1366"} << 0 << 0 << "hdmi at 1366" << true
+        << host << true << 2 << QRect(1526, 90, 960, 540) << true;
+    QTest::newRow("its screen comes back with the main window on it: it stays")
+        << two << 1 << 0 << "projector" << true << host << false << 0 << QRect() << false;
+    QTest::newRow("another screen goes: it stays on its own")
+        << two << 0 << 1 << "projector" << true << host << false << 0 << QRect() << false;
+}
+
+void TestAudience::followsScreens() {
+    // A screen that goes away takes the window to another at once: full screen on one without
+    // the main window, else windowed beside the host's window; the screen it was placed on,
+    // known by name and place, takes it back when it comes again.
+    QFETCH(QStringList, screens);
+    QFETCH(int, mainScreen);
+    QFETCH(int, on);
+    QFETCH(QString, placedOn);
+    QFETCH(bool, placedFullScreen);
+    QFETCH(QRect, host);
+    const std::map<QString, audience::Screen> known = {
+        {"laptop", {"laptop", kLaptop}},
+        {"projector", {"projector", kProjector}},
+        {"wall", {"wall", QRect(3286, 0, 3840, 2160)}},
+        {"hdmi at 1366", {"HDMI-1", QRect(1366, 0, 1280, 720)}},
+        {"hdmi at 2646", {"HDMI-1", QRect(2646, 0, 1280, 720)}}};
+    std::vector<audience::Screen> spots;
+    for (const QString& name : screens) spots.push_back(known.at(name));
+    const std::optional<audience::Placement> placed = audience::followScreens(
+        spots, mainScreen, on, known.at(placedOn), placedFullScreen, host, QSize(960, 540));
+    QTEST(placed.has_value(), "moves");
+    if (!placed) return;
+    QTEST(placed->screen, "screen");
+    QTEST(placed->geometry, "geometry");
+    QTEST(placed->fullScreen, "fullScreen");
 }
 
 void TestAudience::opensFullScreenOnTheOtherScreen() {

@@ -1,4 +1,4 @@
-#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -8,10 +8,10 @@
 #include "game/game.h"
 #include "guests/feed.h"
 #include "mainwin/boardgeometry.h"
-#include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/listbox.h"
 #include "platform/statictext.h"
+#include "settings/defwin.h"
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
@@ -23,28 +23,16 @@ namespace {
 
 using Setup = std::function<void(Fixture&, MainWin*)>;
 
-// The three rules of "busy" the extras once read from the timers and captions themselves.
-bool journalIdleByTimers(const MainWin& w) {
-    return w.sTimer.mode() == Timer::Off && w.findtimer.mode() == Timer::Off &&
-           w.ktime.mode() == Timer::Off && w.autoTimer.mode() == Timer::Off && !w.no->isHidden() &&
-           !w.autoBox->isChecked();
-}
-
-QString pageStateByTimers(const MainWin& w) {
-    if (w.sTimer.mode() != Timer::Off) return QStringLiteral("spinning");
-    if (w.findtimer.mode() != Timer::Off) return QStringLiteral("prize");
-    if (w.startBtn->text() == caption::gameStart) return QStringLiteral("waiting");
-    if (w.max > 0 && w.clist->rowCount() >= w.max) return QStringLiteral("finished");
-    return QStringLiteral("playing");
-}
-
-bool callGivesWayByTimers(const MainWin& w) {
-    return w.sTimer.mode() != Timer::Off || w.findtimer.mode() != Timer::Off ||
-           w.ktime.mode() != Timer::Off;
-}
-
 void withPrize(Fixture& f) {
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
+}
+
+void takeBack(Fixture&, MainWin* w) {
+    gameOf(w).takeBackLast();
+}
+
+void newGameFromTheSettings(Fixture&, MainWin*) {
+    defWin()->PushButton1_Action();
 }
 
 }  // namespace
@@ -59,54 +47,64 @@ private slots:
     void restorePutsAGameBack();
     void pressActsOnlyWhenTheHostCould();
     void stagePiecesKeepTheirOwners();
-    void aNoticeKeepsToTheTopRightCorner();
+    void phaseChangesWithoutAClick_data();
+    void phaseChangesWithoutAClick();
+    void lookChangesAreAnnounced_data();
+    void lookChangesAreAnnounced();
+    void numberCheckLastsUntilTheBoardIsDrawnAnew_data();
+    void numberCheckLastsUntilTheBoardIsDrawnAnew();
     void boardGeometry_data();
     void boardGeometry();
+    void boardCells_data();
+    void boardCells();
 };
 
 void TestGame::busyRules_data() {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<game::Phase>("phase");
-    // Where the page's word once came from the start button rather than the phase.
-    QTest::addColumn<QString>("pageWordWas");
+    // Whether the journal may write, a call gives way, and the word the guests' page shows.
+    QTest::addColumn<bool>("idle");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("pageWord");
     using P = game::Phase;
     QTest::newRow("before the first start")
-        << Setup([](Fixture&, MainWin*) {}) << P::Opening << QString();
-    QTest::newRow("the first spin")
-        << Setup([](Fixture&, MainWin* w) { w->startBtn->click(); }) << P::Spinning << QString();
+        << Setup([](Fixture&, MainWin*) {}) << P::Opening << true << false << "waiting";
+    QTest::newRow("the first spin") << Setup([](Fixture&, MainWin* w) { w->startBtn->click(); })
+                                    << P::Spinning << false << true << "spinning";
     QTest::newRow("a stop press slowing down") << Setup([](Fixture& f, MainWin* w) {
         w->sousa[1] = 1;
         w->startBtn->click();
         f.advance(200);
         w->startBtn->click();
-    }) << P::Stopping << QString();
-    QTest::newRow("between draws")
-        << Setup([](Fixture& f, MainWin* w) { pressStart(f, w); }) << P::BetweenDraws << QString();
+    }) << P::Stopping << false << true << "spinning";
+    QTest::newRow("between draws") << Setup([](Fixture& f, MainWin* w) { pressStart(f, w); })
+                                   << P::BetweenDraws << true << false << "playing";
     QTest::newRow("a prize draw") << Setup([](Fixture& f, MainWin* w) {
         drawNumber(f, w);
         w->sentakuBtn->click();
-    }) << P::PrizeDraw << QString();
+    }) << P::PrizeDraw << false << true
+                                  << "prize";
     QTest::newRow("an introduction by the clock") << Setup([](Fixture& f, MainWin* w) {
         drawNumber(f, w);
         w->shokaiBtn->click();
         f.advance(50);
-    }) << P::Introduction << QString();
+    }) << P::Introduction << false << true << "playing";
     QTest::newRow("an introduction by clicks, between them") << Setup([](Fixture& f, MainWin* w) {
         w->sousa[0] = 1;
         drawNumber(f, w);
         w->shokaiBtn->click();
         f.advance(200);
-    }) << P::Introduction << QString();
+    }) << P::Introduction << false << true << "playing";
     QTest::newRow("an introduction before the first start") << Setup([](Fixture& f, MainWin* w) {
         w->shokaiBtn->click();
         f.advance(50);
-    }) << P::Introduction << QStringLiteral("waiting");
+    }) << P::Introduction << false << true << "playing";
     QTest::newRow("the continuous draw's pause") << Setup([](Fixture& f, MainWin* w) {
         drawNumber(f, w);
         w->sousa[12] = 4;
         w->autoBox->click();
         followSpin(f, w);
-    }) << P::BetweenDraws << QString();
+    }) << P::BetweenDraws << false << false << "playing";
     QTest::newRow("a pause still running after the switch is off")
         << Setup([](Fixture& f, MainWin* w) {
                drawNumber(f, w);
@@ -115,11 +113,11 @@ void TestGame::busyRules_data() {
                followSpin(f, w);
                w->autoBox->click();
            })
-        << P::BetweenDraws << QString();
+        << P::BetweenDraws << false << false << "playing";
     QTest::newRow("every number out") << Setup([](Fixture& f, MainWin* w) {
         w->max = 3;
         for (int draw = 0; draw < 3; ++draw) pressStart(f, w);
-    }) << P::Finished << QString();
+    }) << P::Finished << true << false << "finished";
 }
 
 void TestGame::busyRules() {
@@ -127,19 +125,18 @@ void TestGame::busyRules() {
     // timers: idle, the page's word, and whether a call gives way.
     QFETCH(Setup, setup);
     QFETCH(game::Phase, phase);
-    QFETCH(QString, pageWordWas);
+    QFETCH(bool, idle);
+    QFETCH(bool, busy);
+    QFETCH(QString, pageWord);
     Fixture f;
     withPrize(f);
     MainWin* w = f.open();
     game::Game& face = gameOf(w);
     setup(f, w);
     QCOMPARE(game::nameOf(face.phase()), game::nameOf(phase));
-    QCOMPARE(face.idle(), journalIdleByTimers(*w));
-    QCOMPARE(game::busy(face.phase()), callGivesWayByTimers(*w) || w->no->isHidden());
-    if (pageWordWas.isEmpty())
-        QCOMPARE(guests::pageState(face.phase()), pageStateByTimers(*w));
-    else
-        QCOMPARE(pageStateByTimers(*w), pageWordWas);
+    QCOMPARE(face.idle(), idle);
+    QCOMPARE(game::busy(face.phase()), busy);
+    QCOMPARE(guests::pageState(face.phase()), pageWord);
 }
 
 void TestGame::phaseChangesAreAnnounced() {
@@ -153,6 +150,148 @@ void TestGame::phaseChangesAreAnnounced() {
     pressStart(f, w);
     pressStart(f, w);
     QCOMPARE(seen, (QStringList{"spinning", "between draws", "spinning", "between draws"}));
+}
+
+void TestGame::phaseChangesWithoutAClick_data() {
+    QTest::addColumn<Setup>("before");
+    QTest::addColumn<Setup>("change");
+    QTest::addColumn<QStringList>("phases");
+    QTest::addColumn<QStringList>("continuous");
+    const auto wait = [](int ms) { return Setup([ms](Fixture& f, MainWin*) { f.advance(ms); }); };
+    const Setup pause = [](Fixture& f, MainWin* w) {
+        drawNumber(f, w);
+        w->sousa[12] = 4;
+        w->autoBox->click();
+        followSpin(f, w);
+    };
+    const Setup pauseSwitchedOff = [pause](Fixture& f, MainWin* w) {
+        pause(f, w);
+        w->autoBox->click();
+    };
+    const Setup introduction = [](Fixture& f, MainWin* w) {
+        drawNumber(f, w);
+        w->shokaiBtn->click();
+        f.advance(50);
+    };
+    const Setup prizeDraw = [](Fixture& f, MainWin* w) {
+        drawNumber(f, w);
+        w->sentakuBtn->click();
+    };
+    const Setup oneDrawn = [](Fixture& f, MainWin* w) { drawNumber(f, w); };
+    const Setup finished = [](Fixture& f, MainWin* w) {
+        w->max = 2;
+        pressStart(f, w);
+        pressStart(f, w);
+    };
+    const Setup higherMax = [](Fixture&, MainWin*) {
+        defWin()->cmax->setText(QStringLiteral("75"));
+        defWin()->PushButton3_Action();
+    };
+    const QStringList none;
+    QTest::newRow("the continuous draw's pause runs out")
+        << pause << wait(2000) << QStringList{"spinning"} << none;
+    QTest::newRow("a pause runs out after the switch is off")
+        << pauseSwitchedOff << wait(2000) << QStringList{"spinning"} << QStringList{"off"};
+    QTest::newRow("the introduction ends by the clock")
+        << introduction << wait(2000) << QStringList{"between draws"} << none;
+    QTest::newRow("a prize draw settles")
+        << prizeDraw << wait(4000) << QStringList{"between draws"} << none;
+    QTest::newRow("a new game from the settings")
+        << oneDrawn << Setup(newGameFromTheSettings) << QStringList{"opening"} << none;
+    QTest::newRow("the last number taken back")
+        << finished << Setup(takeBack) << QStringList{"between draws"} << none;
+    QTest::newRow("a higher max, the game kept")
+        << finished << higherMax << QStringList{"between draws"} << none;
+}
+
+void TestGame::phaseChangesWithoutAClick() {
+    // The clock, the settings and the extras' own actions change the phase and the continuous
+    // draw too, and each change is announced once.
+    QFETCH(Setup, before);
+    QFETCH(Setup, change);
+    QFETCH(QStringList, phases);
+    QFETCH(QStringList, continuous);
+    Fixture f;
+    withPrize(f);
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    before(f, w);
+    QStringList seenPhases, seenContinuous;
+    connect(&face, &game::Game::phaseChanged,
+            [&](game::Phase phase) { seenPhases << game::nameOf(phase); });
+    connect(&face, &game::Game::continuousChanged,
+            [&](bool on) { seenContinuous << (on ? "on" : "off"); });
+    change(f, w);
+    QCOMPARE(seenPhases, phases);
+    QCOMPARE(seenContinuous, continuous);
+}
+
+void TestGame::lookChangesAreAnnounced_data() {
+    QTest::addColumn<Setup>("change");
+    QTest::addColumn<int>("announced");
+    QTest::newRow("the background colour switched on")
+        << Setup([](Fixture&, MainWin* w) { w->setUsesBackColor(true); }) << 1;
+    QTest::newRow("the number font")
+        << Setup([](Fixture&, MainWin* w) { w->setNumberFont(QStringLiteral("Serif")); }) << 1;
+    QTest::newRow("another colour while the window is hidden, so nothing repaints")
+        << Setup([](Fixture&, MainWin* w) {
+               w->hide();
+               QCoreApplication::processEvents();
+               w->setBackColor(QColor(10, 20, 30));
+           })
+        << 1;
+    QTest::newRow("the same colour again")
+        << Setup([](Fixture&, MainWin* w) { w->setBackColor(w->backColor()); }) << 0;
+}
+
+void TestGame::lookChangesAreAnnounced() {
+    // Each change of the look is announced once, when it is made, whether or not the game area
+    // is repainted.
+    QFETCH(Setup, change);
+    QFETCH(int, announced);
+    Fixture f;
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    QSignalSpy looks(&face, &game::Game::lookChanged);
+    change(f, w);
+    QCOMPARE(looks.size(), announced);
+    QCoreApplication::processEvents();
+    QCOMPARE(looks.size(), announced);
+}
+
+void TestGame::numberCheckLastsUntilTheBoardIsDrawnAnew_data() {
+    QTest::addColumn<Setup>("change");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the next number settles")
+        << Setup([](Fixture& f, MainWin* w) { drawNumber(f, w); }) << false;
+    QTest::newRow("the board repainted")
+        << Setup([](Fixture&, MainWin* w) { w->redraw(); }) << false;
+    QTest::newRow("the last number taken back") << Setup(takeBack) << false;
+    QTest::newRow("a new game from the settings") << Setup(newGameFromTheSettings) << false;
+    QTest::newRow("the window resized")
+        << Setup([](Fixture&, MainWin* w) { w->resize(w->width() + 40, w->height() + 20); })
+        << true;
+}
+
+void TestGame::numberCheckLastsUntilTheBoardIsDrawnAnew() {
+    // The number check is announced when it is drawn and when the board is cleared or drawn anew
+    // over it; the board moving leaves it there.
+    QFETCH(Setup, change);
+    QFETCH(bool, shown);
+    Fixture f;
+    MainWin* w = f.open();
+    game::Game& face = gameOf(w);
+    drawNumber(f, w);
+    drawNumber(f, w);
+    QSignalSpy check(&face, &game::Game::numberCheckChanged);
+    w->kakuBtn->click();
+    QCOMPARE(check.size(), 1);
+    QCOMPARE(face.board().checked.size(), size_t(2));
+    change(f, w);
+    QCoreApplication::processEvents();
+    QCOMPARE(face.numberCheckShown(), shown);
+    QCOMPARE(check.size(), shown ? 1 : 2);
+    QCOMPARE(face.board().checked.empty(), !shown);
 }
 
 void TestGame::drawnNumbersReadTheHistory() {
@@ -226,72 +365,73 @@ void TestGame::stagePiecesKeepTheirOwners() {
     QCOMPARE(changed.size(), 3);
 }
 
-void TestGame::aNoticeKeepsToTheTopRightCorner() {
-    // An extra's notice sits in the main window's top right corner, over the game, and stays
-    // there when the window changes size or goes full screen, which is announced.
-    Fixture f;
-    MainWin* w = f.open();
-    game::Game& face = gameOf(w);
-    QSignalSpy fullScreen(&face, &game::Game::fullScreenChanged);
-    auto* notice = new QLabel(QStringLiteral("申告 2"));
-    face.showInCorner(notice);
-    QCOMPARE(notice->parentWidget(), w);
-    const auto inCorner = [&] {
-        const QRect at = notice->geometry();
-        return at.right() < w->width() && at.right() > w->width() - 30 && at.top() < 30 &&
-               at.width() >= notice->sizeHint().width();
-    };
-    QVERIFY(inCorner());
-    w->resize(w->width() + 200, w->height() + 100);
-    QTRY_VERIFY(inCorner());
-    face.setFullScreen(true);
-    QTRY_COMPARE(fullScreen.size(), 1);
-    QCOMPARE(fullScreen[0][0].toBool(), true);
-    QTRY_VERIFY(inCorner());
-    face.setFullScreen(false);
-    QTRY_COMPARE(fullScreen.size(), 2);
-    delete notice;
-    w->resize(w->width() - 200, w->height() - 100);
-}
-
 void TestGame::boardGeometry_data() {
     QTest::addColumn<int>("max");
-    QTest::addColumn<int>("yoko");
     QTest::addColumn<int>("digitScale");
-    for (const int max : {75, 100, 1000, 9999})
-        for (int yoko = 1; yoko <= 10; ++yoko)
-            for (const int scale : {60, 97, 150})
-                QTest::addRow("max %d, %d columns, scale %d", max, yoko, scale)
-                    << max << yoko << scale;
+    QTest::addColumn<int>("ballText");
+    // The size of the board's numbers with 3, 4 ... 8 columns.
+    QTest::addColumn<QList<int>>("cellText");
+    QTest::newRow("75, scale 60") << 75 << 60 << 120 << QList<int>{34, 25, 20, 17, 14, 12};
+    QTest::newRow("75, scale 97") << 75 << 97 << 194 << QList<int>{55, 41, 33, 27, 23, 20};
+    QTest::newRow("75, scale 150") << 75 << 150 << 300 << QList<int>{86, 64, 51, 43, 36, 32};
+    QTest::newRow("100, scale 60") << 100 << 60 << 96 << QList<int>{25, 19, 15, 13, 11, 10};
+    QTest::newRow("100, scale 97") << 100 << 97 << 155 << QList<int>{39, 29, 24, 20, 17, 15};
+    QTest::newRow("100, scale 150") << 100 << 150 << 240 << QList<int>{59, 45, 36, 30, 26, 23};
+    QTest::newRow("1000, scale 60") << 1000 << 60 << 78 << QList<int>{19, 14, 12, 10, 9, 8};
+    QTest::newRow("1000, scale 97") << 1000 << 97 << 126 << QList<int>{29, 22, 18, 15, 13, 12};
+    QTest::newRow("1000, scale 150") << 1000 << 150 << 195 << QList<int>{45, 34, 27, 23, 20, 18};
+    QTest::newRow("9999, scale 60") << 9999 << 60 << 78 << QList<int>{19, 14, 12, 10, 9, 8};
+    QTest::newRow("9999, scale 97") << 9999 << 97 << 126 << QList<int>{29, 22, 18, 15, 13, 12};
+    QTest::newRow("9999, scale 150") << 9999 << 150 << 195 << QList<int>{45, 34, 27, 23, 20, 18};
 }
 
 void TestGame::boardGeometry() {
-    // The board's cells and number sizes are those the board has always been drawn with.
+    // The board's number sizes are those the board has always been drawn with.
     QFETCH(int, max);
-    QFETCH(int, yoko);
     QFETCH(int, digitScale);
-    const int columns = std::clamp(yoko, 3, 8);
+    QFETCH(int, ballText);
+    QFETCH(QList<int>, cellText);
+    QCOMPARE(board::ballTextSize(max, digitScale), ballText);
+    for (int columns = 3; columns <= 8; ++columns)
+        QCOMPARE(board::textSize(max, columns, digitScale), cellText[columns - 3]);
+}
+
+void TestGame::boardCells_data() {
+    QTest::addColumn<int>("yoko");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("side");
+    // The left edges of the columns and the tops of the first four rows.
+    QTest::addColumn<QList<int>>("lefts");
+    QTest::addColumn<QList<int>>("tops");
+    const QList<int> three{10, 118, 226};
+    const QList<int> eight{10, 50, 90, 130, 170, 210, 250, 290};
+    QTest::newRow("1 asked") << 1 << 3 << 106 << three << QList<int>{10, 118, 226, 334};
+    QTest::newRow("2 asked") << 2 << 3 << 106 << three << QList<int>{10, 118, 226, 334};
+    QTest::newRow("3 asked") << 3 << 3 << 106 << three << QList<int>{10, 118, 226, 334};
+    QTest::newRow("4 asked") << 4 << 4 << 79 << QList<int>{10, 91, 172, 253}
+                             << QList<int>{10, 91, 172, 253};
+    QTest::newRow("5 asked") << 5 << 5 << 63 << QList<int>{10, 75, 140, 205, 270}
+                             << QList<int>{10, 75, 140, 205};
+    QTest::newRow("6 asked") << 6 << 6 << 52 << QList<int>{10, 64, 118, 172, 226, 280}
+                             << QList<int>{10, 64, 118, 172};
+    QTest::newRow("7 asked") << 7 << 7 << 44 << QList<int>{10, 56, 102, 148, 194, 240, 286}
+                             << QList<int>{10, 56, 102, 148};
+    QTest::newRow("8 asked") << 8 << 8 << 38 << eight << QList<int>{10, 50, 90, 130};
+    QTest::newRow("9 asked") << 9 << 8 << 38 << eight << QList<int>{10, 50, 90, 130};
+    QTest::newRow("10 asked") << 10 << 8 << 38 << eight << QList<int>{10, 50, 90, 130};
+}
+
+void TestGame::boardCells() {
+    // The board's cells are those it has always been drawn with, filled row by row.
+    QFETCH(int, yoko);
+    QFETCH(int, columns);
+    QFETCH(int, side);
+    QFETCH(QList<int>, lefts);
+    QFETCH(QList<int>, tops);
     QCOMPARE(board::columns(yoko), columns);
-    const double s = digitScale, cols = columns;
-    const int text = max >= 1000  ? int(345.0 / cols / 4.0 * s / 100.0 + 2.0)
-                     : max >= 100 ? int(345.0 / cols / 3.0 * s / 100.0 + 2.0)
-                                  : int(345.0 / cols / 2.0 * s / 100.0);
-    const int ball = max >= 1000  ? int(s * 130 / 100)
-                     : max >= 100 ? int(s * 160 / 100)
-                                  : int(s * 200 / 100);
-    QCOMPARE(board::textSize(max, columns, s), text);
-    QCOMPARE(board::ballTextSize(max, s), ball);
-    const int pitch = int(325.0 / columns);
-    int x = 10, y = 10;
-    for (int index = 0; index < 3 * columns + 1; ++index) {
-        QCOMPARE(board::cell(index, columns), QRect(x, y, pitch - 2, pitch - 2));
-        if (index % columns == columns - 1) {
-            x = 10;
-            y += pitch;
-        } else {
-            x += pitch;
-        }
-    }
+    for (int index = 0; index < 3 * columns + 1; ++index)
+        QCOMPARE(board::cell(index, columns),
+                 QRect(lefts[index % columns], tops[index / columns], side, side));
 }
 
 QTEST_MAIN(TestGame)

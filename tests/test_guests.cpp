@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
+#include "cards/room.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/game.h"
@@ -28,6 +30,7 @@
 #include "guests/routes.h"
 #include "guests/server.h"
 #include "guests/service.h"
+#include "guests/slots.h"
 #include "mainwin/mainwin.h"
 #include "platform/shapes.h"
 #include "settings/defwin.h"
@@ -55,6 +58,13 @@ public:
         if (!request.isEmpty()) m_socket.write(request);
     }
     bool closed() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
+    // Whether the whole answer came, on a connection closed or kept open after it.
+    bool answered() const {
+        const qsizetype end = heard.indexOf("\r\n\r\n");
+        const qsizetype length = heard.indexOf("Content-Length: ");
+        if (closed() || end < 0 || length < 0) return closed();
+        return heard.size() - end - 4 >= heard.mid(length + 16, 6).split('\r').first().toInt();
+    }
     QTcpSocket& socket() { return m_socket; }
     QByteArray statusLine() const { return heard.left(heard.indexOf("\r\n")); }
     // The data of every event of one kind heard on a live channel.
@@ -85,6 +95,7 @@ QJsonObject Phone::replay(const QByteArray& heard) {
         if (!line.startsWith("data: ")) continue;
         const QJsonObject data = QJsonDocument::fromJson(line.mid(6)).object();
         if (event == "state") game = data;
+        if (event == "room") game["room"] = data;
         if (event == "change")
             for (auto it = data.begin(); it != data.end(); ++it) game[it.key()] = it.value();
         QJsonArray drawn = game["drawn"].toArray();
@@ -198,9 +209,18 @@ private slots:
     void localNetworks_data();
     void localNetworks();
     void rateLimitRefills();
+    void givingWay_data();
+    void givingWay();
+    void theAddressHoldingTheMostGives_data();
+    void theAddressHoldingTheMostGives();
+    void aFullServerMakesRoomForANewcomer();
+    void aFullServerHurriesTheSilent_data();
+    void aFullServerHurriesTheSilent();
     void accessCodeIsKept();
     void answers_data();
     void answers();
+    void keepAlive_data();
+    void keepAlive();
     void wrongCodesAreAnsweredSlowlyForTheWholeServer();
     void liveChannelStartsWithTheWholeState();
     void slowAndSilentClientsAreDropped();
@@ -214,6 +234,7 @@ private slots:
     void theSettingsPageNamesTheAddressesNotOpened();
     void offOpensNoPort();
     void gameEventsReachTheGuests();
+    void theRoomsCountsReachTheGuests();
     void afterAPrizeDrawTheBallShowsThePrize();
     void aSettleSendsOnlyWhatChanged_data();
     void aSettleSendsOnlyWhatChanged();
@@ -379,6 +400,159 @@ void TestGuests::rateLimitRefills() {
     QVERIFY(limit.admit(phone, 500));
     QVERIFY(!limit.admit(phone, 500));
     for (int i = 0; i < 3; ++i) QVERIFY(limit.admit(phone, 60000));
+    TokenBucket bucket(2, 4, 0);
+    QCOMPARE(bucket.nextMs(0), 0);
+    QVERIFY(bucket.take(0) && bucket.take(0));
+    QCOMPARE(bucket.nextMs(0), 250);
+    QCOMPARE(bucket.nextMs(100), 250);
+    QCOMPARE(bucket.nextMs(300), 300);
+}
+
+void TestGuests::givingWay_data() {
+    QTest::addColumn<QString>("held");  // each connection: what it does and since when
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("the oldest silent one") << "live@1 silent@5 silent@3 live@0" << 2;
+    QTest::newRow("one closing before the silent") << "silent@1 closing@9" << 1;
+    QTest::newRow("the oldest live channel when none is silent") << "live@4 live@2 live@7" << 1;
+    QTest::newRow("never one being answered") << "answering@0 live@8" << 1;
+    QTest::newRow("none when all are being answered") << "answering@0 answering@1" << -1;
+    QTest::newRow("none when it holds none") << "" << -1;
+}
+
+void TestGuests::givingWay() {
+    // Of an address's connections, one closing gives way first, then the oldest silent one,
+    // then the oldest live channel; a deal or claim waiting for its answer never does.
+    QFETCH(QString, held);
+    QFETCH(int, chosen);
+    const QHash<QString, Holding> kinds = {{"closing", Holding::Closing},
+                                           {"silent", Holding::Silent},
+                                           {"live", Holding::Live},
+                                           {"answering", Holding::Answering}};
+    QList<Held> connections;
+    for (const QString& one : held.split(' ', Qt::SkipEmptyParts))
+        connections << Held{kinds[one.section('@', 0, 0)], one.section('@', 1).toLongLong()};
+    QCOMPARE(guests::givingWay(connections), chosen);
+}
+
+void TestGuests::theAddressHoldingTheMostGives_data() {
+    QTest::addColumn<QString>("steps");  // +address takes a connection, -address gives one up
+    QTest::addColumn<QString>("newcomer");
+    QTest::addColumn<QString>("giver");  // empty: nobody gives way, the newcomer is refused
+    QTest::newRow("a new address, one holding three") << "+10.0.0.1 +10.0.0.2 +10.0.0.2 +10.0.0.2"
+                                                      << "10.0.0.9"
+                                                      << "10.0.0.2";
+    QTest::newRow("every address holds one") << "+10.0.0.1 +10.0.0.2"
+                                             << "10.0.0.9"
+                                             << "";
+    QTest::newRow("a newcomer holding one already, another two") << "+10.0.0.1 +10.0.0.1 +10.0.0.9"
+                                                                 << "10.0.0.9"
+                                                                 << "";
+    QTest::newRow("a newcomer holding one already, another three")
+        << "+10.0.0.1 +10.0.0.1 +10.0.0.1 +10.0.0.9"
+        << "10.0.0.9"
+        << "10.0.0.1";
+    QTest::newRow("the most after some were given up")
+        << "+10.0.0.1 +10.0.0.1 +10.0.0.1 +10.0.0.2 +10.0.0.2 -10.0.0.1 -10.0.0.1"
+        << "10.0.0.9"
+        << "10.0.0.2";
+    QTest::newRow("nobody after all were given up")
+        << "+10.0.0.1 +10.0.0.1 -10.0.0.1 -10.0.0.1 -10.0.0.1"
+        << "10.0.0.9"
+        << "";
+    QTest::newRow("IPv6: each address of one /64 on its own") << "+fd00:1::1 +fd00:1::1 +fd00:1::2"
+                                                              << "fd00:1::3"
+                                                              << "fd00:1::1";
+    QTest::newRow("IPv6: one /64 with one each") << "+fd00:1::1 +fd00:1::2 +fd00:1::3"
+                                                 << "fd00:1::4"
+                                                 << "";
+    QTest::newRow("IPv6 beside IPv4") << "+192.168.1.5 +fe80::1 +fe80::1"
+                                      << "192.168.1.6"
+                                      << "fe80::1";
+}
+
+void TestGuests::theAddressHoldingTheMostGives() {
+    // When every connection is taken, the address that holds the most gives one up to a
+    // newcomer, as long as that leaves it no fewer than the newcomer; each IPv6 address counts
+    // on its own, as phones of one network share its prefix.
+    QFETCH(QString, steps);
+    QFETCH(QString, newcomer);
+    QFETCH(QString, giver);
+    Slots holders;
+    for (const QString& step : steps.split(' ')) {
+        const QHostAddress address(step.mid(1));
+        if (step.startsWith('+'))
+            holders.take(address);
+        else
+            holders.give(address);
+    }
+    QCOMPARE(holders.giver(QHostAddress(newcomer)),
+             giver.isEmpty() ? QHostAddress() : QHostAddress(giver));
+}
+
+void TestGuests::aFullServerMakesRoomForANewcomer() {
+    // On a full server a phone from a new address gets in: the greedy address's silent
+    // connections go first, the oldest first, then its oldest live channel; once every address
+    // holds one, the next newcomer is refused.
+    Limits limits;
+    limits.maxClients = 6;
+    RunningServer running(limits);
+    const QHostAddress greedy = phoneAddress(0);
+    std::vector<std::unique_ptr<Phone>> held;
+    const auto hold = [&](const QByteArray& request, const QHostAddress& from) {
+        held.push_back(std::make_unique<Phone>(running.port, request, from));
+        QTRY_COMPARE(running.clients(), int(held.size()));
+        if (!request.isEmpty()) QTRY_VERIFY(held.back()->heard.startsWith("HTTP/1.1 200 OK"));
+        running.now += 10;
+    };
+    hold(get("/abc234/live"), greedy);
+    hold({}, greedy);
+    hold(get("/abc234/live"), greedy);
+    hold({}, greedy);
+    hold(get("/abc234/live"), phoneAddress(1));
+    hold({}, phoneAddress(2));
+    const auto newcomer = [&](int i) {
+        return std::make_unique<Phone>(running.port, get("/abc234/live"), phoneAddress(i));
+    };
+    const auto first = newcomer(3);
+    QTRY_VERIFY(held[1]->closed());
+    const auto second = newcomer(4);
+    QTRY_VERIFY(held[3]->closed());
+    const auto third = newcomer(5);
+    QTRY_VERIFY(held[0]->closed());
+    QVERIFY(!held[2]->closed() && !held[4]->closed() && !held[5]->closed());
+    QVERIFY(!first->closed() && !second->closed() && !third->closed());
+    QTRY_VERIFY(third->heard.startsWith("HTTP/1.1 200 OK"));
+    const auto refused = newcomer(6);
+    QTRY_VERIFY(refused->closed());
+    QVERIFY(refused->heard.isEmpty());
+    QCOMPARE(running.clients(), 6);
+}
+
+void TestGuests::aFullServerHurriesTheSilent_data() {
+    QTest::addColumn<int>("silent");  // of five connections the server admits
+    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("three of five, after 1.5 s") << 3 << 1500 << false;
+    QTest::newRow("four of five, after 1.5 s") << 4 << 1500 << true;
+    QTest::newRow("four of five, after 0.5 s") << 4 << 500 << false;
+    QTest::newRow("three of five, after 5.5 s") << 3 << 5500 << true;
+}
+
+void TestGuests::aFullServerHurriesTheSilent() {
+    // With nearly every connection taken, a head must arrive within a second, not five.
+    QFETCH(int, silent);
+    QFETCH(int, afterMs);
+    QFETCH(bool, dropped);
+    Limits limits;
+    limits.maxClients = 5;
+    RunningServer running(limits);
+    std::vector<std::unique_ptr<Phone>> phones;
+    for (int i = 0; i < silent; ++i)
+        phones.push_back(std::make_unique<Phone>(running.port, QByteArray(), phoneAddress(i)));
+    QTRY_COMPARE(running.clients(), silent);
+    running.now += afterMs;
+    running.call([&] { running.server->sweep(); });
+    QTRY_COMPARE(running.clients(), dropped ? 0 : silent);
 }
 
 void TestGuests::accessCodeIsKept() {
@@ -429,20 +603,64 @@ void TestGuests::answers_data() {
 }
 
 void TestGuests::answers() {
-    // Each request gets its answer and the connection closes; nothing of the machine is served.
+    // Each request gets its answer; the page and a card keep the connection for the next
+    // request, any other answer closes it. Nothing of the machine is served.
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, status);
     QFETCH(QByteArray, body);
+    const bool kept = status.endsWith("200 OK");
     RunningServer running;
     QVERIFY(running.port != 0);
     running.call([&] { running.server->publishState({75, {}, {}, "playing", "K7QF", "line"}); });
     Phone phone(running.port, request);
-    QTRY_VERIFY_WITH_TIMEOUT(phone.closed(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(kept ? phone.answered() : phone.closed(), 5000);
     QCOMPARE(phone.statusLine(), status);
     QVERIFY(phone.heard.contains("\r\n\r\n" + body));
-    QVERIFY(phone.heard.contains("Connection: close"));
+    QVERIFY(phone.heard.contains(kept ? "Connection: keep-alive" : "Connection: close"));
     QVERIFY(!phone.heard.contains("guests/code"));
-    QTRY_COMPARE(running.clients(), 0);
+    QCOMPARE(running.clients(), kept ? 1 : 0);
+    QTRY_COMPARE(running.clients(), kept ? 1 : 0);
+}
+
+void TestGuests::keepAlive_data() {
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("HTTP/1.1") << get("/abc234/") << true;
+    QTest::newRow("HTTP/1.1 asking to close")
+        << QByteArray("GET /abc234/ HTTP/1.1\r\nConnection: close\r\n\r\n") << false;
+    QTest::newRow("HTTP/1.0") << QByteArray("GET /abc234/ HTTP/1.0\r\n\r\n") << false;
+    QTest::newRow("two requests at once") << get("/abc234/") + get("/abc234/card/3") << true;
+}
+
+void TestGuests::keepAlive() {
+    // A phone loads the page, its card and the live channel on one connection, unless it asks to
+    // close; a connection kept open and silent is closed after the idle time.
+    QFETCH(QByteArray, first);
+    QFETCH(bool, kept);
+    RunningServer running;
+    running.call([&] { running.server->publishState({75, {}, {}, "playing", "K7QF", "line"}); });
+    Phone phone(running.port, first);
+    QTRY_VERIFY(phone.heard.contains("</html>"));
+    if (!kept) {
+        QTRY_VERIFY(phone.closed());
+        return;
+    }
+    phone.socket().write(get("/abc234/card/7"));
+    QTRY_VERIFY(phone.heard.contains("\"number\":7}"));
+    if (first.count("GET") == 2) QVERIFY(phone.heard.contains("\"number\":3}"));
+    running.now += Limits{}.idleTimeoutMs - 500;
+    running.call([&] { running.server->sweep(); });
+    phone.socket().write(get("/abc234/live"));
+    QTRY_COMPARE(running.live(), 1);
+    QTRY_COMPARE(phone.heard.count("HTTP/1.1 200 OK"), first.count("GET") + 2);
+    QVERIFY(!phone.closed());
+
+    Phone idle(running.port, get("/abc234/card/1"));
+    QTRY_VERIFY(idle.heard.contains("\"number\":1}"));
+    running.now += Limits{}.idleTimeoutMs + 1;
+    running.call([&] { running.server->sweep(); });
+    QTRY_VERIFY(idle.closed());
+    QVERIFY(!phone.closed());
 }
 
 // The n-th of many codes of six letters that are not the code.
@@ -467,9 +685,6 @@ void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
     // However many addresses guess, the server answers only a few wrong codes and then a couple a
     // second: a search of the codes takes years. The right code is answered at once all along.
     const Limits limits;
-    const double year = 365.0 * 24 * 3600;
-    QVERIFY(std::pow(31.0, 6) / limits.wrongCodesPerSecond / year > 10);
-    QVERIFY(std::pow(31.0, 8) / limits.wrongCodesPerSecond / year > 10000);
     RunningServer running;
     std::vector<std::unique_ptr<Phone>> guesses;
     const auto guess = [&](int count) {
@@ -484,11 +699,22 @@ void TestGuests::wrongCodesAreAnsweredSlowlyForTheWholeServer() {
     guess(3 * limits.wrongCodeBurst);
     QCOMPARE(refusals(guesses), std::make_pair(limits.wrongCodeBurst, 2 * limits.wrongCodeBurst));
     Phone right(running.port, get("/abc234/"), phoneAddress(0));
-    QTRY_VERIFY(right.closed());
+    QTRY_VERIFY(right.answered());
     QCOMPARE(right.statusLine(), QByteArray("HTTP/1.1 200 OK"));
     running.now += 1000;
     guess(limits.wrongCodeBurst);
     QCOMPARE(refusals(guesses).first, limits.wrongCodeBurst + limits.wrongCodesPerSecond);
+    // At the pace the server keeps while guesses go on, a search of the codes of six letters
+    // takes over ten years, of eight over ten thousand.
+    const int seconds = 4;
+    for (int second = 1; second < seconds; ++second) {
+        running.now += 1000;
+        guess(limits.wrongCodeBurst);
+    }
+    const double perSecond = double(refusals(guesses).first - limits.wrongCodeBurst) / seconds;
+    const double year = 365.0 * 24 * 3600;
+    QVERIFY(std::pow(31.0, 6) / perSecond / year > 10);
+    QVERIFY(std::pow(31.0, 8) / perSecond / year > 10000);
     Phone live(running.port, get("/abc234/live"), phoneAddress(1));
     QTRY_VERIFY(live.heard.startsWith("HTTP/1.1 200 OK\r\n"));
     QVERIFY(!live.closed());
@@ -799,6 +1025,36 @@ void TestGuests::gameEventsReachTheGuests() {
     QVERIFY(!phone.closed());
 }
 
+void TestGuests::theRoomsCountsReachTheGuests() {
+    // The live channel sends the room's reach and bingo after each change of them, and in the
+    // whole state with whether the page shows them; the switch sends the whole state anew.
+    Fixture f;
+    QVERIFY(cards::adoptSeries("K7QF", 1));
+    const auto [w, port, base] = openWithGuests(f);
+    QTRY_VERIFY(connectable(port));
+    Phone phone(port, get(base + "live"));
+    QTRY_COMPARE(phone.events().size(), 1);
+    QCOMPARE(phone.game()["room"].toObject(), (QJsonObject{{"reach", 0}, {"bingo", 0}}));
+    QCOMPARE(phone.game()["roomShown"].toBool(), false);
+    // Card 1's top row but its last number, then that too.
+    w->sousa[2] = 3;
+    for (const int number : {8, 18, 41, 59}) {
+        scriptDraw(f, number, 0, 0, 0);
+        pressStart(f, w);
+    }
+    QTRY_COMPARE(phone.events("room").size(), 1);
+    QCOMPARE(phone.events("room").last(), (QJsonObject{{"reach", 1}, {"bingo", 0}}));
+    scriptDraw(f, 74, 0, 0, 0);
+    pressStart(f, w);
+    QTRY_COMPARE(phone.events("room").size(), 2);
+    QCOMPARE(phone.events("room").last(), (QJsonObject{{"reach", 0}, {"bingo", 1}}));
+    QCOMPARE(joinedNow(port, base), phone.game());
+    cards::showRoom(true);
+    QTRY_COMPARE(phone.events().size(), 2);
+    QCOMPARE(phone.game()["roomShown"].toBool(), true);
+    QCOMPARE(phone.game()["room"].toObject(), (QJsonObject{{"reach", 0}, {"bingo", 1}}));
+}
+
 // The messages of a live channel, each with the blank line that ends it.
 QList<QByteArray> messages(const QByteArray& heard) {
     QList<QByteArray> all;
@@ -927,7 +1183,7 @@ void TestGuests::renewingTheCodeAsksFirst() {
     QTRY_VERIFY(phone.closed());
     QTRY_VERIFY(connectable(port));
     Phone page(port, get(now));
-    QTRY_VERIFY(page.closed());
+    QTRY_VERIFY(page.answered());
     QCOMPARE(page.statusLine(), QByteArray("HTTP/1.1 200 OK"));
     Phone old(port, get(base + "live"));
     QTRY_VERIFY(old.closed());
@@ -987,7 +1243,7 @@ void TestGuests::cardsOfTheGame() {
     QTRY_VERIFY(!live.events().isEmpty());
     QTRY_COMPARE(live.game()["cards"].toString(), cards);
     Phone card(port, get(base + "card/37"));
-    QTRY_VERIFY(card.closed());
+    QTRY_VERIFY(card.answered());
     QCOMPARE(card.statusLine(),
              QByteArray(cards.isEmpty() ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK"));
     if (cards.isEmpty()) return;

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <filesystem>
 
-#include "cards/cards.h"
 #include "cards/checkwindow.h"
-#include "cards/seriesstore.h"
+#include "cards/install.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 #include "journal/gamefile.h"

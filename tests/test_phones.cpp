@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -6,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -14,13 +16,16 @@
 #include <atomic>
 
 #include "audience/audience.h"
-#include "cards/cards.h"
+#include "cards/card.h"
 #include "cards/commandline.h"
-#include "cards/seriesstore.h"
+#include "cards/dealt.h"
+#include "cards/install.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
 #include "game/game.h"
 #include "guests/claimswindow.h"
+#include "guests/dealing.h"
 #include "guests/guests.h"
 #include "guests/server.h"
 #include "journal/journal.h"
@@ -33,6 +38,8 @@
 #include "tests/support/spin.h"
 
 using namespace guests;
+
+Q_DECLARE_METATYPE(cards::Claim::Answer)
 
 namespace {
 
@@ -123,6 +130,18 @@ public:
     quint16 port = 0;
 };
 
+// Switches the guests' page on at a free port of the loopback, with the code, and gives the port.
+quint16 switchGuestsOn() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    extras::store("guests/port", port);
+    extras::store("guests/code", QString::fromLatin1(code));
+    extras::store("guests/on", true);
+    return port;
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -152,6 +171,10 @@ private slots:
     void dealtCardsFollowThePrintedOnes();
     void dealing_data();
     void dealing();
+    void theDealQueue_data();
+    void theDealQueue();
+    void theHostHearsOfUnusualDealing_data();
+    void theHostHearsOfUnusualDealing();
     void theFileIsReadDefensively_data();
     void theFileIsReadDefensively();
     void aNewSeriesTakesTheCardsBack();
@@ -162,6 +185,8 @@ private slots:
     void cardsAndClaimsOutliveARestart();
     void aClaimGoesToTheHostAndTheAnswerBack();
     void aNewGameClearsTheClaimsAndKeepsTheCards();
+    void theClaimsListOpensOnTheFirstUnanswered_data();
+    void theClaimsListOpensOnTheFirstUnanswered();
 };
 
 void TestPhones::dealtCardsFollowThePrintedOnes() {
@@ -193,33 +218,40 @@ void TestPhones::dealtCardsFollowThePrintedOnes() {
 
 void TestPhones::dealing_data() {
     QTest::addColumn<QString>("printed");  // "none" for a series printed before counts were kept
+    QTest::addColumn<bool>("linked");      // cards-dealt.txt is a link to another file
     QTest::addColumn<int>("asks");
     QTest::addColumn<QByteArray>("status");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("a phone's first card") << "20" << 1 << QByteArray("200 OK") << "";
+    QTest::addColumn<QString>("said");  // the words, or the reason the page words
+    QTest::newRow("a phone's first card") << "20" << false << 1 << QByteArray("200 OK") << "";
     QTest::newRow("three cards for one phone at most")
-        << "20" << 4 << QByteArray("429 Too Many Requests")
-        << "このスマートフォンにはもうカードを配れません。係の人に声をかけてください。";
+        << "20" << false << 4 << QByteArray("429 Too Many Requests") << "phone-limit";
     QTest::newRow("the series used up")
-        << "9999" << 1 << QByteArray("409 Conflict")
+        << "9999" << false << 1 << QByteArray("409 Conflict")
         << "配れるカードがもうありません（シリーズ K7QF は No. 9999 まで使いました）。"
            "係の人に声をかけてください。";
-    QTest::newRow("the last card of the series") << "9998" << 1 << QByteArray("200 OK") << "";
+    QTest::newRow("the last card of the series")
+        << "9998" << false << 1 << QByteArray("200 OK") << "";
     QTest::newRow("no count of the printed cards")
-        << "none" << 1 << QByteArray("409 Conflict")
+        << "none" << false << 1 << QByteArray("409 Conflict")
         << "このシリーズは印刷した枚数の記録がないため、カードを配れません。係の人に声をかけてく"
            "ださい。";
+    QTest::newRow("cards-dealt.txt cannot be written")
+        << "20" << true << 1 << QByteArray("503 Service Unavailable") << "unsaved";
 }
 
 void TestPhones::dealing() {
-    // A phone is dealt a few cards at most, and is told plainly when the series has none left.
+    // A phone is dealt a few cards at most, and is told plainly when the series has none left;
+    // a card is dealt only once cards-dealt.txt holds it, never through a link in its place.
     QFETCH(QString, printed);
+    QFETCH(bool, linked);
     QFETCH(int, asks);
     QFETCH(QByteArray, status);
     QFETCH(QString, said);
     Fixture f;
     cards::setSeries("K7QF");
     if (printed != "none") extras::store("cards/printed/K7QF", printed.toInt());
+    f.write("elsewhere.txt", "keep");
+    if (linked) QVERIFY(QFile::link(f.path("elsewhere.txt"), f.path("cards-dealt.txt")));
     Server server;
     server.show({});
     QByteArray heard;
@@ -228,7 +260,11 @@ void TestPhones::dealing() {
         heard = ask(server.port, post('/' + code + "/deal", "{}"));
     }
     QCOMPARE(statusOf(heard), "HTTP/1.1 " + status);
-    if (!said.isEmpty()) QCOMPARE(jsonOf(heard)["refused"].toString(), said);
+    const QJsonObject answer = jsonOf(heard);
+    if (!said.isEmpty())
+        QCOMPARE(answer[answer.contains("reason") ? "reason" : "refused"].toString(), said);
+    QCOMPARE(fileBytes(f.path("elsewhere.txt")), QByteArray("keep"));
+    QCOMPARE(cards::dealtCount("K7QF"), status == "200 OK" ? 1 : asks - 1);
     if (status != "200 OK") return;
     const QJsonObject card = jsonOf(heard);
     QCOMPARE(card["number"].toInt(), std::min(printed.toInt(), 9998) + 1);
@@ -238,41 +274,204 @@ void TestPhones::dealing() {
                 .contains("card " + QByteArray::number(card["number"].toInt()) + ' '));
 }
 
+void TestPhones::theDealQueue_data() {
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<QString>("steps");    // A@t asks at t ms, A~ hangs up, serve@t, stop@t
+    QTest::addColumn<QString>("answers");  // in the order given: the card, or the reason
+    QTest::addColumn<QString>("notices");
+    const auto row = [](const char* name, int cap, const char* steps, const char* answers,
+                        const char* notices) {
+        QTest::newRow(name) << cap << QString(steps) << QString(answers) << QString(notices);
+    };
+    row("the burst at once", 500, "A@0 B@0", "A:1 B:2", "");
+    row("then one a second, in order of arrival", 500,
+        "A@0 B@0 C@0 D@10 serve@999 serve@1000 serve@2000", "A:1 B:2 C:3 D:4", "rate");
+    row("those with fewer cards first", 500, "A@0 A@100 A@200 B@300 serve@1000 serve@2000",
+        "A:1 A:2 B:3 A:4", "rate");
+    row("a phone that hung up is dealt nothing", 500, "A@0 B@0 C@0 D@0 C~ serve@1000",
+        "A:1 B:2 D:3", "rate");
+    row("waited too long", 500, "A@0 B@0 C@0 serve@6000 D@6000", "A:1 B:2 C:busy D:3", "rate");
+    row("too many waiting", 500, "A@0 B@0 C@0 D@0 E@0 serve@1000", "A:1 B:2 E:busy C:3", "rate");
+    row("stopped: those waiting and those after", 500, "A@0 B@0 C@0 stop@100 D@200",
+        "A:1 B:2 C:stopped D:stopped", "rate");
+    row("the host's cap", 2, "A@0 B@0 C@1000", "A:1 B:2 C:cap", "cap-near");
+    row("the cap reached while waiting", 3, "A@0 B@0 C@0 D@0 serve@1000 serve@2000",
+        "A:1 B:2 C:3 D:cap", "rate cap-near");
+    row("one address again and again", 500, "A@0 A@0 A@0 A@0", "A:1 A:2 A:wait", "rate again");
+    row("one address beyond its cards", 500, "A@0 A@1000 A@2000 A@3000",
+        "A:1 A:2 A:3 A:phone-limit", "hidden");
+    row("IPv6: each address of one /64 has its own cards", 500, "X@0 X@1000 X@2000 Y@3000 X@4000",
+        "X:1 X:2 X:3 Y:4 X:phone-limit", "hidden");
+    row("IPv6: fewer cards first within one /64", 500, "X@0 X@10 X@20 Y@30 serve@1010",
+        "X:1 X:2 Y:3", "rate");
+}
+
+void TestPhones::theDealQueue() {
+    // The whole server deals a burst at once and then a card a second (here), those waiting
+    // whose address holds fewer cards first, else in order of arrival; once stopped or at the
+    // host's cap it deals none, and the host hears of what is unusual.
+    QFETCH(int, cap);
+    QFETCH(QString, steps);
+    QFETCH(QString, answers);
+    QFETCH(QString, notices);
+    DealingLimits limits;
+    limits.serverBurst = 2;
+    limits.serverPerSecond = 1;
+    limits.maxWaiting = 2;
+    limits.maxWaitMs = 5000;
+    int dealt = 0;
+    Dealing dealing(
+        limits,
+        [&] {
+            return cards::Dealt{++dealt, QByteArray(32, 'a'), "K7QF", "d1", {}};
+        },
+        [&] { return dealt; });
+    dealing.setCap(cap, false);
+    const QHash<QString, QHostAddress> phones = {
+        {"A", QHostAddress("127.0.0.2")},    {"B", QHostAddress("127.0.0.3")},
+        {"C", QHostAddress("192.168.1.20")}, {"D", QHostAddress("10.1.2.3")},
+        {"E", QHostAddress("172.16.0.9")},   {"X", QHostAddress("fd00:1:2:3::a")},
+        {"Y", QHostAddress("fd00:1:2:3::b")}};
+    QStringList heard;
+    QSet<QString> gone;
+    for (const QString& step : steps.split(' ')) {
+        const QString what = step.section('@', 0, 0);
+        const qint64 at = step.section('@', 1).toLongLong();
+        if (step.endsWith('~'))
+            gone << step.chopped(1);
+        else if (what == "serve")
+            dealing.serve(at);
+        else if (what == "stop")
+            dealing.setCap(cap, true);
+        else
+            dealing.ask(
+                "{}", phones[what], at,
+                [&heard, what](const Answer& answer) {
+                    heard << what + ':' +
+                                 (answer.json.contains("number")
+                                      ? QString::number(answer.json["number"].toInt())
+                                      : answer.json["reason"].toString());
+                },
+                [&gone, what] { return !gone.contains(what); });
+    }
+    QCOMPARE(heard.join(' '), answers);
+    const QStringList kinds = {"rate", "cap-near", "again", "hidden"};
+    QStringList told;
+    for (const DealNotice& notice : dealing.notices()) told << kinds[notice.kind];
+    QCOMPARE(told.join(' '), notices);
+}
+
+void TestPhones::theHostHearsOfUnusualDealing_data() {
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<int>("asks");  // from one address, a second apart
+    QTest::addColumn<QString>("line");
+    QTest::newRow("one address beyond its cards")
+        << 500 << 4 << "127.0.0.2 から 1 台分の上限を超えてカードを求めています。";
+    QTest::newRow("the cap near")
+        << 5 << 1 << "スマートフォンに配ったカードが 5 枚になりました（上限 5 枚）。";
+}
+
+void TestPhones::theHostHearsOfUnusualDealing() {
+    // What is unusual in the dealing shows within 10 s in the ゲーム menu's title as the claims
+    // do, and as a line in 申告一覧; opening the list answers the notice. The cap and the stop
+    // are set in 拡張設定 → カード and kept in korimbo.ini; stopping deals no card more and takes
+    // none back.
+    QFETCH(int, cap);
+    QFETCH(int, asks);
+    QFETCH(QString, line);
+    Fixture f;
+    useSeries();
+    const cards::Dealt first = cards::dealToPhone();
+    for (int i = 0; i < 3; ++i) cards::dealToPhone();
+    QVERIFY(cards::keepDealt());
+    const quint16 port = switchGuestsOn();
+    MainWin* w = f.open();
+    cards::install(gameOf(w), hubOf(w));
+    guests::install(gameOf(w), hubOf(w));
+    hubOf(w).openSettings();
+    auto* capBox = hubOf(w).settingsWindow()->findChild<QSpinBox*>("phoneCap");
+    auto* stop = hubOf(w).settingsWindow()->findChild<QCheckBox*>("dealingStopped");
+    QVERIFY(capBox && stop);
+    QCOMPARE(capBox->value(), 500);
+    QVERIFY(!stop->isChecked());
+    capBox->setValue(cap);
+    emit capBox->editingFinished();
+    QCOMPARE(extras::number("cards/phoneCap", 1, 9999, 0), cap);
+    QTRY_VERIFY(!ask(port, "GET /" + code + "/ HTTP/1.1\r\nConnection: close\r\n\r\n").isEmpty());
+    for (int i = 0; i < asks; ++i) {
+        if (i > 0) QTest::qWait(1000);
+        ask(port, post('/' + code + "/deal", "{}"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(gameMenuTitle(w), QString("ゲーム（カードの配布に注意）"), 10000);
+    entry(w, "申告一覧...")->trigger();
+    auto* notes = w->findChild<QLabel*>("dealNotes");
+    QVERIFY(notes && notes->isVisible());
+    QVERIFY2(notes->text().contains(line), qPrintable(notes->text()));
+    QCOMPARE(gameMenuTitle(w), QString("ゲーム"));
+
+    stop->setChecked(true);
+    QVERIFY(extras::flag("cards/dealingStopped", false));
+    const int before = cards::phonesNow().dealt;
+    QTRY_COMPARE(jsonOf(ask(port, post('/' + code + "/deal", "{}"), phoneB))["reason"].toString(),
+                 QString("stopped"));
+    QCOMPARE(cards::phonesNow().dealt, before);
+    QVERIFY(cards::holdsCard("K7QF", first.number, first.token));
+}
+
 void TestPhones::theFileIsReadDefensively_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<int>>("dealt");
     QTest::addColumn<int>("claims");
+    QTest::addColumn<QStringList>("lost");  // what the host is told was left out
     const QByteArray salt = "salt " + QByteArray(64, 'a') + '\n';
     const QByteArray hash = QByteArray(64, 'b');
     const QByteArray head = "korimbo-dealt 1\nseries K7QF\ndeck 01234567\n";
     QTest::newRow("sound") << head + salt + "card 21 " + hash + "\ncard 22 " + hash +
                                   "\nclaim 1 21 5 2026-12-18T22:38:08 open\n"
-                           << QList<int>{21, 22} << 1;
+                           << QList<int>{21, 22} << 1 << QStringList();
     QTest::newRow("damaged lines are left out")
         << head + salt + "card 21 " + hash + "\ncard x " + hash + "\ncard 21 " + hash +
                "\ncard 10000 " + hash +
                "\n\x01\xff garbage\nclaim 1 23 5 2026-12-18T22:38:08 open" +
                "\nclaim 2 21 5 yesterday open\nclaim 3 21 5 2026-12-18T22:38:08 open\n"
-        << QList<int>{21} << 1;
+        << QList<int>{21} << 1 << QStringList{"読めない行 6 行"};
     QTest::newRow("a torn last line")
-        << head + salt + "card 21 " + hash + "\ncard 22 bb" << QList<int>{21, 22} << 0;
+        << head + salt + "card 21 " + hash + "\ncard 22 bb" << QList<int>{21, 22} << 0
+        << QStringList{"申告できなくなったカード 1 枚"};
+    QTest::newRow("cut in half, within a claim")
+        << head + salt + "card 21 " + hash + "\nclaim 1 21 5 2026-12-18T22:38:08 open\nclaim 2 2"
+        << QList<int>{21} << 1 << QStringList{"読めない行 1 行"};
     QTest::newRow("another series: taken back")
         << "korimbo-dealt 1\nseries K9X\n" + salt + "card 21 " + hash + '\n'
-        << QList<int>{} << 0;
-    QTest::newRow("no salt: dealt, but no token holds them") << head + "card 21 " + hash + '\n'
-                                                             << QList<int>{21} << 0;
-    QTest::newRow("not a file of ours") << QByteArray("\x89PNG\r\n\x1a\n", 8) << QList<int>{} << 0;
+        << QList<int>{} << 0 << QStringList();
+    QTest::newRow("no salt: dealt, but no token holds them")
+        << head + "card 21 " + hash + '\n'
+        << QList<int>{21} << 0 << QStringList{"申告できなくなったカード 1 枚"};
+    QTest::newRow("a card already unclaimable") << head + salt + "card 21 -\n"
+                                                << QList<int>{21} << 0 << QStringList();
+    QTest::newRow("not a file of ours") << QByteArray("\x89PNG\r\n\x1a\n", 8) << QList<int>{} << 0
+                                        << QStringList{"読めない行 2 行"};
 }
 
 void TestPhones::theFileIsReadDefensively() {
     // A damaged cards-dealt.txt gives what is sound of it: its cards stay dealt, so that none is
-    // dealt twice, and the program starts all the same.
+    // dealt twice, the program starts all the same, and the host is told what was left out.
     QFETCH(QByteArray, file);
     QFETCH(QList<int>, dealt);
     QFETCH(int, claims);
+    QFETCH(QStringList, lost);
     Fixture f;
     f.write("cards-dealt.txt", file);
     useSeries();
+    MainWin* w = f.open();
+    cards::install(gameOf(w), hubOf(w));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs.notices.size(), lost.isEmpty() ? 0 : 1);
+    if (!lost.isEmpty())
+        QCOMPARE(f.dialogs.notices[0],
+                 "スマートフォンに配ったカードの記録（cards-dealt.txt）のうち、"
+                 "次のものは使えないため外しました：\n・" +
+                     lost.join("\n・"));
     QCOMPARE(cards::dealtCount("K7QF"), dealt.size());
     for (const int number : dealt) QVERIFY(cards::isIssued("K7QF", number));
     QCOMPARE(cards::phonesNow().claims.size(), claims);
@@ -373,6 +572,12 @@ void TestPhones::hostileClaims_data() {
         "400 Bad Request");
     row("malformed JSON", post(claim, "{\"card\":21,\"token\":\"" + A + "\""), "400 Bad Request");
     row("not an object", post(claim, "[21,\"" + A + "\"]"), "400 Bad Request");
+    row("a key twice",
+        post(claim,
+             "{\"card\":21,\"token\":\"" + QByteArray(32, '0') + "\",\"token\":\"" + A + "\"}"),
+        "400 Bad Request");
+    row("a key twice, spelt otherwise",
+        post(claim, "{\"card\":22,\"c\\u0061rd\":21,\"token\":\"" + A + "\"}"), "400 Bad Request");
     row("a field more", post(claim, "{\"card\":21,\"token\":\"" + A + "\",\"draws\":1}"),
         "400 Bad Request");
     row("card as text", post(claim, "{\"card\":\"21\",\"token\":\"" + A + "\"}"),
@@ -472,13 +677,7 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     useSeries();
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    extras::store("guests/port", port);
-    extras::store("guests/code", QString::fromLatin1(code));
-    extras::store("guests/on", true);
+    const quint16 port = switchGuestsOn();
     MainWin* w = f.open();
     audience::install(gameOf(w), hubOf(w));
     journal::install(gameOf(w), hubOf(w));
@@ -511,6 +710,8 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     gameOf(w).setFullScreen(false);
     QTRY_VERIFY(!badge->isVisible());
     QTRY_VERIFY((heard += live.readAll()).contains("\"answer\":\"open\""));
+    // The live claim names the draw it came in: a refused one may be made again after it.
+    QVERIFY(heard.contains("\"draws\":" + QByteArray::number(int(saved.draws.size()))));
     QAction* list = entry(w, "申告一覧...");
     QVERIFY(list);
     QCOMPARE(list->shortcut(), QKeySequence("Ctrl+L"));
@@ -521,10 +722,10 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     QVERIFY(row);
     QCOMPARE(row->text(0), QString("1"));
     QCOMPARE(row->text(2), QString("No. 0021"));
-    QCOMPARE(row->text(3), QString("ビンゴ（横 1 ― 5 個目の抽選）"));
+    QCOMPARE(row->text(3), QString("ビンゴ（横 1 ― 5 番目の抽選）"));
     QCOMPARE(row->text(4), QString("未回答"));
     QVERIFY(button(window, "却下")->isEnabled());
-    button(window, "会場の画面に出す")->click();
+    button(window, "観客用画面に出す")->click();
     QVERIFY(gameOf(w).stage().shows(game::Stage::Piece::Card));
 
     button(window, "当選にする")->click();
@@ -555,6 +756,48 @@ void TestPhones::aNewGameClearsTheClaimsAndKeepsTheCards() {
     QTRY_COMPARE(gameMenuTitle(w), QString("ゲーム"));
     QVERIFY(cards::phonesNow().claims.isEmpty());
     QVERIFY(cards::holdsCard("K7QF", dealt.number, dealt.token));
+}
+
+void TestPhones::theClaimsListOpensOnTheFirstUnanswered_data() {
+    QTest::addColumn<QList<cards::Claim::Answer>>("answers");
+    QTest::addColumn<QString>("selected");
+    using Answer = cards::Claim::Answer;
+    QTest::newRow("none answered") << QList<Answer>{} << "1";
+    QTest::newRow("the first won") << QList<Answer>{Answer::Won} << "2";
+    QTest::newRow("the first two answered") << QList<Answer>{Answer::Won, Answer::Refused} << "3";
+    QTest::newRow("all answered") << QList<Answer>{Answer::Won, Answer::Refused, Answer::Refused}
+                                  << "1";
+}
+
+void TestPhones::theClaimsListOpensOnTheFirstUnanswered() {
+    // 申告一覧 opens on the first claim not answered yet (the first of all when every one is), and
+    // colours each check by what it found: a bingo green, none red.
+    QFETCH(QList<cards::Claim::Answer>, answers);
+    QFETCH(QString, selected);
+    Fixture f;
+    useSeries();
+    MainWin* w = f.open();
+    guests::install(gameOf(w), hubOf(w));
+    const int bingo = cards::dealToPhone().number;
+    gameOf(w).restore({75, {}, topRowOf(bingo), {}});
+    const int none = cards::dealToPhone().number;
+    QCOMPARE(cards::addClaim(bingo, 5), 1);
+    QCOMPARE(cards::addClaim(none, 5), 2);
+    QCOMPARE(cards::addClaim(cards::dealToPhone().number, 5), 3);
+    for (int order = 1; order <= answers.size(); ++order)
+        QVERIFY(cards::answerClaim(order, answers[order - 1]));
+    QVERIFY(cards::keepDealt());
+    entry(w, "申告一覧...")->trigger();
+    auto* window = w->findChild<ClaimsWindow*>();
+    QVERIFY(window);
+    QTRY_COMPARE(window->list()->topLevelItemCount(), 3);
+    const QList<QTreeWidgetItem*> chosen = window->list()->selectedItems();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first()->text(0), selected);
+    QCOMPARE(window->list()->topLevelItem(0)->foreground(3).color(), QColor(0x1a, 0x7f, 0x37));
+    for (int row = 1; row < 3; ++row)
+        QCOMPARE(window->list()->topLevelItem(row)->foreground(3).color(),
+                 QColor(0xc8, 0x14, 0x28));
 }
 
 QTEST_MAIN(TestPhones)

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "cards/columns.h"
+
 namespace voice {
 
 namespace {
@@ -57,6 +59,11 @@ QString pieces(int count) {
     return said + QStringLiteral("こ");
 }
 
+// Only the game of 75 numbers has the columns B I N G O.
+bool hasColumn(int number, int highest) {
+    return highest == cards::kGameMax && number >= 1 && number <= cards::kGameMax;
+}
+
 }  // namespace
 
 QString reading(int number) {
@@ -66,18 +73,16 @@ QString reading(int number) {
 }
 
 QString columnLetter(int number, int highest) {
-    if (highest != 75 || number < 1 || number > 75) return {};
-    return QString(QLatin1Char("BINGO"[(number - 1) / 15]));
+    if (!hasColumn(number, highest)) return {};
+    return QString(QLatin1Char(cards::letterOf(cards::columnOf(number))));
 }
 
 QString numberCall(int number, int highest, bool letter) {
-    static const std::array<QString, 5> kLetters{QStringLiteral("ビー"), QStringLiteral("アイ"),
-                                                 QStringLiteral("エヌ"), QStringLiteral("ジー"),
-                                                 QStringLiteral("オー")};
-    const QString column = letter ? columnLetter(number, highest) : QString();
-    if (column.isEmpty()) return reading(number);
-    return kLetters[QStringLiteral("BINGO").indexOf(column)] + QStringLiteral(" の ") +
-           reading(number);
+    static const std::array<QString, cards::kColumns> kLetters{
+        QStringLiteral("ビー"), QStringLiteral("アイ"), QStringLiteral("エヌ"),
+        QStringLiteral("ジー"), QStringLiteral("オー")};
+    if (!letter || !hasColumn(number, highest)) return reading(number);
+    return kLetters[cards::columnOf(number)] + QStringLiteral(" の ") + reading(number);
 }
 
 QString prizeCall(const QString& name, int left) {

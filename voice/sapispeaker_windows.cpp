@@ -163,7 +163,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Speaker> engineSpeaker() {
+std::unique_ptr<Speaker> fallbackSpeaker() {
     return std::make_unique<SapiSpeaker>();
 }
 

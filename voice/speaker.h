@@ -19,7 +19,7 @@ struct Delivery {
     bool operator==(const Delivery&) const = default;
 };
 
-// The speech engine as the caller sees it: Open JTalk or speech-dispatcher in the program, a
+// The speech engine as the caller sees it: Open JTalk or the system's own in the program, a
 // double in the tests.
 class Speaker : public QObject {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     // Why nothing can be spoken (no engine, no Japanese voice, still starting) in one line; empty
     // when it can. Asking starts the engine.
     virtual QString missing() = 0;
-    // The Japanese voices on offer.
+    // The Japanese voices on offer beside the engine's own choice.
     virtual QStringList voices() = 0;
     // Speaks kana, as soon as the engine has started; finished follows at once when nothing can
     // be spoken.
@@ -56,7 +56,7 @@ signals:
 // Open JTalk where it is installed, in Debian's voice or the host's, with the calls kept in the
 // user's cache folder; else the fallback.
 std::unique_ptr<Speaker> engineSpeaker();
-// The system's own speech engine (speech-dispatcher), started on first use in a thread of its own.
+// The system's own speech engine (speech-dispatcher, or SAPI on Windows), started on first use.
 std::unique_ptr<Speaker> fallbackSpeaker();
 
 }  // namespace voice

@@ -1,14 +1,19 @@
-# The Windows program: a window program with its icon, speaking through SAPI.
+# The Windows program: a window program with its icon, manifest and version.
 set_target_properties(korimbo PROPERTIES WIN32_EXECUTABLE ON)
-target_sources(korimbo PRIVATE ${CMAKE_CURRENT_LIST_DIR}/korimbo.rc)
+# Debian's rcc packs resources with zstd, which the Windows Qt, built without it, cannot unpack.
+set_property(TARGET korimbo korimbo_core APPEND PROPERTY AUTORCC_OPTIONS --no-zstd)
+set(CMAKE_AUTORCC_OPTIONS --no-zstd)
+set(korimbo_windows ${CMAKE_CURRENT_LIST_DIR})
+configure_file(${korimbo_windows}/korimbo.rc.in ${CMAKE_BINARY_DIR}/korimbo.rc @ONLY)
+target_sources(korimbo PRIVATE ${CMAKE_BINARY_DIR}/korimbo.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/korimbo.rc PROPERTIES OBJECT_DEPENDS
+                            "${korimbo_windows}/korimbo.ico;${korimbo_windows}/korimbo.manifest")
 
-if(KORIMBO_SAPI)
-  set_source_files_properties(voice/engines.cpp voice/speechdspeaker.cpp PROPERTIES
-                              HEADER_FILE_ONLY ON)
-  target_link_libraries(korimbo_core PUBLIC sapi ole32 uuid)
-else()
-  set_source_files_properties(voice/sapispeaker_windows.cpp PROPERTIES HEADER_FILE_ONLY ON)
-endif()
+# korimbo.com: what the command line runs, so that a prompt waits for the program and sees its
+# status.
+add_executable(korimbo_console ${korimbo_windows}/consoletwin.cpp)
+set_target_properties(korimbo_console PROPERTIES OUTPUT_NAME korimbo SUFFIX .com)
+target_link_options(korimbo_console PRIVATE -static)
 
 # ctest runs the Windows tests under Wine (packaging/windows/wine-run.sh.in).
 if(CMAKE_HOST_UNIX)

@@ -40,6 +40,14 @@ audience_changed() {
     audience_area "$work/aud-now.png" && differs "$work/aud-now.png" "$work/aud-before.png"
 }
 
+# The audience window holds still: two looks half a second apart show the same.
+audience_still() {
+    audience_area "$work/aud-a.png"
+    sleep 0.5
+    audience_area "$work/aud-b.png"
+    ! differs "$work/aud-a.png" "$work/aud-b.png"
+}
+
 key_in() {
     xdotool windowfocus "$1" 2>/dev/null
     xdotool key "$2"
@@ -98,26 +106,28 @@ step_spin_shot() {
     click "${start_at[@]}"
     xdotool windowraise "$audience"
     # The spin lasts under a second: the screen is taken while it runs.
-    sleep 0.2
-    save_shot spin
     if wait_for 3 audience_changed; then
+        save_shot spin
         ok "the full-screen audience window follows the spin"
     else
         not_ok "spin" "the audience window held still during a spin"
     fi
-    sleep 3
+    wait_for 15 audience_still
+}
+
+# The first disc of the check is black on the audience's board.
+check_shown() {
+    audience_area "$work/check.png"
+    local dark
+    dark=$(convert "$work/check.png" -colorspace Gray -format '%[fx:minima]' info:)
+    awk -v d="$dark" 'BEGIN { exit !(d < 0.05) }'
 }
 
 step_number_check() {
     xdotool windowraise "$window"
     click $((274 + dx)) $((523 + dy))
     xdotool windowraise "$audience"
-    sleep 1
-    audience_area "$work/check.png"
-    # The first disc of the check is black on the audience's board.
-    local dark
-    dark=$(convert "$work/check.png" -colorspace Gray -format '%[fx:minima]' info:)
-    if awk -v d="$dark" 'BEGIN { exit !(d < 0.05) }'; then
+    if wait_for 10 check_shown; then
         ok "the number check shows on the audience window"
         save_shot check
     else
@@ -129,7 +139,7 @@ step_prize_draw() {
     audience_area "$work/aud-before.png"
     key_in "$audience" space
     if wait_for 10 audience_changed; then
-        sleep 5
+        wait_for 20 audience_still
         ok "space typed in the audience window starts a prize draw"
         save_shot prize
     else
@@ -192,21 +202,29 @@ step_address() {
     xdotool windowmove "$audience" 900 60
 }
 
+check_window() { xdotool search --onlyvisible --name '^カードを確認$' 2>/dev/null | head -n 1; }
+
+# A card on the audience window: white paper over at least an eighth of it.
+card_shown() {
+    audience_area "$work/card.png"
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    paper=$(share_of "$work/card.png" 0 0 "$WIDTH" "$HEIGHT" "#FFFFFF")
+    at_least "$paper" 0.12
+}
+
 step_card() {
     xdotool windowraise "$window"
     press_key ctrl+k
-    sleep 1
+    wait_for 10 eval 'test -n "$(check_window)"' || { not_ok "card" "no window カードを確認"; return; }
+    xdotool windowfocus --sync "$(check_window)" 2>/dev/null
     xdotool type 1
     xdotool key Return Tab space
-    sleep 1
+    wait_for 10 card_shown
     xdotool key Escape
+    wait_for 10 eval 'test -z "$(check_window)"'
     xdotool windowraise "$audience"
-    sleep 1
-    audience_area "$work/card.png"
-    eval "$(xdotool getwindowgeometry --shell "$audience")"
-    local paper
-    paper=$(share_of "$work/card.png" 0 0 "$WIDTH" "$HEIGHT" "#FFFFFF")
-    if at_least "$paper" 0.12; then
+    local paper=0
+    if wait_for 10 card_shown; then
         ok "「観客用画面に出す」 shows the checked card on the audience window"
         save_shot card
     else
@@ -217,13 +235,17 @@ step_card() {
 step_key_list() {
     audience_area "$work/aud-before.png"
     key_in "$audience" F1
-    sleep 1
-    if audience_changed; then
+    if wait_for 5 audience_changed; then
         ok "F1 typed in the audience window shows the list of keys there"
     else
         not_ok "key list" "F1 in the audience window changed nothing there"
     fi
     key_in "$audience" Escape
+}
+
+within_screen() {
+    eval "$(xdotool getwindowgeometry --shell "$audience")"
+    [ "$WIDTH" -le "${screen_size%x*}" ] && [ "$HEIGHT" -le "${screen_size#*x}" ]
 }
 
 resident_mib() { awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$app_pid/status"; }
@@ -235,7 +257,8 @@ step_any_size() {
     local before after
     before=$(resident_mib)
     xdotool windowsize "$audience" 32000 32000
-    sleep 2
+    # The program keeps the window within the screen and paints it there.
+    wait_for 10 within_screen && wait_for 10 audience_still
     after=$(resident_mib)
     eval "$(xdotool getwindowgeometry --shell "$audience")"
     local screen_width=${screen_size%x*} screen_height=${screen_size#*x}

@@ -8,7 +8,6 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
-keep() { [ -n "${E2E_SHOTS:-}" ] && mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$2"; }
 
 # card <arguments...>: runs a card job of the program in its folder, without any display.
 card() {
@@ -35,7 +34,7 @@ step_print() {
 
 step_check() {
     card --check-card 1 --series K7QF --drawn 41,39,38,43,8,1
-    if [ "$(sed -n 8p "$work/out.txt")" = "ビンゴ！ 縦 N ― 4 個目の抽選でビンゴ（いまは 6 個目まで）" ] &&
+    if [ "$(sed -n 8p "$work/out.txt")" = "ビンゴ！ 縦 N ― 4 番目の抽選でビンゴ（いまは 6 個抽選済み）" ] &&
         grep -q '\[FREE\]' "$work/out.txt"; then
         ok "--check-card prints the card, its marks and its bingo"
     else
@@ -120,7 +119,7 @@ resume_and_check() {
     answer_question Return || { not_ok "$1" "no question about the saved game"; return 1; }
     wait_for 20 board_settled
     press_key ctrl+k
-    wait_for 10 test -n "$(check_window)" || { not_ok "$1" "no window カードを確認"; return 1; }
+    wait_for 10 eval 'test -n "$(check_window)"' || { not_ok "$1" "no window カードを確認"; return 1; }
 }
 
 type_card() {
@@ -284,20 +283,10 @@ step_series_in_use() {
     fi
 }
 
-# A port nothing on the loopback answers on.
-free_port() {
-    local tries
-    for tries in $(seq 1 50); do
-        port=$((20000 + RANDOM % 30000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || return 0
-    done
-    return 1
-}
-
 # The guests' phone: a card not printed is refused, a printed one shows its corners bingo.
 step_phone() {
     command -v chromium >/dev/null || { not_ok "phone" "chromium is not installed"; return; }
-    free_port || { not_ok "phone" "no free port on the loopback"; return; }
+    choose_port || { not_ok "phone" "no free port on the loopback"; return; }
     cards_ini corners
     printf '[guests]\non=true\nport=%s\ncode=k7qfmn\n' "$port" >>"$folder/korimbo.ini"
     saved_game 8 74 10 72 5

@@ -12,19 +12,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
 code=k7qfmn
-phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
 
-# A port nothing on the loopback answers on.
-choose_port() {
-    local tries
-    for tries in $(seq 1 50); do
-        port=$((20000 + RANDOM % 30000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || return 0
-    done
-    return 1
-}
-
-answers() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@"; }
 
 step_page() {
     printf '[guests]\non=true\nport=%s\ncode=%s\n[cards]\nseries=K7QF\n' "$port" "$code" \
@@ -68,6 +56,20 @@ for line in sys.stdin:
         elif event == "drawn":
             drawn = drawn[:data["at"]] + data["numbers"]
 print(",".join(str(n) for n, _ in drawn))'
+}
+
+# Before the first number the ball says BINGO, inside its disc on the narrowest phone.
+step_opening_fits() {
+    local ball='document.getElementById("ball")' fits
+    fits="(() => { const text = document.createRange(); text.selectNodeContents($ball);
+        const word = text.getBoundingClientRect(), disc = $ball.getBoundingClientRect();
+        return word.left >= disc.left && word.right <= disc.right; })()"
+    if [ "$(phone "$page" width:320 "wait:$ball.textContent === \"BINGO\"" "print:$fits" \
+        "shot:$shots/page-opening.png")" = True ]; then
+        ok "before the first number the ball's BINGO fits its disc on a phone 320 px wide"
+    else
+        not_ok "opening" "BINGO on the ball is wider than its disc"
+    fi
 }
 
 step_draws_reach_the_phone() {
@@ -203,6 +205,7 @@ main() {
     done
     choose_port || { not_ok "set-up" "no free port on the loopback"; return; }
     step_page || return
+    step_opening_fits
     step_draws_reach_the_phone && step_card
     step_rims_line_and_prize
     stop_program

@@ -23,8 +23,8 @@ prize_draw() {
     xdotool mousemove "$((content_x + 400))" "$((content_y + 300))"
     xdotool windowfocus "$window" 2>/dev/null
     xdotool key space
-    sleep 1
-    wait_for 20 banner_shown
+    # The banner of the draw before goes as this one begins.
+    wait_for 10 eval '! banner_shown' && wait_for 20 banner_shown
 }
 
 numbers() { grep '^番号 ' "$folder/game.txt" | cut -d' ' -f2; }
@@ -52,7 +52,7 @@ resume() {
         not_ok "$1" "no question 前回のゲーム（5個抽選済み）を続けますか？ that Enter answered"
         return 1
     fi
-    sleep 1
+    wait_for 10 board_still
     board "$work/board-after.png"
     keep_shot "$2-resumed.png"
     if differs "$work/board-before.png" "$work/board-after.png"; then

@@ -11,7 +11,6 @@ press() {
     xdotool key "$1"
 }
 
-keep() { [ -n "${E2E_SHOTS:-}" ] && mkdir -p "$E2E_SHOTS" && cp "$work/now.png" "$E2E_SHOTS/$1"; }
 
 # The number check draws the first disc white on black: dark, and without colour.
 disc_is_black() {
@@ -38,22 +37,22 @@ main() {
 
     press Next
     if wait_for 20 disc_shown 0; then
-        keep pagedown.png
+        keep "$work/now.png" pagedown.png
         ok "Page Down draws a number onto the board"
     else
         not_ok "Page Down" "no disc within 20 s"
     fi
-    sleep 2
+    wait_for 10 ball_still
     press b
     if wait_for 10 disc_is_black; then
-        keep check.png
+        keep "$work/now.png" check.png
         ok "B shows the number check"
     else
         not_ok "B" "the first disc did not turn black"
     fi
     press F1
     if wait_for 10 darkened; then
-        keep keylist.png
+        keep "$work/now.png" keylist.png
         ok "F1 lays the key list over the game"
     else
         not_ok "F1" "the window did not darken"

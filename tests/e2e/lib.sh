@@ -139,8 +139,7 @@ find_question() {
 # the default answer, Escape for the last).
 answer_question() {
     wait_for 30 find_question || return 1
-    sleep 0.5
-    xdotool windowfocus "$question" 2>/dev/null
+    wait_for 10 timeout 2 xdotool windowfocus --sync "$question" 2>/dev/null
     xdotool key "$1"
     wait_for 10 eval '! find_question'
 }
@@ -182,13 +181,16 @@ board() {
     crop "$work/now.png" "$board_x" "$board_y" 335 540 "$1"
 }
 
-# The empty board to tell discs from, once the window has painted it and it holds still.
-board_settled() {
+# The board holds still: two looks half a second apart show the same.
+board_still() {
     board "$work/board-a.png"
     sleep 0.5
     board "$work/board-b.png"
-    ! differs "$work/board-a.png" "$work/board-b.png" && cp "$work/now.png" "$work/empty-board.png"
+    ! differs "$work/board-a.png" "$work/board-b.png"
 }
+
+# The empty board to tell discs from, once the window has painted it and it holds still.
+board_settled() { board_still && cp "$work/now.png" "$work/empty-board.png"; }
 
 draw_number() {
     if disc_shown "$1"; then
@@ -236,6 +238,14 @@ banner_shown() {
     ! differs "$work/banner.png" "$work/kete.png"
 }
 
+# The whole screen holds still.
+screen_still() {
+    shot "$work/screen-a.png"
+    sleep 0.3
+    shot "$work/screen-b.png"
+    ! differs "$work/screen-a.png" "$work/screen-b.png"
+}
+
 ball_still() {
     ball "$work/ball-a.png"
     sleep 1
@@ -265,6 +275,33 @@ quit_by_keys() {
     [ "$status" -eq 0 ] && return 0
     not_ok "$1" "the program ended with status $status"
     return 1
+}
+
+# ---------------------------------------------------------------- ports, pages and phones
+
+# A port nothing on the loopback answers on, printed.
+free_port() {
+    local port tries
+    for tries in $(seq 1 50); do
+        port=$((20000 + RANDOM % 30000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return 0; }
+    done
+    return 1
+}
+
+# Sets port to a free one.
+choose_port() { port=$(free_port); }
+
+# The HTTP status of a request, or 000 when nothing answered within 5 s.
+answers() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@"; }
+
+# A guest's phone: headless Chromium at phone size, driven by phone.py.
+phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
+
+# keep <file> [name]: a copy in $E2E_SHOTS, when set.
+keep() {
+    [ -n "${E2E_SHOTS:-}" ] || return 0
+    mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/${2:-$(basename "$1")}"
 }
 
 # ---------------------------------------------------------------- set-up

@@ -101,7 +101,7 @@ step_read_only_folder() {
     wait_for 20 board_settled
     apply_settings
     if wait_for 15 message_shown; then
-        sleep 0.5
+        wait_for 5 screen_still
         shot "$work/save-failed.png"
         [ -n "${E2E_SAVE_FAILURE:-}" ] && cp "$work/save-failed.png" "$E2E_SAVE_FAILURE"
         ok "a save into a read-only folder says so"
@@ -119,8 +119,7 @@ step_read_only_folder() {
     wait_for 10 eval '! message_shown'
     draw_number 1 "read-only folder" && ok "after the message the game goes on"
     apply_settings
-    sleep 3
-    if message_shown; then
+    if wait_for 3 message_shown; then
         not_ok "read-only folder" "a second failed save showed the message again"
     else
         ok "the message comes once"

@@ -44,8 +44,7 @@ step_space_without_prizes() {
     ball "$work/ball-before.png"
     press_key space
     # A prize draw would empty the number and show prizes for 3.2 s.
-    sleep 4
-    if ball_changed; then
+    if wait_for 4 ball_changed; then
         not_ok "space without prizes" "the ball changed after space: a prize draw ran"
     else
         ok "space with 景品機能を使用しない leaves the ball, and so the stock, as it was"

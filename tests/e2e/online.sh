@@ -20,17 +20,6 @@ publish_password=Pub-$RANDOM$RANDOM-secret
 guest_password=guest-$RANDOM
 broker=$work/broker
 broker_pid=""
-phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
-
-# A port nothing on the loopback answers on.
-free_port() {
-    local port tries
-    for tries in $(seq 1 50); do
-        port=$((20000 + RANDOM % 30000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return 0; }
-    done
-    return 1
-}
 
 # The README's configuration, on the loopback: the same users and ACL, plain listeners on free
 # ports, and no persistence, so a restarted broker has forgotten the game until Korimbo tells it.
@@ -103,7 +92,7 @@ settings_ini() {
         >"$folder/korimbo.ini"
     printf 'pageUser=guest\npagePassword=%s\npageUrl=https://example.com/bingo-online.html\n' \
         "$guest_password" >>"$folder/korimbo.ini"
-    printf 'code=%s\n[cards]\nseries=K7QF\n' "$code" >>"$folder/korimbo.ini"
+    printf 'code=%s\n[cards]\nseries=K7QF\nprinted\\K7QF=20\n' "$code" >>"$folder/korimbo.ini"
 }
 
 find_asking() {
@@ -137,17 +126,17 @@ step_keyring() {
         not_ok "password" "the program did not ask for the publishing password"
         return 1
     fi
-    if wait_for 20 logged "オンライン配信：接続中"; then
-        ok "the password asked for once connects the program to the broker (接続中)"
+    if wait_for 20 logged "オンライン配信：配信中"; then
+        ok "the password asked for once connects the program to the broker (配信中)"
     else
-        not_ok "connect" "no 接続中 within 20 s"
+        not_ok "connect" "no 配信中 within 20 s"
         return 1
     fi
     quit_by_keys "quit" || return 1
     start_program || { not_ok "start again" "no window within 60 s"; return 1; }
     answer_question Escape >/dev/null 2>&1
     sleep 2
-    if wait_for 20 logged "オンライン配信：接続中" && ! find_asking; then
+    if wait_for 20 logged "オンライン配信：配信中" && ! find_asking; then
         ok "started again, the program finds the password in the keyring and connects unasked"
     else
         not_ok "keyring" "the program did not connect from the keyring's password"
@@ -180,7 +169,7 @@ step_settles() {
     for k in 0 1 2; do
         draw_number "$k" "draws" || return 1
     done
-    sleep 2
+    wait_for 10 eval '[ "$(grep -c "^$topic/n/[0-9]* {" "$work/live.txt")" -ge 3 ]'
     kill "$live" 2>/dev/null
     numbers=$(retained_numbers)
     local heard
@@ -235,7 +224,6 @@ step_page() {
         shot "$work/no-chooser.png"
         return 1
     fi
-    sleep 0.5
     xdotool windowfocus --sync "$chooser" 2>/dev/null
     xdotool key ctrl+a
     xdotool type --delay 10 "$page"
@@ -260,6 +248,13 @@ step_page() {
         ok "card 1 typed on the page is dealt there exactly as the program deals it"
     else
         not_ok "card" "the page's card 1 does not start with $dealt"
+    fi
+    local note='document.getElementById("cardnote").textContent' refused
+    refused=$(phone "file://$page#21" "wait:/印刷|カード No/.test($note)" "print:$note + \" / \" + $cells")
+    if [ "$refused" = "このカードは印刷されていません / " ]; then
+        ok "card 21 of the 20 printed is refused on the page, as on the local one"
+    else
+        not_ok "card 21" "the page shows \"$refused\""
     fi
 }
 
@@ -323,6 +318,27 @@ step_page_catches_up() {
     fi
 }
 
+# A broker gone silent (frozen) shows on the page within 15 s: the page asks it for a sign of life.
+step_page_sees_a_silent_broker() {
+    local chips='[...document.querySelectorAll("#order .chip")].map((c) => c.textContent).join()'
+    local link='document.getElementById("link").textContent' stopped took
+    phone "file://$page" "wait:$chips === \"$numbers\"" "print:$link === \"\"" \
+        "wait:$link !== \"\"" "print:$link" >"$work/silent.txt" 2>&1 &
+    local watching=$!
+    wait_for 30 grep -q . "$work/silent.txt"
+    kill -STOP "$broker_pid"
+    stopped=$(date +%s%N)
+    wait "$watching"
+    took=$((($(date +%s%N) - stopped) / 1000000))
+    kill -CONT "$broker_pid"
+    if [ "$(head -n 1 "$work/silent.txt")" = True ] && [ "$(wc -l <"$work/silent.txt")" -eq 2 ] &&
+        [ "$took" -le 15000 ]; then
+        ok "a frozen broker shows on the page after $took ms: 「$(tail -n 1 "$work/silent.txt")」"
+    else
+        not_ok "silent broker" "after $took ms the page said: $(paste -sd'|' "$work/silent.txt")"
+    fi
+}
+
 step_quit_frozen() {
     kill -STOP "$broker_pid"
     local started=$SECONDS
@@ -353,9 +369,9 @@ step_wrong_password() {
     start_program || { not_ok "wrong password" "no window within 60 s"; return 1; }
     answer_question Return >/dev/null 2>&1
     type_password "wrong-$publish_password" || { not_ok "wrong password" "not asked"; return 1; }
-    if wait_for 20 logged "オンライン配信：接続できません：Connection Refused: not authorised."; then
+    if wait_for 20 logged "オンライン配信：接続できません：ユーザー名かパスワードが認められません（Connection Refused: not authorised.）"; then
         show_online_tab && shot "$shots/settings-wrong-password.png"
-        ok "a wrong password (no keyring: asked for this run) is refused with the broker's reason"
+        ok "a wrong password (no keyring: asked for this run) is refused with its reason in Japanese and the broker's words"
     else
         not_ok "wrong password" "the log says: $(grep オンライン "$work/korimbo.log" | tail -n 2)"
     fi
@@ -377,7 +393,7 @@ main() {
     step_keyring || return
     step_password_nowhere
     step_settles && step_acl && step_page
-    step_broker_restarted && step_page_catches_up
+    step_broker_restarted && step_page_catches_up && step_page_sees_a_silent_broker
     step_quit_frozen
     # No keyring from here on: the password is asked for, and no D-Bus is started for one.
     program_prefix=(env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus)

@@ -9,6 +9,7 @@
         click:ID     clicks the element with that id
         reload       loads the page again
         shot:FILE    saves a screenshot (PNG)
+        width:PX     makes the phone that many pixels wide (it starts at 390)
 
 --profile keeps the browser's profile (its localStorage) in DIR from one run to the next, as a
 phone keeps it. --from makes the phone another guest: it opens the page at ADDRESS (another
@@ -127,9 +128,12 @@ class Phone:
     def open(self, url):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        self.call("Emulation.setDeviceMetricsOverride", width=390, height=844,
-                  deviceScaleFactor=1, mobile=True)
+        self.resize(390)
         self.call("Page.navigate", url=url)
+
+    def resize(self, width):
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=844,
+                  deviceScaleFactor=1, mobile=True)
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
@@ -192,6 +196,8 @@ def run(url, steps, profile=None, address=None):
                     time.sleep(0.5)
                 elif kind == "shot":
                     phone.shot(argument)
+                elif kind == "width":
+                    phone.resize(int(argument))
                 else:
                     raise RuntimeError("unknown step " + step)
         finally:

@@ -3,7 +3,8 @@
 # guest of its own loopback address (127.0.0.2 and 127.0.0.3), are dealt distinct cards that a
 # reload keeps; the program is killed and started again and the cards are still theirs; the draw
 # brings each a bingo, each claims it, the claims show on the host's list in order and survive a
-# second kill; 当選にする reaches the first phone and record.csv, 却下 the second.
+# second kill; 当選にする reaches the first phone and record.csv, 却下 the second, which may claim
+# again after the next number.
 #
 #   tests/e2e/phones.sh [korimbo executable]
 #
@@ -14,7 +15,6 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
 code=k7qfmn
-phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
 # phone_a and phone_b keep their profiles, as phones keep their storage.
 phone_a() { phone --profile "$work/phone-a" --from 127.0.0.2 "$page" "$@"; }
 phone_b() { phone --profile "$work/phone-b" --from 127.0.0.3 "$page" "$@"; }
@@ -22,16 +22,6 @@ note='document.getElementById("cardnote").textContent'
 claim_note='document.getElementById("claimnote").textContent'
 claim_shown='!document.getElementById("claim").hidden'
 
-choose_port() {
-    local tries
-    for tries in $(seq 1 50); do
-        port=$((20000 + RANDOM % 30000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || return 0
-    done
-    return 1
-}
-
-keep() { cp "$work/$1" "$shots/$1" 2>/dev/null; }
 
 page_up() { [ "$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$page")" = 200 ]; }
 
@@ -61,7 +51,7 @@ step_deal() {
     got_b=$(phone_b 'wait:!document.getElementById("deal").hidden' click:deal \
         'wait:document.querySelectorAll("#card span.on").length === 1' "print:$note" \
         "shot:$work/b-dealt.png")
-    keep a-before.png && keep a-dealt.png && keep b-dealt.png
+    keep "$work/a-before.png" && keep "$work/a-dealt.png" && keep "$work/b-dealt.png"
     card_a=$(card_of "$got_a") card_b=$(card_of "$got_b")
     if [ "$card_a" = 21 ] && [ "$card_b" = 22 ]; then
         ok "two phones are dealt distinct cards after the 20 printed: No. 21 and No. 22"
@@ -137,7 +127,7 @@ step_kill_keeps_the_cards() {
         "print:$note" "shot:$work/a-resumed.png")
     b=$(phone_b "wait:document.querySelectorAll(\"#card span.on\").length === $marked_b" \
         "print:$note")
-    keep a-resumed.png
+    keep "$work/a-resumed.png"
     if cmp -s "$folder/cards-dealt.txt" "$work/dealt-before.txt" && [ "$(card_of "$a")" = 21 ] &&
         [ "$(card_of "$b")" = 22 ]; then
         ok "after a kill and a restart each phone still holds its card, marked with the $(wc -w <<<"$drawn") numbers out"
@@ -180,7 +170,7 @@ step_claims() {
     b=$(phone_b "wait:$claim_shown" click:claim \
         "wait:$claim_note === \"申告しました（2 番目）\"" "print:$claim_note" \
         "shot:$work/b-claimed.png")
-    keep a-bingo.png && keep a-claimed.png && keep b-claimed.png
+    keep "$work/a-bingo.png" && keep "$work/a-claimed.png" && keep "$work/b-claimed.png"
     local listed
     listed=$(grep '^claim ' "$folder/cards-dealt.txt" | cut -d' ' -f2,3,6 | paste -sd,)
     if [ "$listed" = "1 21 open,2 22 open" ]; then
@@ -189,7 +179,7 @@ step_claims() {
         not_ok "claims" "phone A says \"$a\", phone B \"$b\"; kept: $listed"
         return 1
     fi
-    wait_for 10 eval 'shot "$work/host-claims.png"' && keep host-claims.png
+    wait_for 10 eval 'shot "$work/host-claims.png"' && keep "$work/host-claims.png"
 }
 
 claims_window() { xdotool search --onlyvisible --name '^申告一覧$' 2>/dev/null | head -n 1; }
@@ -206,14 +196,14 @@ step_host_list_survives_a_kill() {
     start_and_wait resume || { not_ok "second kill" "the program did not come back"; return 1; }
     press_key F11
     sleep 2
-    shot "$work/host-fullscreen.png" && keep host-fullscreen.png
+    shot "$work/host-fullscreen.png" && keep "$work/host-fullscreen.png"
     press_key F11
     sleep 2
     press_key ctrl+l
     wait_for 10 eval '[ -n "$(claims_window)" ]' || { not_ok "list" "Ctrl+L opened no 申告一覧"; return 1; }
     claims=$(claims_window)
     sleep 1
-    shot "$work/host-list.png" && keep host-list.png
+    shot "$work/host-list.png" && keep "$work/host-list.png"
     local a
     a=$(phone_a "wait:$claim_note === \"申告しました（1 番目）\"" "print:$claim_note")
     if cmp -s "$folder/cards-dealt.txt" "$work/dealt-claimed.txt" && [ -n "$a" ]; then
@@ -231,7 +221,7 @@ step_answers() {
     local a
     a=$(phone_a 'wait:document.getElementById("claimnote").textContent === "当選です！"' \
         "print:$claim_note" "shot:$work/a-won.png")
-    keep a-won.png
+    keep "$work/a-won.png"
     if grep -q '^claim 1 21 .* won$' "$folder/cards-dealt.txt" && [ "$a" = "当選です！" ]; then
         ok "当選にする reaches phone A: 「当選です！」"
     else
@@ -253,8 +243,8 @@ step_answers() {
     local b
     b=$(phone_b "wait:$claim_note === \"確認できませんでした\"" "print:$claim_note" \
         "shot:$work/b-refused.png")
-    keep b-refused.png
-    shot "$work/host-answered.png" && keep host-answered.png
+    keep "$work/b-refused.png"
+    shot "$work/host-answered.png" && keep "$work/host-answered.png"
     if [ "$b" = "確認できませんでした" ]; then
         ok "却下 reaches phone B: 「確認できませんでした」"
     else
@@ -262,16 +252,34 @@ step_answers() {
     fi
 }
 
+# A refused card may claim again once the next number is out; until then its button says so.
+step_claim_again() {
+    local button='document.getElementById("claim")' waiting again before
+    waiting=$(phone_b "wait:$claim_shown && $button.disabled" "print:$button.textContent" \
+        "shot:$work/b-waiting.png")
+    keep "$work/b-waiting.png"
+    before=$(drawn_count)
+    press_key Return
+    wait_for 30 eval '[ "$(drawn_count)" -gt "$before" ]' ||
+        { not_ok "claim again" "no number settled within 30 s"; return 1; }
+    again=$(phone_b "wait:$claim_shown && !$button.disabled" click:claim \
+        "wait:$claim_note.startsWith(\"申告しました\")" "print:$claim_note")
+    if [ "$waiting" = "次の番号が出たら、もう一度申告できます" ] && [ -n "$again" ]; then
+        ok "after 却下 phone B's button waits for the next number (「$waiting」), then claims again: 「$again」"
+    else
+        not_ok "claim again" "phone B's button said \"$waiting\", then \"$again\""
+    fi
+}
+
 main() {
-    shots=${E2E_PHONES_SHOTS:-$work}
-    mkdir -p "$shots" && shots=$(realpath "$shots")
+    E2E_SHOTS=${E2E_PHONES_SHOTS:+$(realpath -m "$E2E_PHONES_SHOTS")}
     e2e_setup || return
     for tool in chromium python3 curl; do
         command -v "$tool" >/dev/null || { not_ok "set-up" "$tool is not installed"; return; }
     done
     choose_port || { not_ok "set-up" "no free port on the loopback"; return; }
     step_deal && step_kill_keeps_the_cards && step_draw_to_bingo && step_claims &&
-        step_host_list_survives_a_kill && step_answers
+        step_host_list_survives_a_kill && step_answers && step_claim_again
     stop_program
 }
 

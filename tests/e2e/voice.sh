@@ -7,53 +7,89 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/parts/listening.sh"
 
 drawn=0
+engine=""
 
-# listen <name>: the next draw heard from the sink. Sets delay (from the settle to the first
-# sound), before (the loudness up to the settle), after and pitch (the half second after the call
-# began).
+# The call after the settle has begun and half a second of it is recorded.
+call_recorded() {
+    local start
+    start=$(samples | onset "$settle")
+    [ -n "$start" ] && recorded "$(awk -v s="$start" 'BEGIN { print s + 0.6 }')"
+}
+
+# The recording's length in seconds.
+recorded_length() { awk -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate 'BEGIN { printf "%.3f", b / r / 2 }'; }
+
+# The last half second of the recording is silent, the call before and its fading tail over.
+# Sets hushed, the moment.
+quiet() {
+    hushed=$(recorded_length)
+    above "$hushed" 0.6 && ! above "$(heard "$(minus "$hushed" 0.5)" 0.5 "Maximum amplitude")" 0.002
+}
+
+# listen <name>: the next draw, recorded from the sink for up to 5 s after its settle. Sets delay
+# (from the settle to the first sound), before (the loudness up to the settle), after and pitch
+# (the half second after the call began); status 2 when nothing was heard.
 listen() {
     start_listening || { not_ok "$1" "the sound server could not be recorded"; return 1; }
+    wait_for 10 quiet || { stop_listening; not_ok "$1" "the sink was never silent before the draw"; return 1; }
     draw_number "$drawn" "$1" || { stop_listening; return 1; }
     drawn=$((drawn + 1))
-    sleep 2.5
-    stop_listening
-    local settle start
     settle=$(minus "$(settled_at)" "$origin")
+    wait_for 5 call_recorded
+    stop_listening
+    local start
     start=$(samples | onset "$settle")
-    if [ -z "$start" ] && [ "${second_draws:-0}" -gt 0 ]; then
-        second_draws=$((second_draws - 1))
-        echo "e2e:   $1: nothing was heard after the settle; one more draw"
-        listen "$1"
-        return
-    fi
-    if [ -z "$start" ] && [ -n "${drops_allowed:-}" ]; then
-        echo "e2e:   $1: nothing was heard after the settle again"
-        return 2
-    fi
-    if [ -z "$start" ]; then
-        not_ok "$1" "nothing was heard after the settle"
-        return 1
-    fi
+    [ -n "$start" ] || return 2
     delay=$(minus "$start" "$settle")
-    before=$(heard 0 "$settle" "RMS.*amplitude")
+    before=$(heard "$hushed" "$(minus "$settle" "$hushed")" "RMS.*amplitude")
     after=$(heard "$start" 0.5 "RMS.*amplitude")
     pitch=$(heard "$start" 0.5 "Rough.*frequency")
     echo "e2e:   $1: RMS loudness $before before the settle, $after in the half second after" \
         "the call began $delay s after the settle; rough pitch $pitch Hz"
 }
 
+# speech-dispatcher runs here with its whole log, which tells for each call whether the program
+# asked for it and whether the daemon began it.
+start_speechd() {
+    mkdir -p "$work/speechd"
+    speech-dispatcher -d -l 5 -L "$work/speechd" -P "$work/speechd.pid" -t 0 >/dev/null 2>&1 &&
+        wait_for 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+}
+stop_speechd() { [ -f "$work/speechd.pid" ] && kill "$(cat "$work/speechd.pid")" 2>/dev/null; }
+speechd_count() { cat "$work/speechd/speech-dispatcher.log" 2>/dev/null | grep -c "$1"; }
+calls_asked() { speechd_count 'Command caught: "speak"'; }
+calls_begun() { speechd_count 'Event from output module while speaking: |701 BEGIN'; }
+
+# unheard <name>: a call that was not heard is the daemon's drop when its log shows the program's
+# request and no beginning of it; false (with a FAILED line) otherwise.
+unheard() {
+    if [ "$engine" != speechd ]; then
+        not_ok "$1" "nothing was heard within 5 s of the settle"
+        return 1
+    fi
+    if [ "$(calls_asked)" -le "$asked" ]; then
+        not_ok "$1" "the program asked speech-dispatcher for no call at the settle"
+        return 1
+    fi
+    if [ "$(calls_begun)" -gt "$begun" ]; then
+        not_ok "$1" "speech-dispatcher began the call, but nothing was heard within 5 s of the settle"
+        return 1
+    fi
+    dropped=$((dropped + 1))
+    echo "e2e:   $1: the program asked for the call; speech-dispatcher's log shows it never began it"
+}
+
 # call <name> <draws> <latest s> <loudness at least> <loudness at most> <pitch low> <pitch high>:
 # draws, each silent before its settle, heard within <latest> s of it and sounding as expected.
 call() {
-    local name=$1 draws=$2 latest=$3 slowest=0 draw
+    local name=$1 draws=$2 latest=$3 slowest=0 draw timed=0
+    dropped=0
     for draw in $(seq 1 "$draws"); do
+        asked=$(calls_asked) begun=$(calls_begun)
         listen "$name"
         case $? in
             0) ;;
-            2)
-                ok "$name was heard before; its daemon then dropped the calls (those times are not checked)"
-                return
-                ;;
+            2) unheard "$name" && continue || return ;;
             *) return ;;
         esac
         if above "$before" 0.001 || ! above "$after" "$4" || above "$after" "$5" ||
@@ -61,10 +97,15 @@ call() {
             not_ok "$name" "loudness $before before and $after after the settle, pitch $pitch Hz"
             return
         fi
+        timed=$((timed + 1))
         above "$delay" "$slowest" && slowest=$delay
     done
-    if above "$slowest" "$latest"; then
+    if [ "$timed" -eq 0 ]; then
+        not_ok "$name" "none of $draws calls was heard"
+    elif above "$slowest" "$latest"; then
         not_ok "$name" "a call began $slowest s after its settle"
+    elif [ "$dropped" -gt 0 ]; then
+        ok "$name is heard within $latest s of each settle ($slowest s at the slowest; $dropped of $draws calls dropped by the daemon itself, as its log shows)"
     else
         ok "$name is heard within $latest s of each settle ($slowest s at the slowest)"
     fi
@@ -82,6 +123,7 @@ open_game() {
 }
 
 e2e_setup || exit 1
+trap 'stop_speechd; finish' EXIT
 # No number sound, so the call alone is heard; the shortest spin.
 sed -i '5s/.*//; 11s/.*/2/' "$folder/def.txt"
 printf '[voice]\non=true\n' >"$folder/korimbo.ini"
@@ -90,41 +132,38 @@ printf '[voice]\non=true\n' >"$folder/korimbo.ini"
 # called as quickly as the others.
 open_game "Open JTalk" || exit 1
 call "the first number after start, in Open JTalk's voice," 1 0.5 0.02 0.5 60 1000
+# The rest are made ahead in the background, on a machine that may be busy with other work.
+calls_made() { [ "$(find "$HOME/.cache/Korimbo/calls" -name '*.wav' 2>/dev/null | wc -l)" -ge 75 ]; }
+wait_for 120 calls_made || echo "e2e:   the calls of every number were not all made within 2 minutes"
 call "Open JTalk's voice" 3 0.5 0.02 0.5 60 1000
 stop_program
 
-# Without Open JTalk (hidden from the program), speech-dispatcher speaks.
+# Without Open JTalk (hidden from the program), speech-dispatcher speaks. Its daemon is started
+# first, as a desktop session has it, so every call is timed from its own settle.
 if command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
-    program_prefix=(unshare -m sh -c 'mount --bind /dev/null /usr/bin/open_jtalk && exec "$@"' -)
-    open_game "speech-dispatcher" || exit 1
-    # speech-dispatcher starts with the window and may take seconds on a busy machine; a call
-    # that cannot begin in its time is given up, so the numbers are drawn until one is heard.
-    loud() { [ -n "$(samples | onset 0)" ]; }
-    waited=$SECONDS
-    heard_one=""
-    while [ -z "$heard_one" ] && [ $((SECONDS - waited)) -lt 60 ] && [ "$drawn" -lt 20 ]; do
-        start_listening && draw_number "$drawn" "a fallback call" || break
-        drawn=$((drawn + 1))
-        wait_for 3 loud && heard_one=yes
-        stop_listening
-    done
-    if [ -n "$heard_one" ]; then
-        echo "e2e:   speech-dispatcher spoke $((SECONDS - waited)) s after the first draw"
-        sleep 3
-        # Its daemon answers a call late now and then on a busy machine, or drops the calls it
-        # could not begin in time (the program gives them up): a looser bound here, up to three
-        # more draws for calls not heard, and a run of dropped calls after it has spoken is said
-        # rather than failed, as the daemon's own doing.
-        second_draws=3
-        drops_allowed=yes
-        call "speech-dispatcher's voice" 3 1.0 0.01 1 50 2500
-        drops_allowed=""
-        second_draws=0
+    if start_speechd; then
+        engine=speechd
+        program_prefix=(unshare -m sh -c 'mount --bind /dev/null /usr/bin/open_jtalk && exec "$@"' -)
+        open_game "speech-dispatcher" || exit 1
+        # The program opens its connection to the daemon as the window comes up; it sets its
+        # language first.
+        wait_for 30 eval '[ "$(speechd_count "Command caught: \"set\"")" -gt 0 ]' ||
+            not_ok "speech-dispatcher" "the program did not connect to the daemon within 30 s"
+        first=$(calls_asked)
+        call "speech-dispatcher's voice" 4 1.0 0.01 1 50 2500
+        asked_now=$(calls_asked)
+        if [ $((asked_now - first)) -ge "$drawn" ]; then
+            ok "the program asked speech-dispatcher for a call at each of $drawn settles"
+        else
+            not_ok "speech-dispatcher" "$((asked_now - first)) calls asked for in $drawn settles"
+        fi
+        stop_program
+        program_prefix=()
+        engine=""
+        stop_speechd
     else
-        not_ok "speech-dispatcher" "nothing was heard within a minute of draws"
+        not_ok "speech-dispatcher" "the daemon did not start"
     fi
-    stop_program
-    program_prefix=()
 else
     echo "e2e:   no mount namespace here to hide Open JTalk in; the fallback is not checked"
 fi
@@ -137,6 +176,44 @@ for n in $(seq 1 75); do
 done
 # A sine of amplitude 0.5 has an RMS loudness of 0.354.
 call "the voice file's 1000 Hz tone" 3 0.5 0.32 0.39 950 1050
+
+# db <louder> <quieter>: how many dB the first RMS loudness stands above the second.
+db() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? 20 * log(a / b) / log(10) : 99) }'; }
+
+# The number sound plays on under the call, a 300 Hz tone as loud as the calls' 1000 Hz tone: in
+# every quarter second of the call (1.3 s of its 1.5) the call stands at least 10 dB above the tone,
+# which is as loud as before once the call has ended.
+ducking() {
+    stop_program
+    sox -n -r 44100 -c 1 -b 16 "$folder/sound/roll.wav" synth 8 sine 300 vol 0.5
+    sed -i '5s/.*/roll.wav/; 16s/.*/1/' "$folder/def.txt"
+    open_game "ducking" || return
+    start_listening || { not_ok "ducking" "the sound server could not be recorded"; return; }
+    draw_number "$drawn" "ducking" || { stop_listening; return; }
+    settle=$(minus "$(settled_at)" "$origin")
+    wait_for 10 recorded "$(awk -v s="$settle" 'BEGIN { print s + 3.2 }')"
+    stop_listening
+    local start from least=99 call tone gap
+    start=$(samples sinc 900-1100 | onset "$settle")
+    [ -n "$start" ] || { not_ok "ducking" "no call was heard within 2.5 s of the settle"; return; }
+    for from in 0.05 0.3 0.55 0.8 1.05; do
+        from=$(awk -v s="$start" -v f="$from" 'BEGIN { print s + f }')
+        call=$(heard "$from" 0.25 "RMS.*amplitude" sinc 900-1100)
+        tone=$(heard "$from" 0.25 "RMS.*amplitude" sinc 200-400)
+        gap=$(db "$call" "$tone")
+        above "$least" "$gap" && least=$gap
+    done
+    after=$(heard "$(awk -v s="$start" 'BEGIN { print s + 1.7 }')" 0.4 "RMS.*amplitude" sinc 200-400)
+    if ! above "$after" 0.2; then
+        not_ok "ducking" "the number sound was not heard at its own loudness after the call ($after)"
+    elif above "$least" 10; then
+        ok "the number sound is ducked while the call speaks (the call $least dB above it at the least)"
+    else
+        not_ok "ducking" "the call stood only $least dB above the number sound"
+    fi
+    sed -i '5s/.*//' "$folder/def.txt"
+}
+ducking
 
 # Quit at any moment, the voice on: 20 starts, each ended at a random moment of its first 3 s, by
 # Ctrl+Q when the window is up (every other start) or SIGTERM, must end within 0.5 s of it.

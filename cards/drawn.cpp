@@ -1,6 +1,6 @@
-#include "cards/game.h"
+#include "cards/drawn.h"
 
-#include "cards/cards.h"
+#include "cards/columns.h"
 #include "game/game.h"
 
 namespace cards {

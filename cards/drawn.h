@@ -7,6 +7,7 @@ namespace game {
 class Game;
 }
 
+// What cards read of the game: the numbers drawn, and whether cards are made for it.
 namespace cards {
 
 // The numbers drawn so far, in drawing order.

@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Joins one guests' page: every @slot@ of the shell filled with its parts, in order.
+# -DSHELL=shell.html -DOUTPUT=page.html and, for each slot, -D<slot>=part|part...
+file(READ ${SHELL} page)
+string(REGEX MATCHALL "@[a-z]+@" markers "${page}")
+foreach(marker ${markers})
+  string(REPLACE "@" "" slot ${marker})
+  string(REPLACE "|" ";" parts "${${slot}}")
+  set(joined "")
+  foreach(part ${parts})
+    file(READ ${part} text)
+    # The script's parts stand a blank line apart, as its functions do.
+    if(marker STREQUAL "@script@" AND NOT joined STREQUAL "")
+      string(APPEND joined "\n")
+    endif()
+    string(APPEND joined "${text}")
+  endforeach()
+  string(REPLACE ${marker} "${joined}" page "${page}")
+endforeach()
+file(WRITE ${OUTPUT} "${page}")
