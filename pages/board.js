@@ -6,8 +6,7 @@ function chip(number, colour) {
   const element = document.createElement("span");
   element.className = "chip";
   element.textContent = number;
-  element.style.background = colour;
-  element.classList.toggle("dark", isDark(colour));
+  paintDisc(element, colour);
   return element;
 }
 

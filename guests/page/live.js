@@ -8,6 +8,8 @@ function drawnOf(game) {
 
 function countGame() {
   showCounts(game.drawn.length, game.max, game.prize);
+  sayDrawn(game.drawn.map((d) => d[0]));
+  sayPrize(game.prize);
 }
 
 function showGame() {
@@ -64,6 +66,7 @@ function showCard(note) {
     note = note || cardNote || (takenBack ? takenBackNote : "");
   }
   const kind = drawCard(shown, game ? drawnOf(game) : new Set(), note);
+  sayVerdict(shown ? card.number : null, kind);
   showDealt(kind === "bingo");
 }
 

@@ -3,7 +3,7 @@ const config = /*KORIMBO-CONFIG*/null;
 // What the broker keeps of the game: each sub-topic's last word.
 let phase = { state: "waiting", count: 0, game: "" };
 let board = { max: 0, cards: "", pattern: "line", shapes: [] };
-let ball = { text: "", colour: "#555" }, prize = null, series = "", card = null;
+let ball = { text: "", colour: "#555555" }, prize = null, series = "", card = null;
 const numbers = new Map();
 
 // The numbers of this game in drawing order: a number left by an earlier game is not shown.
@@ -25,7 +25,7 @@ function showCard(out, note) {
   } else if (!series) {
     note = noCards;
   }
-  drawCard(shown, out, note);
+  sayVerdict(card ? card.number : null, drawCard(shown, out, note));
 }
 
 function loadCard() {
@@ -46,6 +46,9 @@ function show() {
     const out = new Set(order.map(([n]) => n));
     showTurningBall();
     showCounts(order.length, board.max, prize);
+    // Numbers are told one topic at a time: only a whole game is said.
+    if (order.length === phase.count) sayDrawn(order.map(([n]) => n));
+    sayPrize(prize);
     showOrder(order.map(([n, d]) => [n, d.colour]));
     showBoard(board.max, out);
     if ((card ? card.series : "") !== series) loadCard();
@@ -61,7 +64,7 @@ function heard(topic, payload) {
     const number = Number(name.slice(2));
     if (value) numbers.set(number, value); else numbers.delete(number);
   } else if (name === "phase") phase = value || { state: "waiting", count: 0, game: "" };
-  else if (name === "ball") ball = value || { text: "", colour: "#555" };
+  else if (name === "ball") ball = value || { text: "", colour: "#555555" };
   else if (name === "prize") prize = value;
   else if (name === "board") {
     board = value || { max: 0, cards: "", pattern: "line", shapes: [] };

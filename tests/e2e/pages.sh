@@ -88,6 +88,46 @@ SCRIPT
     fi
 }
 
+# A screen reader hears the game through the page's live region, each word once: the numbers
+# drawn while the phone follows (not the spinning ball's passing ones, nor those out before it
+# joined), the prize won, and its own card's reach and bingo. The card is a table of the letters'
+# column headers over five rows, a number out heard as 「出た」.
+step_heard_game() {
+    local colour='"#d04040"' record got
+    cat >"$work/script.json" <<SCRIPT
+{"live": [["state", {"max": 75, "drawn": [[1, $colour], [16, $colour]], "prize": null,
+                     "cards": "K7QF", "pattern": "line"}],
+          ["pause", 4],
+          ["ball", {"text": "40", "colour": "#e0e000", "state": "spinning"}],
+          ["ball", {"text": "55", "colour": "#000070", "state": "spinning"}],
+          ["drawn", {"at": 2, "numbers": [[37, $colour]]}],
+          ["drawn", {"at": 3, "numbers": [[53, $colour]]}],
+          ["change", {"prize": {"name": "ワイン", "left": 2}}],
+          ["drawn", {"at": 4, "numbers": [[68, $colour]]}]],
+ "cards": {"22": $card_22}}
+SCRIPT
+    serve "$work/script.json" || { not_ok "heard" "the channel did not start"; return; }
+    local record='window.words = []; new MutationObserver((changes) => changes.forEach((change) => change.addedNodes.forEach((node) => window.words.push(node.textContent)))).observe(document.getElementById("spoken"), { childList: true }); "listening"'
+    local table='[...document.querySelectorAll("#card tr")].map((row) => [...row.cells].map((cell) => cell.tagName + cell.textContent).join(" ")).join("|")'
+    got=$(phone "$page" 'print:localStorage.setItem("korimbo-card", "22")' reload \
+        "wait:$cells > 0" "print:$record" 'wait:window.words.length >= 6' 'print:window.words.join("|")' \
+        "print:$table" "shot:$shots/heard.png" | tail -n 2)
+    local heard=${got%%$'\n'*} rows=${got##*$'\n'}
+    if [ "$heard" = "37 番|53 番|リーチです|景品：ワイン|68 番|ビンゴです" ]; then
+        ok "a reader hears 「37 番」「53 番」「リーチです」「景品：ワイン」「68 番」「ビンゴです」, each once"
+    else
+        not_ok "heard" "the live region said \"$heard\""
+    fi
+    local expected="THB THI THN THG THO|TD8 TD20 TD44 TD54 TD64|TD3 TD21 TD35 TD59 TD63"
+    expected+="|TD9 TD29 TDFREE出た TD51 TD65|TD1出た TD16出た TD37出た TD53出た TD68出た"
+    expected+="|TD14 TD25 TD34 TD50 TD71"
+    if [ "$rows" = "$expected" ]; then
+        ok "the card is a table: B I N G O headers over five rows, the numbers out heard as 出た"
+    else
+        not_ok "card table" "the card reads \"$rows\""
+    fi
+}
+
 main() {
     export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
     shots=${E2E_PAGES_SHOTS:-$work}
@@ -99,6 +139,7 @@ main() {
     [ -f "$built" ] || { not_ok "set-up" "no page at $built (build the program first)"; return; }
     step_series_taken_back
     step_answer_waits_for_its_game
+    step_heard_game
 }
 
 main
