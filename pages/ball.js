@@ -1,6 +1,3 @@
-const states = { waiting: "ゲーム開始前", spinning: "抽選中…", prize: "景品の抽選中…",
-                 playing: "次の番号を待っています", finished: "ゲーム終了" };
-
 // A word (the opening's BINGO) or a long number is drawn smaller, so that it fits its disc.
 function fitBall(shown) {
   shown.style.fontSize = "";
@@ -21,5 +18,13 @@ function showBall(ball, state, turning) {
   paintDisc(shown, ball.colour);
   shown.classList.toggle("spinning", turning);
   if (!prize) fitBall(shown);
-  $("state").textContent = states[state] || "";
+  $("state").textContent = ["waiting", "spinning", "prize", "playing", "finished"].includes(state)
+    ? word(state) : "";
+}
+
+let linkNote = null;
+// The line that tells of the connection to the game: a note ([key, values...]) or none.
+function showLink(note) {
+  linkNote = note;
+  $("link").textContent = wordNote(note);
 }

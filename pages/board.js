@@ -1,5 +1,3 @@
-// A space no line breaks at: "あと 1 個" stays on one line.
-const keep = "\u00a0";
 let boardMax = -1;
 
 function chip(number, colour) {
@@ -31,8 +29,6 @@ function showBoard(max, out) {
 }
 
 function showCounts(count, max, prize) {
-  $("count").textContent = count ? "出た数 " + count + " / " + max : "";
-  $("prize").textContent = prize
-    ? "景品：" + prize.name + (prize.left ? "（あと" + keep + prize.left + keep + "個）" : "")
-    : "";
+  $("count").textContent = count ? word("count", count, max) : "";
+  $("prize").textContent = prize ? word("prizeWon", prize.name, prize.left) : "";
 }

@@ -1,9 +1,3 @@
-const noCards = "このゲームではカードを使いません。";
-
-function cardName(number) {
-  return "カード No. " + String(number).padStart(4, "0");
-}
-
 // A row of the card's table: its letters as headers, or its numbers.
 function cardRow(kind, cells) {
   const row = document.createElement("tr");
@@ -15,7 +9,7 @@ function cardRow(kind, cells) {
   return row;
 }
 
-// A reader hears a number out as "8 出た": the word is for it alone.
+// A reader hears a number out as "8 出た" ("8 drawn"): the word is for it alone.
 function cardNumber(number, on) {
   const shown = document.createElement("span");
   shown.textContent = number === 0 ? "FREE" : number;
@@ -24,13 +18,13 @@ function cardNumber(number, on) {
   if (!on) return [shown];
   const said = document.createElement("small");
   said.className = "aside";
-  said.textContent = "出た";
+  said.textContent = word("out");
   return [shown, said];
 }
 
 // The card ({ cells, shapes, pattern }) with the numbers out marked and its full shapes lit, or
-// none, above its note: a table, so that a reader walks its columns and rows. Says what the card
-// has: "bingo", "reach" or "".
+// none, above its note ([key, values...]): a table, so that a reader walks its columns and rows.
+// Says what the card has: "bingo", "reach" or "".
 function drawCard(card, out, note) {
   const rows = [];
   let verdict = "", kind = "";
@@ -54,16 +48,16 @@ function drawCard(card, out, note) {
       return inside;
     }))));
     rows.push(head, body);
-    if (full.length) { verdict = "ビンゴ！"; kind = "bingo"; }
+    if (full.length) { verdict = word("bingo"); kind = "bingo"; }
     else if (reach.length) {
-      const lines = card.pattern === "line" && reach.length > 1 ? "（" + reach.length + " 本）" : "";
-      verdict = "リーチ" + lines; kind = "reach";
+      const lines = card.pattern === "line" && reach.length > 1 ? word("lines", reach.length) : "";
+      verdict = word("reach") + lines; kind = "reach";
     }
   }
   $("card").replaceChildren(...rows);
   $("verdict").textContent = verdict;
   $("verdict").className = kind;
-  $("cardnote").textContent = note || "";
+  $("cardnote").textContent = wordNote(note);
   return kind;
 }
 
@@ -78,7 +72,7 @@ function followCardForm(chosen, refused) {
     event.preventDefault();
     const number = String($("cardnumber").value).trim()
       .replace(/[０-９]/g, (d) => String.fromCharCode(d.charCodeAt(0) - 0xfee0));
-    if (!/^[1-9][0-9]{0,3}$/.test(number)) return refused("カード番号は 1 から 9999 までです。");
+    if (!/^[1-9][0-9]{0,3}$/.test(number)) return refused(["badNumber"]);
     localStorage.setItem("korimbo-card", number);
     chosen();
   });

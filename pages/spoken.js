@@ -15,13 +15,13 @@ function say(text) {
 function sayDrawn(numbers) {
   const known = spoken.numbers;
   spoken.numbers = new Set(numbers);
-  if (known) for (const number of numbers) if (!known.has(number)) say(number + " 番");
+  if (known) for (const number of numbers) if (!known.has(number)) say(word("saidNumber", number));
 }
 
 // The prize last won ({ name, left } or none): a second piece of the same prize is said again.
 function sayPrize(prize) {
   const key = prize ? prize.name + "\n" + prize.left : "";
-  if (spoken.prize !== null && key && key !== spoken.prize) say("景品：" + prize.name);
+  if (spoken.prize !== null && key && key !== spoken.prize) say(word("saidPrize", prize.name));
   spoken.prize = key;
 }
 
@@ -30,6 +30,6 @@ function sayVerdict(cardNumber, kind) {
   const known = spoken.verdict;
   spoken.verdict = { cardNumber, kind };
   if (!known || known.cardNumber !== cardNumber || known.kind === kind) return;
-  if (kind === "reach") say("リーチです");
-  if (kind === "bingo") say("ビンゴです");
+  if (kind === "reach") say(word("saidReach"));
+  if (kind === "bingo") say(word("saidBingo"));
 }

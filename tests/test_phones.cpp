@@ -220,19 +220,14 @@ void TestPhones::dealing_data() {
     QTest::addColumn<QString>("printed");  // "none" for a series printed before counts were kept
     QTest::addColumn<int>("asks");
     QTest::addColumn<QByteArray>("status");
-    QTest::addColumn<QString>("said");  // the words, or the reason the page words
+    QTest::addColumn<QString>("said");  // the reason the page words
     QTest::newRow("a phone's first card") << "20" << 1 << QByteArray("200 OK") << "";
     QTest::newRow("three cards for one phone at most")
         << "20" << 4 << QByteArray("429 Too Many Requests") << "phone-limit";
-    QTest::newRow("the series used up")
-        << "9999" << 1 << QByteArray("409 Conflict")
-        << "配れるカードがもうありません（シリーズ K7QF は No. 9999 まで使いました）。"
-           "係の人に声をかけてください。";
+    QTest::newRow("the series used up") << "9999" << 1 << QByteArray("409 Conflict") << "used-up";
     QTest::newRow("the last card of the series") << "9998" << 1 << QByteArray("200 OK") << "";
     QTest::newRow("no count of the printed cards")
-        << "none" << 1 << QByteArray("409 Conflict")
-        << "このシリーズは印刷した枚数の記録がないため、カードを配れません。係の人に声をかけてく"
-           "ださい。";
+        << "none" << 1 << QByteArray("409 Conflict") << "not-counted";
 }
 
 void TestPhones::dealing() {
@@ -253,8 +248,7 @@ void TestPhones::dealing() {
     }
     QCOMPARE(statusOf(heard), "HTTP/1.1 " + status);
     const QJsonObject answer = jsonOf(heard);
-    if (!said.isEmpty())
-        QCOMPARE(answer[answer.contains("reason") ? "reason" : "refused"].toString(), said);
+    if (!said.isEmpty()) QCOMPARE(answer["reason"].toString(), said);
     if (status != "200 OK") return;
     const QJsonObject card = jsonOf(heard);
     QCOMPARE(card["number"].toInt(), std::min(printed.toInt(), 9998) + 1);

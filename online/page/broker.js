@@ -21,9 +21,9 @@ function showCard(out, note) {
   let shown = null;
   if (card) {
     shown = { cells: card.cells, shapes: board.shapes, pattern: board.pattern };
-    note = note || cardName(card.number);
+    note = note || ["cardName", card.number];
   } else if (!series) {
-    note = noCards;
+    note = ["noCards"];
   }
   sayVerdict(card ? card.number : null, drawCard(shown, out, note));
 }
@@ -78,7 +78,7 @@ function follow() {
     username: config.username, password: config.password, protocolVersion: 4, clean: true,
     reconnectPeriod: 3000, connectTimeout: 15000 });
   client.on("connect", () => {
-    $("link").textContent = "";
+    showLink(null);
     // The broker sends the whole game again: what it no longer keeps is gone.
     numbers.clear();
     client.subscribe(config.topic + "/#", { qos: 0 });
@@ -86,9 +86,10 @@ function follow() {
   client.on("message", (topic, payload) => {
     try { heard(topic, payload); } catch (error) { /* a damaged message is skipped */ }
   });
-  client.on("offline", () => { $("link").textContent = "接続が切れました。つなぎ直しています…"; });
-  client.on("error", (error) => { $("link").textContent = "つながりません：" + error.message; });
+  client.on("offline", () => showLink(["lost"]));
+  client.on("error", (error) => showLink(["noLink", error.message]));
 }
 
 followCardForm(() => { loadCard(); show(); }, (note) => showCard(new Set(), note));
+followLanguage(() => { showLink(linkNote); show(); });
 follow();
