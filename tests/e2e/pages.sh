@@ -10,6 +10,7 @@
 # Every step prints ok or FAILED with what went wrong; the last line is "e2e: N passed, M failed".
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/parts/pagechecks.sh"
 
 built=$(dirname "$program")/pages/guest.html
 phone() { timeout 120 python3 "$root/tests/e2e/phone.py" "$@"; }
@@ -174,50 +175,30 @@ states_of_a_game() {
         "a claim|[[\"state\", {$game, \"drawn\": [$row3], \"prize\": null}], $phones]" \
         "a claim answered|[[\"state\", {$game, \"drawn\": [$row3], \"prize\": null}], [\"phones\", {\"series\": \"K7QF\", \"deck\": \"d1\", \"claims\": [[22, 1, \"won\", 5]]}]]" \
         "finished|[[\"state\", {$game, \"drawn\": [$row3], \"prize\": null}], [\"ball\", {\"text\": \"BINGO\", \"colour\": \"#70e0e0\", \"state\": \"finished\"}]]" \
-        "an error|[[\"state\", {$game, \"drawn\": [[8, $c]], \"prize\": null}]]"
+        "an error|[[\"state\", {$game, \"drawn\": [[8, $c]], \"prize\": null}]]" \
+        "a card in English|[[\"state\", {$game, \"drawn\": [[1, $c], [16, $c], [37, $c], [53, $c]], \"prize\": {\"name\": \"Wine\", \"left\": 1}}]]"
 }
 
 step_every_state_meets_wcag() {
-    local axe_script=$(dirname "$program")/pages-axe/node_modules/axe-core/axe.min.js
-    [ -f "$axe_script" ] || { not_ok "wcag" "no axe-core at $axe_script (build the tests first)"; return; }
-    local state live holding ready got
+    have_axe || return
+    local state live holding ready language got
     while IFS='|' read -r state live; do
         printf '{"live": %s, "cards": {"22": %s, "9": {"number": 9, "series": "K7QF", "reason": "not-issued"}}}' \
             "$live" "$card_22" >"$work/script.json"
         serve "$work/script.json" || { not_ok "wcag" "the channel did not start"; return; }
-        holding='localStorage.setItem("korimbo-card", "22")' ready="$cells > 0"
+        holding='localStorage.setItem("korimbo-card", "22")' ready="$cells > 0" language=ja-JP
         case $state in
             waiting | playing) holding='localStorage.clear()' ready='document.getElementById("count").textContent !== "" || document.getElementById("state").textContent === "ゲーム開始前"' ;;
             "a prize") holding='localStorage.clear()' ready='document.getElementById("prize").textContent !== ""' ;;
             "a claim") holding=$holding_22 ready='!document.getElementById("claim").hidden' ;;
             "a claim answered") holding=$holding_22 ready='document.getElementById("claimnote").textContent === "当選です！"' ;;
+            "a card in English") language=en-US ;;
             "an error") holding='localStorage.setItem("korimbo-card", "9")' ready='document.getElementById("cardnote").textContent === "このカードは印刷されていません"' ;;
         esac
-        got=$(phone "$page" "print:$holding" reload "wait:$ready" "load:$axe_script" \
-            "load:$root/tests/e2e/pagechecks.js" 'print:pageChecks()' \
-            "shot:$shots/wcag-${state// /-}.png" 2>&1 | tail -n 4)
+        got=$(phone --lang "$language" "$page" "print:$holding" reload "wait:$ready" "shot:$shots/wcag-${state// /-}.png" \
+            "${page_checks[@]}" 2>&1 | tail -n 4)
         check_state "$state" "$got"
     done < <(states_of_a_game)
-}
-
-# check_state STATE OUTPUT: the four checks' answers, in order.
-check_state() {
-    local answers
-    mapfile -t answers <<<"$2"
-    if [ "${#answers[@]}" -ne 4 ]; then
-        not_ok "wcag, $1" "the checks did not run: $(paste -sd ' ' <<<"$2")"
-        return
-    fi
-    local names=("axe-core finds no WCAG 2.2 AA violation" "every control is 24 × 24 px or more"
-        "every control shows its focus" "text at 200 % loses nothing")
-    local short=("axe-core" "targets" "focus" "text at 200 %")
-    for i in 0 1 2 3; do
-        if [ "${answers[$i]}" = none ]; then
-            ok "$1: ${names[$i]}"
-        else
-            not_ok "$1, ${short[$i]}" "${answers[$i]}"
-        fi
-    done
 }
 
 main() {
