@@ -15,6 +15,7 @@
 #include "packaging/homefolder.h"
 #include "packaging/usage.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -88,6 +89,8 @@ int runGame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (packaging::asksForHelp(argc, argv) || cards::wantsCardJob(argc, argv))
+        printToParentConsole();
     if (const auto answered = packaging::answerHelp(argc, argv)) return *answered;
     if (cards::wantsCardJob(argc, argv)) return cards::runCardJob(argc, argv);
     return runGame(argc, argv);

@@ -157,7 +157,7 @@ void BallPainter::drawLetter(QPainter& painter, const QFont& numberFont, const Q
                              const game::Ball& ball) {
     bool isNumber = false;
     const int number = ball.number.text.toInt(&isNumber);
-    if (!isNumber || number < 1 || number > cards::kColumns * cards::kPerColumn) return;
+    if (!isNumber || number < 1 || number > cards::kGameMax) return;
     const QFont font = scaledFont(numberFont, kLetterShare);
     const double digitsTop = numberBox.center().y() - QFontMetricsF(numberFont).capHeight() / 2;
     const double height = QFontMetricsF(font).height();

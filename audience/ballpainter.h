@@ -46,11 +46,10 @@ private:
     // Whether only the colour and the number differ from the ball painted last.
     bool onlyDiscChanged(const game::Ball& ball) const;
     void drawParts(QPainter& painter, const QRect& square, const game::Ball& ball);
-
-    BallShading m_shading;
     void drawLetter(QPainter& painter, const QFont& numberFont, const QRectF& numberBox,
                     const game::Ball& ball);
 
+    BallShading m_shading;
     BallNumerals m_numerals;
     BallNumerals m_letter;
     bool m_letters = false;

@@ -42,7 +42,7 @@ void placeByLetter(HallLayout& layout) {
     layout.letterRows = rowsPitch > columnsPitch;
     layout.pitch = std::max(columnsPitch, rowsPitch);
     layout.columns = layout.letterRows ? kLong : cards::kColumns;
-    layout.cells = cards::kColumns * cards::kPerColumn;
+    layout.cells = cards::kGameMax;
 }
 
 int gridRows(const HallLayout& layout) {
@@ -133,7 +133,7 @@ HallLayout hallLayout(const QSize& screen, int max, const HallAsks& asks) {
         rest.setBottom(layout.room.top() - 1 - margin / 2);
     }
     layout.board = rest.isValid() ? rest : QRect(rest.topLeft(), QSize(1, 1));
-    layout.byLetter = asks.byLetter && max == cards::kColumns * cards::kPerColumn;
+    layout.byLetter = asks.byLetter && max == cards::kGameMax;
     placeCells(layout, max);
     placeCorner(layout, max, (asks.corner * height).toSize(), margin);
     return layout;

@@ -109,7 +109,7 @@ Stamp edgedText(const QString& text, const QFont& font, const QRect& box, int fl
 }
 
 const Stamp& BallNumerals::letter(const QRawFont& font, quint32 glyph, QRgb colour) {
-    const Letter key(font.familyName() + font.styleName(), glyph, colour);
+    const Letter key(font, glyph, colour);
     if (auto found = m_letters.find(key); found != m_letters.end()) return found->second;
     if (m_letters.size() >= kKept) m_letters.clear();
     const double reach = std::max(1.0, m_font.pixelSize() / 60.0);

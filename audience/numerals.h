@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 class QPainter;
 
@@ -57,14 +58,21 @@ public:
 
 private:
     const Stamp& letter(const QRawFont& font, quint32 glyph, QRgb colour);
-    // The face (a fallback may draw a letter), the glyph and its colour: a spinning ball turns
-    // from black numerals to white ones and back.
-    using Letter = std::tuple<QString, quint32, QRgb>;
+    // The face (a fallback may draw a letter), kept by the raw font itself, which holds its font
+    // engine while it is a key (some engines, the offscreen platform's on Windows, name no
+    // family); the glyph; and its colour: a spinning ball turns from black numerals to white ones
+    // and back.
+    using Letter = std::tuple<QRawFont, quint32, QRgb>;
+    struct LetterHash {
+        size_t operator()(const Letter& letter) const {
+            return qHashMulti(0, std::get<0>(letter), std::get<1>(letter), std::get<2>(letter));
+        }
+    };
 
     static constexpr size_t kKept = 64;
     QFont m_font;
     QRgb m_edge = 0;
-    std::map<Letter, Stamp> m_letters;
+    std::unordered_map<Letter, Stamp, LetterHash> m_letters;
 };
 
 }  // namespace audience

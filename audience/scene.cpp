@@ -44,8 +44,7 @@ void Scene::follow() {
     connect(&m_game, &game::Game::lookChanged, this, &Scene::rebuild);
     connect(&m_game.stage(), &game::Stage::roomAskedChanged, this, &Scene::rebuild);
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this] {
-        if (m_layout.byLetter != (bingoColumns() && m_max == cards::kColumns * cards::kPerColumn))
-            rebuild();
+        if (m_layout.byLetter != (bingoColumns() && m_max == cards::kGameMax)) rebuild();
     });
     connect(&m_game.stage(), &game::Stage::changed, this,
             [this] { emit changed(QRegion(QRect(QPoint(), m_size))); });

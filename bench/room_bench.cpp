@@ -6,8 +6,8 @@
 
 #include "cards/card.h"
 #include "cards/dealt.h"
-#include "cards/series.h"
 #include "cards/roomcount.h"
+#include "cards/series.h"
 #include "tablereporter.h"
 
 namespace {
@@ -46,12 +46,11 @@ void BM_roomSettle(benchmark::State& state) {
     setTarget(state, 2.0);
 }
 
-// A game of 75 numbers put back: every card counted anew.
+// A game of 75 numbers put back: every card dealt and counted anew, as the room does it.
 void BM_roomRestore(benchmark::State& state) {
-    static const std::vector<cards::InPlay> cards = everyCard();
     const std::vector<int> drum = shuffledDrum();
-    cards::RoomCount count(cards, cards::patterns().at(int(state.range(0))));
     for (auto _ : state) {
+        cards::RoomCount count(everyCard(), cards::patterns().at(int(state.range(0))));
         count.recount(drum);
         benchmark::DoNotOptimize(count.likeliest().cards);
     }

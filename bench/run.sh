@@ -59,6 +59,8 @@ echo
 
 "${screen[@]}" "$bench/guests_probe" 2>/dev/null || status=1
 echo
+bench/guests_wrk.sh "$bench/guests_serve" || status=1
+echo
 
 # The start-up runs on the sample content with the settings a new user starts with.
 rm -f build/bench/def.txt

@@ -181,6 +181,15 @@ bool isDealt(const QString& series, int number) {
     });
 }
 
+QList<int> dealtNumbers(const QString& series) {
+    return store().with([&](const DealtState& state) {
+        QList<int> numbers;
+        if (state.series == series && !series.isEmpty())
+            for (const DealtCard& card : state.cards) numbers << card.number;
+        return numbers;
+    });
+}
+
 Dealt dealToPhone() {
     return store().with([](DealtState& state) {
         Dealt dealt;

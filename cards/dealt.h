@@ -14,6 +14,8 @@ namespace cards {
 int dealtCount(const QString& series);
 // Whether card number of series was dealt to a phone.
 bool isDealt(const QString& series, int number);
+// The numbers of the cards of series dealt to phones, in the order dealt.
+QList<int> dealtNumbers(const QString& series);
 struct Dealt {
     int number = 0;    // 0 when none was dealt: reason says why
     QByteArray token;  // only the phone keeps it

@@ -9,9 +9,9 @@
 #include "audience/audience.h"
 #include "cards/card.h"
 #include "cards/dealt.h"
-#include "cards/series.h"
 #include "cards/hallcards.h"
 #include "cards/room.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "game/game.h"
 

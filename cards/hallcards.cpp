@@ -114,13 +114,7 @@ std::vector<int> cardsInPlay(const QString& series) {
         hand(1, printed);
     else
         for (const auto& [first, last] : hall.spans) hand(first, last);
-    // Phones are dealt the cards after the printed ones.
-    int dealt = dealtCount(series);
-    for (int number = 1; number <= kMaxCards && dealt > 0; ++number)
-        if (isDealt(series, number)) {
-            --dealt;
-            numbers.push_back(number);
-        }
+    for (const int number : dealtNumbers(series)) numbers.push_back(number);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;

@@ -111,6 +111,8 @@ void MainWin::sTimer_Action() {
     const bool countdown = sousa[1] == 0 || startBtn->text() != caption::stop;
     if (!countdown || --count > 0) {
         plot();
+        if (countdown && count == 1 && showsUndrawn(*this))
+            emit numberChosen(text::val(no->text()));
     } else {
         // The max was lowered during the spin: the ball shows a number still in the game, if any,
         // and the spin settles on it within its count.

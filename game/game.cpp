@@ -58,6 +58,7 @@ void Game::follow() {
     MainWin* w = m_window;
     connect(w, &MainWin::numberSettled, this, &Game::numberSettled);
     connect(w, &MainWin::numberTakenBack, this, &Game::numberTakenBack);
+    connect(w, &MainWin::numberChosen, this, &Game::numberChosen);
     connect(w, &MainWin::prizeWon, this, [this](const QString& name, int left) {
         m_lastPrize = Won{name, left};
         emit prizeWon(name, left);

@@ -90,6 +90,8 @@ public:
 signals:
     // A spin settled on number in colour; position counts the draws from 1.
     void numberSettled(int number, QColor colour, int position);
+    // The spin will settle on number at its next tick.
+    void numberChosen(int number);
     void numberTakenBack(int number);
     // A prize draw settled on name, with left pieces still in stock (0 for the last one).
     void prizeWon(QString name, int left);

@@ -20,10 +20,10 @@ struct DealingLimits {
     int cardsPerAddress = 3;  // a phone whose page lost its card may ask again
     int burst = 3;            // what one address may ask at once
     int perSecond = 1;
-    int serverBurst = 250;      // with the steady rate, 500 phones within two minutes
-    int serverPerSecond = 3;    // an attacker gets no more than this
+    int serverBurst = 300;      // 500 phones at once are all dealt within a minute
+    int serverPerSecond = 4;    // and then an attacker gets no more than this
     int maxWaiting = 1000;      // asks that wait their turn
-    int maxWaitMs = 30000;      // and for how long at most
+    int maxWaitMs = 60000;      // and for how long at most
     int capNearShare = 10;      // the host hears when this per cent of the cap is left
     int noticeEveryMs = 60000;  // one notice of a kind at most this often
 };

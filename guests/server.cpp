@@ -31,6 +31,8 @@ QByteArray loadPage() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const QByteArray kHtml = "text/html; charset=utf-8";
+
 const QByteArray commonHeaders =
     "Cache-Control: no-store\r\n"
     "X-Content-Type-Options: nosniff\r\n"
@@ -89,6 +91,7 @@ GuestServer::GuestServer(Limits limits)
       m_rate(limits.burst, limits.perSecond),
       m_wrongCodes(limits.wrongCodeBurst, limits.wrongCodesPerSecond),
       m_page(loadPage()),
+      m_keptPage(headOf("200 OK", kHtml, m_page.size(), "keep-alive") + m_page),
       m_desk(new Desk(this)) {
     connect(m_desk, &Desk::tell, this, &GuestServer::broadcast);
 }
@@ -271,7 +274,8 @@ void GuestServer::answer(QTcpSocket* socket, Client& client) {
     const Route wanted = route(request, m_code, m_makeCard ? m_highestCard : 0, m_retiredCode);
     switch (wanted.kind) {
         case Route::Page:
-            return serve(socket, client, request, "text/html; charset=utf-8", m_page);
+            if (!staysOpen(request)) return reply(socket, client, "200 OK", kHtml, m_page);
+            return keepOpen(socket, client, m_keptPage);
         case Route::Live:
             return goLive(socket, client);
         case Route::Card:
@@ -308,7 +312,12 @@ void GuestServer::reply(QTcpSocket* socket, Client& client, const QByteArray& st
 void GuestServer::serve(QTcpSocket* socket, Client& client, const Request& request,
                         const QByteArray& type, const QByteArray& body) {
     if (!staysOpen(request)) return reply(socket, client, "200 OK", type, body);
-    socket->write(headOf("200 OK", type, body.size(), "keep-alive") + body);
+    keepOpen(socket, client, headOf("200 OK", type, body.size(), "keep-alive") + body);
+}
+
+void GuestServer::keepOpen(QTcpSocket* socket, Client& client, const QByteArray& answer) {
+    socket->write(answer);
+    socket->flush();
     client.phase = Phase::Idle;
     client.since = m_now();
     client.head.remove(0, client.head.indexOf("\r\n\r\n") + 4);
@@ -349,8 +358,9 @@ void GuestServer::broadcast(const QByteArray& bytes) {
         if (it->phase != Phase::Live) continue;
         if (it.key()->bytesToWrite() > m_limits.maxBacklog)
             behind << it.key();
-        else
-            it.key()->write(bytes);
+        else if (it.key()->write(bytes) > 0)
+            // At once rather than when the loop next polls every connection for room.
+            it.key()->flush();
     }
     for (QTcpSocket* socket : behind) drop(socket);
 }

@@ -111,6 +111,8 @@ private:
     // A GET answered 200, on a connection kept open for the next request when the phone wants it.
     void serve(QTcpSocket* socket, Client& client, const Request& request, const QByteArray& type,
                const QByteArray& body);
+    // Sends a whole answer and waits for the connection's next request.
+    void keepOpen(QTcpSocket* socket, Client& client, const QByteArray& answer);
     void goLive(QTcpSocket* socket, Client& client);
     // A deal or a claim, answered once its body is whole and what it changed is kept.
     void post(QTcpSocket* socket, Client& client, const Request& request, Route::Kind kind);
@@ -131,6 +133,7 @@ private:
     QByteArray m_retiredCode;
     QString m_problem;
     QByteArray m_page;
+    QByteArray m_keptPage;  // the page's whole answer on a connection kept open
     Updates m_updates;
     int m_highestCard = 0;
     CardMaker m_makeCard;

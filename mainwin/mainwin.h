@@ -172,6 +172,8 @@ signals:
     // The game's events, announced for whoever listens; the game itself never depends on them.
     // A spin settled on number in colour; position counts the draws from 1.
     void numberSettled(int number, QColor colour, int position);
+    // The ball shows the number the spin settles on at its next tick.
+    void numberChosen(int number);
     void numberTakenBack(int number);
     // A prize draw settled on name, with left pieces still in stock (0 for the last one).
     void prizeWon(QString name, int left);

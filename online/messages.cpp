@@ -84,14 +84,17 @@ void Mirror::refresh() {
         won ? compact({{"name", won->name}, {"left", won->left}}) : QByteArray());
     put(QStringLiteral("board"), compact({{"max", m_game.max()},
                                           {"cards", m_series},
+                                          {"printed", m_printed},
                                           {"pattern", m_pattern},
                                           {"shapes", m_shapes},
                                           {"roomShown", m_roomShown}}));
     put(QStringLiteral("room"), compact({{"reach", m_reach}, {"bingo", m_bingo}}));
 }
 
-void Mirror::setCards(const QString& series, const QString& pattern, const QJsonArray& shapes) {
+void Mirror::setCards(const QString& series, int printed, const QString& pattern,
+                      const QJsonArray& shapes) {
     m_series = series;
+    m_printed = printed;
     m_pattern = pattern;
     m_shapes = shapes;
     refresh();

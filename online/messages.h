@@ -18,10 +18,10 @@ class Game;
 //   ball        {"text", "colour"} as the ball shows between draws, and "prize" when it shows
 //               a prize instead of a number
 //   prize       {"name", "left"} of the last prize drawn; cleared while there is none
-//   board       {"max", "cards", "pattern", "shapes", "roomShown"}: the game's highest number,
-//               the series code of its cards (empty when it has none), the pattern that wins and
-//               its shapes, each the [row, column] of its cells, and whether the page shows the
-//               room's counts
+//   board       {"max", "cards", "printed", "pattern", "shapes", "roomShown"}: the game's highest
+//               number, the series code of its cards (empty when it has none), how many of them
+//               were printed (cards 1 to that), the pattern that wins and its shapes, each the
+//               [row, column] of its cells, and whether the page shows the room's counts
 //   room        {"reach", "bingo"}: the room's counts of the cards in play
 //   n/<number>  {"at", "colour", "game"}: the number's place in the drawing order
 // An empty payload clears a sub-topic.
@@ -48,8 +48,10 @@ public:
     void resync();
     // The sub-topics besides the numbers.
     void refresh();
-    // The cards of the game: their series (empty for none), the pattern and its shapes.
-    void setCards(const QString& series, const QString& pattern, const QJsonArray& shapes);
+    // The cards of the game: their series (empty for none), how many were printed, the pattern
+    // and its shapes.
+    void setCards(const QString& series, int printed, const QString& pattern,
+                  const QJsonArray& shapes);
     // The room's counts, and whether the page shows them.
     void setRoom(int reach, int bingo, bool shown);
 
@@ -68,6 +70,7 @@ private:
     const game::Game& m_game;
     QString m_gameId;
     QString m_series;
+    int m_printed = 0;
     QString m_pattern;
     QJsonArray m_shapes;
     int m_reach = 0;

@@ -42,7 +42,8 @@ void Service::followCards() {
     const auto update = [this] {
         const QString series = m_game.max() == cards::kGameMax ? cards::series() : QString();
         m_publisher->mirror().setCards(
-            series, cards::patternKey(cards::pattern()),
+            series, series.isEmpty() ? 0 : cards::printedCount(series),
+            cards::patternKey(cards::pattern()),
             series.isEmpty() ? QJsonArray() : cards::shapesJson(cards::pattern()));
         m_publisher->flushSoon();
     };

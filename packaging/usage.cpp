@@ -47,6 +47,10 @@ const char* version() {
     return "Korimbo " KORIMBO_VERSION "\n";
 }
 
+bool asksForHelp(int argc, char** argv) {
+    return asks(argc, argv, "--help") || asks(argc, argv, "-h") || asks(argc, argv, "--version");
+}
+
 std::optional<int> answerHelp(int argc, char** argv, std::FILE* out) {
     if (asks(argc, argv, "--help") || asks(argc, argv, "-h")) return print(out, usage());
     if (asks(argc, argv, "--version")) return print(out, version());

@@ -11,6 +11,8 @@ namespace packaging {
 const char* usage();
 // "Korimbo" and the version, one line.
 const char* version();
+// An argument asks for the usage or the version.
+bool asksForHelp(int argc, char** argv);
 // When an argument asks for the usage or the version, prints it on out and gives the exit status;
 // otherwise nothing.
 std::optional<int> answerHelp(int argc, char** argv, std::FILE* out = stdout);

@@ -8,12 +8,40 @@
 #                                         installed program keeps the host's files in
 #                                         Documents\Korimbo
 #
+#   packaging/windows.sh --sign CERT.pfx   also signs korimbo.exe, korimbo.com, the installer and
+#                                          its uninstaller with the organisation's certificate
+#                                          (packaging/windows/sign.sh); its password comes from
+#                                          KORIMBO_SIGN_PASSWORD or is asked for
+#
 # KORIMBO_WINDOWS_TESTS=ON also builds the unit tests, for ctest under Wine.
 set -euo pipefail
+certificate=""
+if [ "${1:-}" = --sign ]; then
+  certificate=$(realpath -e "${2:?--sign needs the certificate, a .pfx file}")
+elif [ $# -gt 0 ]; then
+  echo "usage: packaging/windows.sh [--sign CERT.pfx]" >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
 scripts/deps.sh windows
+# The password goes to osslsigncode in a file only this user can read, never on a command line.
+password_file=""
+if [ -n "$certificate" ]; then
+  password_file=$(mktemp)
+  trap 'rm -f "$password_file"' EXIT
+  if [ -z "${KORIMBO_SIGN_PASSWORD+set}" ] && [ -t 0 ]; then
+    read -r -s -p "password of $(basename "$certificate"): " KORIMBO_SIGN_PASSWORD
+    echo >&2
+  fi
+  printf '%s' "${KORIMBO_SIGN_PASSWORD:-}" >"$password_file"
+fi
+sign() {
+  [ -z "$certificate" ] || packaging/windows/sign.sh "$certificate" "$password_file" "$1"
+}
 winqt=$(scripts/windows-qt.sh)
 export KORIMBO_WINQT=$winqt
+# The libraries' pkg-config files are the Windows ones of the cache, never Debian's own.
+export PKG_CONFIG_LIBDIR=$winqt/lib/pkgconfig
 version=$(sed -n 's/^project(Korimbo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 out=build/windows
 stage=$out/Korimbo
@@ -59,7 +87,10 @@ printf '[Paths]\nPrefix=.\n' >"$stage/qt.conf"
 # Debian's Japanese Qt catalogues serve Windows as they are.
 mkdir -p "$stage/translations"
 cp /usr/share/qt6/translations/{qt,qtbase,qtmultimedia}_ja.qm "$stage/translations/"
-x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/plugins/*/*.dll
+x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.com "$stage"/*.dll \
+  "$stage"/plugins/*/*.dll
+sign "$stage/korimbo.exe"
+sign "$stage/korimbo.com"
 
 zip=$out/Korimbo-$version-win64.zip
 rm -f "$zip"
@@ -74,7 +105,12 @@ rm -f "$zip"
     sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
 } >"$out/uninstall-files.nsh"
 setup=$out/Korimbo-$version-setup.exe
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$PWD/$stage" \
+# makensis signs the uninstaller it writes into the installer with the same certificate.
+signing=()
+[ -z "$certificate" ] ||
+  signing=(-DSIGN="\"$PWD/packaging/windows/sign.sh\" \"$certificate\" \"$password_file\"")
+makensis -V2 -INPUTCHARSET UTF8 "${signing[@]}" -DVERSION="$version" -DSTAGE="$PWD/$stage" \
   -DOUTFILE="$PWD/$setup" -DUNINSTALL_FILES="$PWD/$out/uninstall-files.nsh" \
   -DICON="$PWD/packaging/windows/korimbo.ico" packaging/windows/installer.nsi
+sign "$setup"
 echo "built $zip ($(du -h "$zip" | cut -f1)) and $setup ($(du -h "$setup" | cut -f1))"

@@ -1,6 +1,5 @@
 // A word (the opening's BINGO) or a long number is drawn smaller, so that it fits its disc.
 function fitBall(shown) {
-  shown.style.fontSize = "";
   const text = document.createRange();
   text.selectNodeContents(shown);
   const wide = text.getBoundingClientRect().width, room = shown.clientWidth * 0.8;
@@ -17,6 +16,7 @@ function showBall(ball, state, turning) {
   shown.classList.toggle("long", prize.length > 12);
   paintDisc(shown, ball.colour);
   shown.classList.toggle("spinning", turning);
+  shown.style.fontSize = "";
   if (!prize) fitBall(shown);
   $("state").textContent = ["waiting", "spinning", "prize", "playing", "finished"].includes(state)
     ? word(state) : "";

@@ -1,5 +1,7 @@
 // Every text of the guests' pages, in Japanese and in English for a phone set to any other
 // language; the server's refusals come as reasons and are worded here. The columns stay B I N G O.
+// A space no line breaks at: "あと 1 個" stays on one line.
+const keep = "\u00a0";
 const kWords = {
   ja: {
     language: "English",
@@ -8,8 +10,9 @@ const kWords = {
     waiting: "ゲーム開始前", spinning: "抽選中…", prize: "景品の抽選中…",
     playing: "次の番号を待っています", finished: "ゲーム終了",
     count: (count, max) => "出た数 " + count + " / " + max,
-    // A space no line breaks at: "あと 1 個" stays on one line.
-    prizeWon: (name, left) => "景品：" + name + (left ? "（あと\u00a0" + left + "\u00a0個）" : ""),
+    roomReach: (count) => "リーチ" + keep + count + keep + "枚",
+    roomBingo: (count) => "ビンゴ" + keep + count + keep + "枚",
+    prizeWon: (name, left) => "景品：" + name + (left ? "（あと" + keep + left + keep + "個）" : ""),
     noCards: "このゲームではカードを使いません。",
     cardName: (number, mine) => "カード No. " + String(number).padStart(4, "0") +
       (mine ? "（このスマートフォンのカード）" : ""),
@@ -52,7 +55,9 @@ const kWords = {
     waiting: "Not started yet", spinning: "Drawing…", prize: "Drawing a prize…",
     playing: "Waiting for the next number", finished: "Game over",
     count: (count, max) => "Drawn " + count + " / " + max,
-    prizeWon: (name, left) => "Prize: " + name + (left ? " (" + left + "\u00a0left)" : ""),
+    roomReach: (count) => "Reach:" + keep + count,
+    roomBingo: (count) => "Bingo:" + keep + count,
+    prizeWon: (name, left) => "Prize: " + name + (left ? " (" + left + keep + "left)" : ""),
     noCards: "This game is played without cards.",
     cardName: (number, mine) => "Card No. " + String(number).padStart(4, "0") +
       (mine ? " (this phone's card)" : ""),
@@ -90,8 +95,7 @@ const kWords = {
   },
 };
 
-let language = localStorage.getItem("korimbo-language") ||
-  (/^ja\b/i.test(navigator.language) ? "ja" : "en");
+let language = "ja";
 
 // The text of key in the page's language, with its values filled in.
 function word(key, ...values) {
@@ -121,7 +125,10 @@ function wordPage() {
   $("language").lang = language === "ja" ? "en" : "ja";
 }
 
+// The phone's language, or the one last chosen on the page.
 function followLanguage(redraw) {
+  language = localStorage.getItem("korimbo-language") ||
+    (/^ja\b/i.test(navigator.language) ? "ja" : "en");
   wordPage();
   $("language").addEventListener("click", () => {
     language = language === "ja" ? "en" : "ja";

@@ -1,12 +1,11 @@
 #include <pulse/simple.h>
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QtEndian>
 #include <atomic>
 #include <thread>
 
 #include "platform/shortsound.h"
+#include "platform/wavfile.h"
 
 namespace {
 
@@ -14,38 +13,6 @@ namespace {
 constexpr qint64 kLatePlayMs = 2000;
 // Written in slices of this length, so a stop is heard within one.
 constexpr int kSliceMs = 40;
-
-struct Pcm {
-    quint32 rate = 0;
-    quint8 channels = 0;
-    QByteArray samples;
-};
-
-Pcm readPcm(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray wav = file.readAll();
-    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE") return {};
-    Pcm pcm;
-    for (qsizetype at = 12; at + 8 <= wav.size();) {
-        const char* head = wav.constData() + at;
-        const quint32 size = qFromLittleEndian<quint32>(head + 4);
-        const QByteArray id(head, 4);
-        if (id == "fmt " && size >= 16 && at + 24 <= wav.size()) {
-            const bool pcm16 = qFromLittleEndian<quint16>(head + 8) == 1 &&
-                               qFromLittleEndian<quint16>(head + 22) == 16;
-            const quint16 channels = qFromLittleEndian<quint16>(head + 10);
-            if (!pcm16 || channels < 1 || channels > 2) return {};
-            pcm.channels = quint8(channels);
-            pcm.rate = qFromLittleEndian<quint32>(head + 12);
-        } else if (id == "data" && pcm.rate > 0) {
-            pcm.samples = wav.mid(at + 8, size);
-            return pcm;
-        }
-        at += 8 + qsizetype(size) + (size & 1);
-    }
-    return {};
-}
 
 struct Playing {
     std::atomic<bool> stopped = false;
@@ -98,7 +65,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Sound> openShortWav(const QString& path) {
-    Pcm pcm = readPcm(path);
+    Pcm pcm = readWavFile(path);
     if (pcm.rate == 0) return nullptr;
     return std::make_unique<ShortWav>(std::move(pcm));
 }

@@ -8,9 +8,12 @@
 #include <QMediaPlayer>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "platform/mediathread.h"
+#include "platform/ownsound.h"
 #include "platform/services.h"
 #include "platform/shortsound.h"
 
@@ -19,6 +22,8 @@ namespace {
 // A sound that could not start this long after it was asked for has missed its moment (the spin
 // or the draw it belongs to is over): it is dropped rather than played late.
 constexpr qint64 kLatePlayMs = 2000;
+// The others' volume while a call speaks: 20 dB under, so the call is heard over a drum roll.
+constexpr float kDuckedVolume = 0.1f;
 
 enum class Request { Play, Loop, Stop };
 
@@ -40,10 +45,16 @@ public:
         m_player->play();
     }
 
+    void setVolume(float volume) {
+        m_volume = volume;
+        if (m_output) m_output->setVolume(volume);
+    }
+
 private:
     void ensurePlayer() {
         if (m_player) return;
         m_output = std::make_unique<QAudioOutput>();
+        m_output->setVolume(m_volume);
         m_player = std::make_unique<QMediaPlayer>();
         m_player->setAudioOutput(m_output.get());
         if (m_path.startsWith(':')) {
@@ -63,6 +74,7 @@ private:
     }
 
     QString m_path;
+    float m_volume = 1;
     std::unique_ptr<QFile> m_resource;
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
@@ -76,10 +88,35 @@ struct SharedSound {
     Player player;
 };
 
+}  // namespace
+
+// The sounds that give way to a call, and whether one speaks: touched on the media thread only.
+struct DuckedSounds {
+    bool on = false;
+    std::vector<std::weak_ptr<SharedSound>> sounds;
+
+    void set(bool ducked) {
+        on = ducked;
+        for (const auto& sound : sounds)
+            if (auto shared = sound.lock()) shared->player.setVolume(volume());
+    }
+    void add(const std::shared_ptr<SharedSound>& sound) {
+        std::erase_if(sounds, [](const auto& old) { return old.expired(); });
+        sounds.push_back(sound);
+        sound->player.setVolume(volume());
+    }
+    float volume() const { return on ? kDuckedVolume : 1; }
+};
+
+namespace {
+
 class QtSound final : public Sound {
 public:
-    QtSound(std::shared_ptr<MediaThread> thread, const QString& path)
-        : m_thread(std::move(thread)), m_shared(std::make_shared<SharedSound>(path)) {}
+    QtSound(std::shared_ptr<MediaThread> thread, const QString& path,
+            const std::shared_ptr<DuckedSounds>& ducking)
+        : m_thread(std::move(thread)), m_shared(std::make_shared<SharedSound>(path)) {
+        if (ducking) m_thread->post([ducking, shared = m_shared] { ducking->add(shared); });
+    }
 
     ~QtSound() override {
         ++m_shared->newest;
@@ -115,7 +152,7 @@ bool isAudioFile(const QString& path) {
            type.name() == "application/ogg";
 }
 
-QtSoundBackend::QtSoundBackend() = default;
+QtSoundBackend::QtSoundBackend() : m_ducking(std::make_shared<DuckedSounds>()) {}
 QtSoundBackend::~QtSoundBackend() = default;
 
 std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
@@ -127,14 +164,29 @@ std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
     return m_thread;
 }
 
-std::unique_ptr<Sound> QtSoundBackend::open(const QString& path) {
+std::unique_ptr<Sound> QtSoundBackend::open(const QString& path, bool ducks) {
     if (!isAudioFile(path)) return nullptr;
-    return std::make_unique<QtSound>(thread(), path);
+    if (auto own = openOwnSound(path)) return own;
+    return std::make_unique<QtSound>(thread(), path, ducks ? m_ducking : nullptr);
+}
+
+std::unique_ptr<Sound> QtSoundBackend::open(const QString& path) {
+    return open(path, true);
 }
 
 std::unique_ptr<Sound> QtSoundBackend::openShort(const QString& path) {
     if (auto quick = openShortWav(path)) return quick;
-    return open(path);
+    return openCall(path);
+}
+
+std::unique_ptr<Sound> QtSoundBackend::openCall(const QString& path) {
+    return open(path, false);
+}
+
+void QtSoundBackend::duck(bool on) {
+    if (on == m_ducked) return;
+    m_ducked = on;
+    thread()->post([ducking = m_ducking, on] { ducking->set(on); });
 }
 
 std::unique_ptr<Sound> openSound(const QString& path) {
@@ -143,4 +195,12 @@ std::unique_ptr<Sound> openSound(const QString& path) {
 
 std::unique_ptr<Sound> openShortSound(const QString& path) {
     return services().sound->openShort(path);
+}
+
+std::unique_ptr<Sound> openCallSound(const QString& path) {
+    return services().sound->openCall(path);
+}
+
+void duckSounds(bool on) {
+    services().sound->duck(on);
 }

@@ -22,14 +22,17 @@ case "${1:-}" in
   test) packages+=(libbenchmark-dev xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
         curl python3 mosquitto mosquitto-clients gnome-keyring dbus-daemon openssl) ;;
   bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox
-         mosquitto mosquitto-clients) ;;
+         mosquitto mosquitto-clients
+         # wrk loads the guests' page from our server and from nginx serving the same bytes.
+         wrk nginx-light) ;;
   fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file lintian appstream desktop-file-utils) ;;
   # Windows: the cross compiler, the host tools the Windows Qt is built with, Wine to run and test
   # the program, NSIS for its installer, and what its end-to-end script uses.
   windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev xz-utils patch
            qt6-shadertools-dev wine wine64 nsis zip unzip
-           xvfb xauth xdotool imagemagick poppler-utils curl) ;;
+           xvfb xauth xdotool imagemagick poppler-utils curl pulseaudio pulseaudio-utils sox lame
+           icoutils osslsigncode openssl) ;;
 esac
 
 missing=()

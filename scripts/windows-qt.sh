@@ -1,48 +1,56 @@
 #!/usr/bin/env bash
-# Builds the Windows Qt that Korimbo's Windows build links (qtbase, qtshadertools and qtmultimedia
-# 6.4.2) and libqrencode from Debian's own source packages with Debian's mingw-w64, into a cache
-# outside the clone:
+# Builds what Korimbo's Windows build links from Debian's own source packages with Debian's
+# mingw-w64, into a cache outside the clone:
 #
-#   ~/.cache/korimbo/qt-6.4.2-win64-<hash of this script and the toolchain file>, or $KORIMBO_WINQT
+#   ~/.cache/korimbo/win64-<hash of the toolchain file>, or $KORIMBO_WINQT
 #
-# A stamp written last marks a finished build, which a second run reuses at once. The progress goes
-# to standard error; the folder alone is printed on standard output:  winqt=$(scripts/windows-qt.sh)
+# The cache holds parts: Qt 6.4.2 (qtbase, qtshadertools, qtmultimedia), libqrencode, libogg,
+# libvorbis and libmpg123. Each part has a stamp of its own, written last, holding the hash of the
+# recipe that built it: a second run reuses every part whose recipe is unchanged and builds only
+# the parts that are new or changed, so adding a library never rebuilds Qt. A changed Qt recipe
+# starts the cache afresh.
+# The progress goes to standard error; the folder alone is printed on standard output:
+#   winqt=$(scripts/windows-qt.sh)
 # KORIMBO_WINQT_JOBS (6 unless set) is how many compilers run at once, at a low priority.
 #
-#   scripts/windows-qt.sh --where    prints the folder; true only when it is built, building nothing
+#   scripts/windows-qt.sh --where    prints the folder; true only when every part is built,
+#                                    building nothing
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$here/packaging/windows/mingw-w64.cmake
-hash=$(cat "$here/scripts/windows-qt.sh" "$toolchain" | sha256sum | cut -c1-12)
-prefix=${KORIMBO_WINQT:-$HOME/.cache/korimbo/qt-6.4.2-win64-$hash}
+prefix=${KORIMBO_WINQT:-$HOME/.cache/korimbo/win64-$(sha256sum "$toolchain" | cut -c1-12)}
 jobs=${KORIMBO_WINQT_JOBS:-6}
-stamp=$prefix/korimbo-winqt.stamp
+stamps=$prefix/stamps
 mingw=/usr/x86_64-w64-mingw32
+triple=x86_64-w64-mingw32
 say() { echo "windows-qt: $*" >&2; }
 
-if [ "${1:-}" = --where ]; then
-  echo "$prefix"
-  [ -f "$stamp" ]
-  exit
-fi
-
-mkdir -p "$(dirname "$prefix")"
-# Two runs at once (a build and CI) share one build rather than both writing the same folder.
-exec 9>"$prefix.lock"
-flock 9
-if [ -f "$stamp" ]; then
-  say "reusing $prefix"
-  echo "$prefix"
-  exit 0
-fi
-
-"$here/scripts/deps.sh" windows >&2
-work=$prefix.work
-rm -rf "$prefix" "$work"
-mkdir -p "$prefix" "$work/src"
-cp "$toolchain" "$prefix/mingw-w64.cmake"
-export KORIMBO_WINQT=$prefix
-started=$(date +%s)
+# The parts, in the order they are built, and the Debian source packages of each.
+parts=(qt qrencode ogg vorbis mpg123)
+declare -A sources=([qt]="qt6-base qt6-shadertools qt6-multimedia" [qrencode]=qrencode
+                    [ogg]=libogg [vorbis]=libvorbis [mpg123]=mpg123)
+# A part's recipe: its function, with every function and array of this script it uses (and
+# those they use), and its source packages.
+recipe() {
+  local text used=" part_$1 " name added=1
+  text="$(declare -f "part_$1") ${sources[$1]}"
+  while [ $added = 1 ]; do
+    added=0
+    for name in $(declare -F | awk '{print $3}') $(compgen -A arrayvar); do
+      [[ $used == *" $name "* || ! $text =~ (^|[^[:alnum:]_])$name([^[:alnum:]_]|$) ]] && continue
+      used+="$name "
+      added=1
+      text+=$(declare -f "$name" 2>/dev/null || declare -p "$name")
+    done
+  done
+  printf '%s' "$text"
+}
+recipe_hash() { recipe "$1" | sha256sum | cut -c1-16; }
+is_built() { [ "$(head -n 1 "$stamps/$1.stamp" 2>/dev/null)" = "$(recipe_hash "$1")" ]; }
+missing_parts() {
+  local part
+  for part in "${parts[@]}"; do is_built "$part" || echo "$part"; done
+}
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -53,8 +61,6 @@ remove_source_list() {
   $sudo rm -f "$source_list"
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq >&2 || true
 }
-trap remove_source_list EXIT
-trap 'exit 1' INT TERM
 
 # The source packages come from the archive the machine already installs from.
 archive_uri() {
@@ -65,7 +71,7 @@ archive_uri() {
 }
 
 fetch_sources() {
-  local suite uri
+  local suite uri package
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   uri=$(archive_uri)
   say "adding a deb-src entry for $uri $suite main as $source_list, for this fetch only"
@@ -73,27 +79,19 @@ fetch_sources() {
     /usr/share/keyrings/debian-archive-keyring.gpg | $sudo tee "$source_list" >/dev/null
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq >&2
   # Only the upstream tarballs are needed; a missing Debian diff does not stop the fetch.
-  for package in qt6-base qt6-shadertools qt6-multimedia qrencode; do
+  for package in "$@"; do
     (cd "$work/src" && apt-get source --download-only -qq "$package" >&2) || true
   done
   remove_source_list
 }
 
+# Unpacks a source package's upstream tarball; src is the folder it made.
 unpack() {
   local tarball
   tarball=$(ls "$work/src/"$1_*.orig.tar.* 2>/dev/null | head -1)
   [ -n "$tarball" ] || { say "the source of $1 could not be fetched"; exit 1; }
   tar -xf "$tarball" -C "$work/src"
-}
-
-# Debian's security fixes to qtbase are applied as Debian applies them.
-patch_qtbase() {
-  local patches=$work/src/debian-qtbase
-  mkdir -p "$patches"
-  tar -xf "$work/src/"qt6-base_*.debian.tar.xz -C "$patches"
-  grep -E '^cve' "$patches/debian/patches/series" | while read -r name; do
-    patch -d "$work/src/qtbase-everywhere-src-6.4.2" -p1 -s <"$patches/debian/patches/$name" >&2
-  done
+  src=$(tar -tf "$tarball" | awk -F/ 'NR == 1 {print $1}')
 }
 
 build() {
@@ -108,13 +106,39 @@ build() {
   cmake --install "$work/build/$name" >/dev/null
 }
 
+# A library of a source package with autotools' configure, as a static library.
+build_autotools() {
+  local name=$1
+  shift
+  say "building $name"
+  mkdir -p "$work/build/$name"
+  (cd "$work/build/$name" &&
+    "$work/src/$name/configure" --host=$triple --prefix="$prefix" --disable-shared \
+      --enable-static CC=$triple-gcc-posix "$@") >"$work/$name.configure.log" 2>&1 ||
+    { tail -40 "$work/$name.configure.log" >&2; exit 1; }
+  nice -n 10 make -C "$work/build/$name" -j "$jobs" >"$work/$name.build.log" 2>&1 ||
+    { tail -40 "$work/$name.build.log" >&2; exit 1; }
+  make -C "$work/build/$name" install >/dev/null
+}
+
+mingw_library=(-DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" -DBUILD_SHARED_LIBS=OFF)
 host_qt=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 qt_module=(-DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" "${host_qt[@]}"
            -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF)
 
+# Debian's security fixes to qtbase are applied as Debian applies them.
+patch_qtbase() {
+  local patches=$work/src/debian-qtbase
+  mkdir -p "$patches"
+  tar -xf "$work/src/"qt6-base_*.debian.tar.xz -C "$patches"
+  grep -E '^cve' "$patches/debian/patches/series" | while read -r name; do
+    patch -d "$work/src/$1" -p1 -s <"$patches/debian/patches/$name" >&2
+  done
+}
+
 build_qtbase() {
   # Debian's tarball leaves out wintab, which tablet events need; the program has no use for them.
-  build qtbase-everywhere-src-6.4.2 -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" "${host_qt[@]}" \
+  build "$1" -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" "${host_qt[@]}" \
     -DQT_QMAKE_TARGET_MKSPEC=win32-g++ -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF
 }
@@ -131,25 +155,79 @@ build_qtmultimedia() {
   for library in STRMIIDS AMSTRMID DMOGUIDS UUID MSDMO OLE32 OLEAUT32 MF MFUUID MFPLAT MFCORE PROPSYS; do
     wmf+=("-DWMF_${library}_LIBRARY=$mingw/lib/lib${library,,}.a")
   done
-  build qtmultimedia-everywhere-src-6.4.2 "${qt_module[@]}" "${wmf[@]}" -DFEATURE_wmf=ON \
+  build "$1" "${qt_module[@]}" "${wmf[@]}" -DFEATURE_wmf=ON \
     -DFEATURE_spatialaudio=OFF -DFEATURE_ffmpeg=OFF -DCMAKE_CXX_FLAGS="-isystem $headers"
 }
 
-build_qrencode() {
-  build qrencode-4.1.1 -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" -DWITH_TOOLS=OFF \
-    -DWITHOUT_PNG=ON -DBUILD_SHARED_LIBS=OFF
+part_qt() {
+  unpack qt6-base
+  patch_qtbase "$src"
+  build_qtbase "$src"
+  unpack qt6-shadertools
+  build "$src" "${qt_module[@]}"
+  unpack qt6-multimedia
+  build_qtmultimedia "$src"
 }
 
-fetch_sources
-for package in qt6-base qt6-shadertools qt6-multimedia qrencode; do unpack "$package"; done
-patch_qtbase
-build_qtbase
-build qtshadertools-everywhere-src-6.4.2 "${qt_module[@]}"
-build_qtmultimedia
-build_qrencode
+part_qrencode() {
+  unpack qrencode
+  build "$src" "${mingw_library[@]}" -DWITH_TOOLS=OFF -DWITHOUT_PNG=ON
+}
+
+part_ogg() {
+  unpack libogg
+  build "$src" "${mingw_library[@]}" -DINSTALL_DOCS=OFF
+}
+
+part_vorbis() {
+  unpack libvorbis
+  build "$src" "${mingw_library[@]}"
+}
+
+# Only the decoding library: mpg123's players and tools are of no use to the program.
+part_mpg123() {
+  unpack mpg123
+  build_autotools "$src" --disable-components --enable-libmpg123 --with-cpu=x86-64
+}
+
+if [ "${1:-}" = --where ]; then
+  echo "$prefix"
+  [ -z "$(missing_parts)" ]
+  exit
+fi
+
+mkdir -p "$(dirname "$prefix")"
+# Two runs at once (a build and CI) share one build rather than both writing the same folder.
+exec 9>"$prefix.lock"
+flock 9
+mapfile -t to_build < <(missing_parts)
+if [ ${#to_build[@]} -eq 0 ]; then
+  say "reusing $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+"$here/scripts/deps.sh" windows >&2
+work=$prefix.work
 rm -rf "$work"
-echo "Qt 6.4.2 for Windows (qtbase, qtshadertools, qtmultimedia) and libqrencode 4.1.1, built" \
-  "in $(($(date +%s) - started)) s at -j$jobs on $(nproc) cores" >"$stamp"
-say "$(cat "$stamp")"
+[[ " ${to_build[*]} " == *" qt "* ]] && { rm -rf "$prefix"; mapfile -t to_build < <(missing_parts); }
+mkdir -p "$stamps" "$work/src"
+cp "$toolchain" "$prefix/mingw-w64.cmake"
+export KORIMBO_WINQT=$prefix
+trap remove_source_list EXIT
+trap 'exit 1' INT TERM
+
+packages=()
+for part in "${to_build[@]}"; do packages+=(${sources[$part]}); done
+fetch_sources "${packages[@]}"
+for part in "${to_build[@]}"; do
+  started=$(date +%s)
+  rm -f "$stamps/$part.stamp"
+  "part_$part"
+  printf '%s\n%s (%s) built in %s s at -j%s on %s cores\n' "$(recipe_hash "$part")" "$part" \
+    "${sources[$part]}" "$(($(date +%s) - started))" "$jobs" "$(nproc)" >"$stamps/$part.stamp"
+  say "$(tail -n 1 "$stamps/$part.stamp")"
+done
+rm -rf "$work"
 say "done: $prefix"
 echo "$prefix"

@@ -249,11 +249,14 @@ void DefWin::connectHandlers() {
 
 void DefWin::fontlist_Open() {
     const QString current = mainWin()->numberFont();
-    int remembered = 0;
     const QStringList names = dialogs().fontNames();
-    for (int i = 0; i < names.size(); ++i) {
-        fontlist->addItem(names[i]);
-        if (names[i] == current) remembered = i;
+    // A font the settings name but this computer lacks is shown by its name, not as another.
+    if (!current.isEmpty() && !names.contains(current))
+        fontlist->addItem(QStringLiteral("%1（この PC にありません）").arg(current), current);
+    int remembered = 0;
+    for (const QString& name : names) {
+        fontlist->addItem(name, name);
+        if (name == current) remembered = fontlist->count() - 1;
     }
     fontlist->setCurrentIndex(remembered);
 }

@@ -115,7 +115,7 @@ void DefWin::LittleArrows1_Down() {
 void DefWin::fontlist_Change() {
     if (fontlist->currentIndex() < 0) return;
     MainWin* w = mainWin();
-    w->setNumberFont(fontlist->currentText());
+    w->setNumberFont(fontlist->currentData().toString());
     w->textsizeSet();
 }
 

@@ -95,6 +95,7 @@ private slots:
     void arrowsStepTheHighestNumber();
     void exampleMessageFillsTheField();
     void fontChoiceAppliesAtOnce();
+    void missingFontIsNamedAndCanBeChosenAgain();
     void pictureChoiceShowsAtOnce();
     void pictureSwitch();
     void soundChoice_data();
@@ -213,7 +214,8 @@ void TestDefWin::fillingLeavesTheMainWindowAsItWas() {
     f.sound.log().clear();
 
     DefWin* d = openSettings(w);
-    QCOMPARE(d->fontlist->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(d->fontlist->currentText(),
+             w->numberFont() + QStringLiteral("（この PC にありません）"));
     QCOMPARE(mainState(w), before);
     QVERIFY(f.sound.log().isEmpty());
     w->defWinshow();
@@ -543,6 +545,22 @@ void TestDefWin::fontChoiceAppliesAtOnce() {
     QVERIFY(w->sousa[13] > 0);
     d->PushButton2->click();
     QCOMPARE(w->numberFont(), QStringLiteral("DejaVu Serif"));
+}
+
+void TestDefWin::missingFontIsNamedAndCanBeChosenAgain() {
+    // The settings' font, missing here, is the first row, by its name; the list's fonts follow.
+    Fixture f;
+    MainWin* w = f.open();
+    w->setNumberFont(QStringLiteral("Yu Gothic UI"));
+    f.dialogs.fonts = {"Alpha", "Beta"};
+    DefWin* d = openSettings(w);
+    QCOMPARE(rows(d->fontlist),
+             QStringList({"Yu Gothic UI（この PC にありません）", "Alpha", "Beta"}));
+    QCOMPARE(d->fontlist->currentIndex(), 0);
+    d->fontlist->setCurrentIndex(2);
+    QCOMPARE(w->numberFont(), QStringLiteral("Beta"));
+    d->fontlist->setCurrentIndex(0);
+    QCOMPARE(w->numberFont(), QStringLiteral("Yu Gothic UI"));
 }
 
 void TestDefWin::pictureChoiceShowsAtOnce() {

@@ -400,6 +400,12 @@ void TestGuests::rateLimitRefills() {
     QVERIFY(limit.admit(phone, 500));
     QVERIFY(!limit.admit(phone, 500));
     for (int i = 0; i < 3; ++i) QVERIFY(limit.admit(phone, 60000));
+    TokenBucket bucket(2, 4, 0);
+    QCOMPARE(bucket.nextMs(0), 0);
+    QVERIFY(bucket.take(0) && bucket.take(0));
+    QCOMPARE(bucket.nextMs(0), 250);
+    QCOMPARE(bucket.nextMs(100), 250);
+    QCOMPARE(bucket.nextMs(300), 300);
 }
 
 void TestGuests::givingWay_data() {

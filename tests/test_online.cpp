@@ -114,12 +114,14 @@ void TestOnline::aSettleSendsItsNumberInFewBytes() {
 
 void TestOnline::theRetainedStateIsTheWholeGame() {
     // What the broker keeps is every drawn number in its place, the phase, the ball, the series
-    // of the cards and the room's counts, so a guest who joins late sees the whole game.
+    // of the cards with how many were printed and the room's counts, so a guest who joins late
+    // sees the whole game and only the cards handed out.
     Fixture f;
     MainWin* w = f.open();
     putBack(w, 75, 5);
     Mirror mirror(gameOf(w));
-    mirror.setCards("K7QF", "corners", QJsonArray{QJsonArray{QJsonArray{0, 0}, QJsonArray{0, 4}}});
+    mirror.setCards("K7QF", 20, "corners",
+                    QJsonArray{QJsonArray{QJsonArray{0, 0}, QJsonArray{0, 4}}});
     mirror.setRoom(23, 2, true);
     mirror.resync();
     const auto all = byTopic(mirror.everything());
@@ -129,6 +131,7 @@ void TestOnline::theRetainedStateIsTheWholeGame() {
     QCOMPARE(json(all.at("board"))["max"].toInt(), 75);
     QCOMPARE(json(all.at("phase"))["game"].toString(), mirror.gameId());
     QCOMPARE(json(all.at("board"))["cards"].toString(), QString("K7QF"));
+    QCOMPARE(json(all.at("board"))["printed"].toInt(), 20);
     QCOMPARE(json(all.at("board"))["pattern"].toString(), QString("corners"));
     QCOMPARE(json(all.at("board"))["shapes"].toArray().size(), 1);
     QCOMPARE(all.at("room"), QByteArray(R"({"bingo":2,"reach":23})"));

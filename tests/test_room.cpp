@@ -16,15 +16,16 @@
 #include "cards/card.h"
 #include "cards/confirmations.h"
 #include "cards/dealt.h"
-#include "cards/install.h"
-#include "cards/series.h"
 #include "cards/hallcards.h"
+#include "cards/install.h"
 #include "cards/room.h"
 #include "cards/roomcount.h"
 #include "cards/roomwindow.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "keys/keymap.h"
 #include "mainwin/mainwin.h"
+#include "platform/canvas.h"
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/spin.h"
@@ -367,6 +368,17 @@ void TestRoom::roomFollowsEveryChange() {
     for (const int number : {1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 61, 62, 63, 64, 65})
         saved.draws.push_back({number, Qt::red});
     gameOf(w).restore(saved);
+    awaitCount(room);
+    QVERIFY(roomIsBruteForce(room, w, withPhone));
+
+    // Cards are for a game of 75 alone.
+    w->max = 90;
+    w->result->refresh();
+    awaitCount(room);
+    QCOMPARE(room.cardsInPlay(), 0);
+    QCOMPARE(room.bingo(), 0);
+    w->max = cards::kGameMax;
+    w->result->refresh();
     awaitCount(room);
     QVERIFY(roomIsBruteForce(room, w, withPhone));
 

@@ -74,6 +74,8 @@ private slots:
     void recordingComesFirst_data();
     void recordingComesFirst();
     void callsAndCutOffsInAGame();
+    void othersDuckWhileACallSpeaks_data();
+    void othersDuckWhileACallSpeaks();
     void continuousDrawWaitsForTheCall_data();
     void continuousDrawWaitsForTheCall();
     void settingsPage_data();
@@ -302,6 +304,45 @@ void TestVoice::callsAndCutOffsInAGame() {
     f.advance(60000);
     QCOMPARE(f.sound.log().size(), 9);
     QVERIFY(f.sound.log().last().startsWith("say "));
+}
+
+void TestVoice::othersDuckWhileACallSpeaks_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("recordingMs");
+    QTest::addColumn<bool>("prize");
+    QTest::addColumn<int>("duckedMs");
+    QTest::newRow("synthetic voice") << true << 0 << false << kSpeakingMs;
+    QTest::newRow("recording") << true << 700 << false << 700;
+    QTest::newRow("prize") << true << 0 << true << kSpeakingMs;
+    QTest::newRow("switched off") << false << 0 << false << 0;
+}
+
+void TestVoice::othersDuckWhileACallSpeaks() {
+    // From the moment a call begins to its end the other sounds play quieter, and only then.
+    QFETCH(bool, on);
+    QFETCH(int, recordingMs);
+    QFETCH(bool, prize);
+    QFETCH(int, duckedMs);
+    Fixture f;
+    f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
+    if (recordingMs > 0) f.makeWav("sound/voice/5.wav", recordingMs);
+    MainWin* w = openCalling(f);
+    extras::store("voice/on", on);
+    extras::store("voice/prizes", true);
+    nextNumber(f, w, 5);
+    pressStart(f, w);
+    if (prize) {
+        f.advance(kSpeakingMs);
+        scriptPrizeDraw(f, 0);
+        w->sentakuBtn->click();
+        while (!f.sound.ducked && f.clock.step(10000)) {
+        }
+    }
+    QCOMPARE(f.sound.ducked, duckedMs > 0);
+    f.advance(qMax(0, duckedMs - 1));
+    QCOMPARE(f.sound.ducked, duckedMs > 0);
+    f.advance(1);
+    QVERIFY(!f.sound.ducked);
 }
 
 void TestVoice::continuousDrawWaitsForTheCall_data() {

@@ -1,6 +1,10 @@
+#include <sys/stat.h>
+
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QtEndian>
@@ -18,6 +22,7 @@
 #include "voice/choosingspeaker.h"
 #include "voice/jtalk.h"
 #include "voice/jtalkspeaker.h"
+#include "voice/synthesis.h"
 #include "voice/voice.h"
 
 namespace {
@@ -145,9 +150,13 @@ private slots:
     void jtalkVoicesAndArguments();
     void engineChoice_data();
     void engineChoice();
+    void voiceListNamesEachVoiceOnce_data();
+    void voiceListNamesEachVoiceOnce();
     void callsMadeAhead();
     void unreadyCallJumpsTheQueue();
     void failedVoiceGivesWayAndSaysWhy();
+    void keptCallThatIsNoCallIsMadeAgain_data();
+    void keptCallThatIsNoCallIsMadeAgain();
 };
 
 void TestVoiceEngines::evenCalls_data() {
@@ -275,6 +284,34 @@ void TestVoiceEngines::engineChoice() {
     QCOMPARE(heard(f), expected);
 }
 
+void TestVoiceEngines::voiceListNamesEachVoiceOnce_data() {
+    QTest::addColumn<QStringList>("jtalkVoices");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("Debian's voice") << QStringList{kDebianVoice} << QStringList{"標準"};
+    QTest::newRow("Debian's and the host's")
+        << QStringList{kDebianVoice, "mei"} << QStringList{"標準", "mei"};
+    QTest::newRow("only the host's") << QStringList{"mei"} << QStringList{"標準"};
+    QTest::newRow("speech-dispatcher")
+        << QStringList() << QStringList{"標準", "Japanese", "Japanese+Linda"};
+}
+
+void TestVoiceEngines::voiceListNamesEachVoiceOnce() {
+    // 声 offers each voice once: 標準 is the engine's own choice, never listed again by its file.
+    QFETCH(QStringList, jtalkVoices);
+    QFETCH(QStringList, entries);
+    Fixture f;
+    const Engines engines = openEngines(f, {jtalkVoices, {}, {}, true});
+    hubOf(engines.window).openSettings();
+    auto* tabs = hubOf(engines.window).settingsWindow()->findChild<QTabWidget*>();
+    QComboBox* list = nullptr;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "読み上げ") list = tabs->widget(i)->findChild<QComboBox*>();
+    QVERIFY(list);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row) shown << list->itemText(row);
+    QCOMPARE(shown, entries);
+}
+
 void TestVoiceEngines::callsMadeAhead() {
     // Once the window is up, every number of a game up to 100 and each prize's next call are made
     // ahead; a change of max, letters, rate or prizes asks for the new ones; a call made ahead
@@ -299,7 +336,8 @@ void TestVoiceEngines::callsMadeAhead() {
     QCOMPARE(f.sound.log().last(), QString("prepare 0"));
     f.sound.log().clear();
     drawNumber(f, engines.window, 23);
-    QCOMPARE(f.sound.log(), QStringList{"play " + kDebianVoice + "-アイ の にじゅうさん.wav"});
+    QCOMPARE(f.sound.log(),
+             (QStringList{"prepare 0", "play " + kDebianVoice + "-アイ の にじゅうさん.wav"}));
     MainWin* w = engines.window;
     w->sousa[12] = 2;
     w->autoBox->click();
@@ -312,8 +350,9 @@ void TestVoiceEngines::callsMadeAhead() {
 }
 
 void TestVoiceEngines::unreadyCallJumpsTheQueue() {
-    // A number that settles before its call is made is made before any other and played once it
-    // is; a call cut off meanwhile is not played when it arrives.
+    // The number a spin will settle on is made before any other from the tick that chooses it,
+    // and still hurried at its settle when it is not made yet, then played once it is; a call cut
+    // off meanwhile is not played when it arrives.
     Fixture f;
     const Engines engines = openEngines(f, {{kDebianVoice}, {}, {}, true});
     engines.synthesis->makesAtOnce = false;
@@ -321,9 +360,10 @@ void TestVoiceEngines::unreadyCallJumpsTheQueue() {
     QCoreApplication::processEvents();
     f.sound.log().clear();
     drawNumber(f, engines.window, 23);
-    QCOMPARE(f.sound.log(), QStringList{"hurry にじゅうさん"});
-    engines.synthesis->make(engines.synthesis->queued[0]);
-    QCOMPARE(f.sound.log().size(), 1);
+    QCOMPARE(f.sound.log(), (QStringList{"prepare 75 にじゅうさん", "hurry にじゅうさん"}));
+    QCOMPARE(engines.synthesis->queued[1].kana, QString("いち"));
+    engines.synthesis->make(engines.synthesis->queued[1]);
+    QCOMPARE(f.sound.log().size(), 2);
     const voice::Call wanted{"にじゅうさん", f.path("voices/" + kDebianVoice + ".htsvoice"), 0, 1};
     engines.synthesis->make(wanted);
     QCOMPARE(f.sound.log().last(), "play " + kDebianVoice + "-にじゅうさん.wav");
@@ -354,6 +394,53 @@ void TestVoiceEngines::failedVoiceGivesWayAndSaysWhy() {
     QCOMPARE(page->findChild<QLabel*>("notes")->text(),
              QString("声「broken」は使いません（読み上げられない）。\n"
                      "声「mei」は使いません（読み上げられない）。"));
+}
+
+void TestVoiceEngines::keptCallThatIsNoCallIsMadeAgain_data() {
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a huge WAV") << "huge";
+    QTest::newRow("a link to a WAV") << "link";
+    QTest::newRow("no WAV") << "text";
+}
+
+void TestVoiceEngines::keptCallThatIsNoCallIsMadeAgain() {
+    // A call kept from an earlier run is played only when it is a regular WAV file of a call's
+    // size; anything else in its place is never opened, and the call is made again in its place.
+    QFETCH(QString, kept);
+    Fixture f;
+    f.write("tone.wav", pcmWav(8000, 1, 16, quietToneQuiet(0, 300, 8000, 0)));
+    f.write("jtalk",
+            "#!/bin/sh\nwhile [ $# -gt 1 ]; do [ \"$1\" = -ow ] && out=$2; shift; done\n"
+            "cat >/dev/null\ncp '" +
+                f.path("tone.wav").toUtf8() + "' \"$out\"\n");
+    QFile::setPermissions(f.path("jtalk"), QFile::ReadOwner | QFile::ExeOwner);
+    const voice::jtalk::Install install{f.path("jtalk"), f.path("dictionary")};
+    const voice::Call call{"に", f.path("voice.htsvoice"), 0, 1};
+    auto made = [&] {
+        auto synthesis = voice::jtalkSynthesis(install, f.path("calls"));
+        QSignalSpy spy(synthesis.get(), &voice::Synthesis::made);
+        synthesis->hurry(call);
+        return spy.wait(10000) ? spy[0][1].toString() : QString();
+    };
+    const QString wav = made();
+    QVERIFY(!wav.isEmpty());
+    QFile::remove(wav);
+    const QByteArray other = pcmWav(8000, 1, 16, quietToneQuiet(0, 100, 8000, 0));
+    f.write("other.wav", other);
+    const QByteArray path = QFile::encodeName(wav);
+    if (kept == "pipe") QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+    if (kept == "huge") {
+        f.write("calls/" + QFileInfo(wav).fileName(), pcmWav(8000, 1, 16, {1, 2}));
+        QVERIFY(QFile::resize(wav, 64 * 1024 * 1024));
+    }
+    if (kept == "link") QVERIFY(QFile::link(f.path("other.wav"), wav));
+    if (kept == "text") f.write("calls/" + QFileInfo(wav).fileName(), "not a call");
+    QCOMPARE(made(), wav);
+    const QFileInfo again(wav);
+    QVERIFY(again.isFile() && !again.isSymLink());
+    QVERIFY(again.size() < 64 * 1024);
+    QCOMPARE(QFileInfo(f.path("other.wav")).size(), other.size());
 }
 
 QTEST_MAIN(TestVoiceEngines)

@@ -35,7 +35,7 @@ std::unique_ptr<Sound> openRecording(int number, QString& path) {
     for (const char* type : {"wav", "ogg", "mp3"}) {
         path = files::child(folder, QString::number(number) + '.' + type);
         if (!QFileInfo(path).isFile()) continue;
-        if (auto sound = openSound(path)) return sound;
+        if (auto sound = openCallSound(path)) return sound;
     }
     return nullptr;
 }
@@ -48,6 +48,7 @@ Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
       m_speaker(std::move(speaker)),
       m_end(Timer::Off, kLongestCall, [this] { endInTime(); }) {
     connect(&game, &game::Game::numberSettled, this, [this](int number) { numberSettled(number); });
+    connect(&game, &game::Game::numberChosen, this, &Caller::numberChosen);
     connect(&game, &game::Game::prizeWon, this, &Caller::prizeWon);
     connect(&game, &game::Game::ballChanged, this, &Caller::ballChanged);
     connect(&game, &game::Game::newGame, this, &Caller::cutOff);
@@ -58,6 +59,17 @@ Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
     connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
     if (settings::on()) afterFirstShown(game.window(), [this] { warmUp(); });
+}
+
+// The call of the number about to settle is made before any other (still to be made on a first
+// start), so it is ready, or nearly, when the number settles.
+void Caller::numberChosen(int number) {
+    if (!settings::on()) return;
+    const QString call = numberCall(number, m_game.max(), settings::letter());
+    QStringList calls = likelyCalls();
+    calls.removeOne(call);
+    calls.prepend(call);
+    m_speaker->prepare(calls, settings::delivery());
 }
 
 void Caller::numberSettled(int number) {
@@ -150,6 +162,7 @@ void Caller::begin() {
     m_ballText = m_game.ballText();
     m_ballHidden = !m_game.numberShown();
     m_game.holdContinuous();
+    duckSounds(true);
     m_end.setMode(Timer::Single);
     m_end.setPeriod(kLongestCall);
 }
@@ -181,6 +194,7 @@ void Caller::end() {
     if (!m_calling) return;
     m_calling = false;
     m_end.setMode(Timer::Off);
+    duckSounds(false);
     m_game.releaseContinuous();
 }
 

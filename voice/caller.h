@@ -17,7 +17,8 @@ namespace voice {
 
 // Calls each settled number aloud (the host's recording when there is one, the synthetic voice
 // otherwise) and, when asked, each prize won. A call ends when it has been heard to its end or
-// when anything else takes the ball; meanwhile it holds the continuous draw.
+// when anything else takes the ball; meanwhile it holds the continuous draw and the other sounds
+// play quieter.
 class Caller : public QObject {
 public:
     Caller(game::Game& game, std::unique_ptr<Speaker> speaker);
@@ -26,6 +27,7 @@ public:
     bool calling() const { return m_calling; }
 
 private:
+    void numberChosen(int number);
     void numberSettled(int number);
     void prizeWon(const QString& name, int left);
     void ballChanged();

@@ -37,12 +37,13 @@ QString ChoosingSpeaker::missing() {
     return kNoEngine;
 }
 
+// Open JTalk's own choice is its first voice, which 標準 already names.
 QStringList ChoosingSpeaker::voices() {
-    const Engine engine = choice({}).engine;
-    if (engine == Engine::Fallback) return fallback().voices();
+    const Choice standard = choice({});
+    if (standard.engine == Engine::Fallback) return fallback().voices();
     QStringList names;
     for (const jtalk::Voice& voice : m_voices)
-        if (!m_failed.contains(voice.path)) names << voice.name;
+        if (!m_failed.contains(voice.path) && voice.path != standard.voice) names << voice.name;
     return names;
 }
 

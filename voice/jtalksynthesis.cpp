@@ -35,6 +35,9 @@ constexpr int kSlowestMs = 2000;
 constexpr int kFinishMs = 50;
 // Calls not used for this long are removed from the folder.
 constexpr int kKeptDays = 30;
+// Far more than the longest call (ten seconds at 48 kHz are under 1 MB): a larger file in the
+// folder is no call of ours.
+constexpr qint64 kLargestCall = 4 * 1024 * 1024;
 
 const QString kSlow = QStringLiteral("一つの読み上げに 2 秒以上かかる");
 const QString kBroken = QStringLiteral("読み上げられない");
@@ -64,6 +67,14 @@ QString fileName(const Call& call) {
     return QString::fromLatin1(hash.result().toHex().left(32)) + QStringLiteral(".wav");
 }
 
+// How long the call kept at path plays; -1 unless it is a regular file of a call's size holding a
+// WAV (a pipe, a link or a huge file is never opened).
+qint64 keptLength(const QString& path) {
+    const QFileInfo file(path);
+    if (file.isSymLink() || !file.isFile() || file.size() > kLargestCall) return -1;
+    return wavLength(path);
+}
+
 void touch(const QString& path) {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
@@ -82,6 +93,7 @@ void removeOld(const QString& folder) {
 // Runs Open JTalk once: the WAV it wrote, or why there is none (empty when it was only slow).
 QByteArray speak(const jtalk::Install& install, const Call& call, const QString& raw,
                  QString& why) {
+    QFile::remove(raw);
     QProcess jtalk;
     jtalk.setStandardOutputFile(QProcess::nullDevice());
     jtalk.setStandardErrorFile(QProcess::nullDevice());
@@ -137,10 +149,12 @@ private:
 
     Outcome make(const Call& call) {
         const QString wav = QDir(m_folder).filePath(fileName(call));
-        if (const qint64 ms = wavLength(wav); ms >= 0) {
+        if (const qint64 ms = keptLength(wav); ms >= 0) {
             touch(wav);
             return {call, wav, ms, {}};
         }
+        // Whatever is in the call's place is replaced, never written through.
+        QFile::remove(wav);
         QString why;
         QByteArray made;
         for (int attempt = 0; attempt < 2 && made.isEmpty() && why.isEmpty(); ++attempt)

@@ -27,7 +27,7 @@ public:
     // Why nothing can be spoken (no engine, no Japanese voice, still starting) in one line; empty
     // when it can. Asking starts the engine.
     virtual QString missing() = 0;
-    // The Japanese voices on offer.
+    // The Japanese voices on offer beside the engine's own choice.
     virtual QStringList voices() = 0;
     // Speaks kana, as soon as the engine has started; finished follows at once when nothing can
     // be spoken.

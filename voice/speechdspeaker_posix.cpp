@@ -147,6 +147,8 @@ public:
         const quint64 serial = ++m_serial;
         m_awaitedSerial = serial;
         m_awaited = -1;
+        // Marked newest before the speech thread can look, or it takes the call for an old one.
+        *m_newest = serial;
         post([link = m_link, serial, newest = m_newest, kana, how](SPDConnection* connection) {
             if (*newest != serial) return;
             spd_cancel(connection);
@@ -157,7 +159,6 @@ public:
             const int message = spd_say(connection, SPD_TEXT, kana.toUtf8().constData());
             link->tell(Said{serial, message});
         });
-        *m_newest = serial;
     }
 
     void stop() override {

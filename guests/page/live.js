@@ -17,6 +17,7 @@ function showGame() {
   countGame();
   showOrder(game.drawn);
   showBoard(game.max, drawnOf(game));
+  showRoom(game.room, game.roomShown);
   if (game.cards !== cardSeries || game.pattern !== cardPattern) loadCard();
   showCard();
 }
@@ -25,8 +26,7 @@ function showGame() {
 function addDrawn(numbers) {
   game.drawn.push(...numbers);
   $("order").append(...numbers.map((d) => chip(d[0], d[1])));
-  const cells = $("board").childNodes;
-  for (const [number] of numbers) if (cells[number - 1]) cells[number - 1].classList.add("on");
+  for (const [number] of numbers) markOut(number);
   countGame();
   showCard();
 }
@@ -84,6 +84,7 @@ function listen() {
   on("undo", (data) => { game.drawn.length = Math.min(game.drawn.length, data.count); showGame(); });
   on("drawn", (data) => (data.at === game.drawn.length ? addDrawn(data.numbers) : listen()));
   on("change", (data) => { Object.assign(game, data); countGame(); });
+  on("room", (data) => { game.room = data; showRoom(game.room, game.roomShown); });
   on("ball", (data) => { ball = data; showBall(ball, ball.state, ball.state === "spinning"); });
   on("phones", (data) => { phones = data; followDeck(); });
   on("claim", (data) => { if (phones) heardClaim(data); });

@@ -4,6 +4,7 @@ const config = /*KORIMBO-CONFIG*/null;
 let phase = { state: "waiting", count: 0, game: "" };
 let board = { max: 0, cards: "", pattern: "line", shapes: [] };
 let ball = { text: "", colour: "#555555" }, prize = null, series = "", card = null;
+let cardNote = null, room = null;
 const numbers = new Map();
 
 // The numbers of this game in drawing order: a number left by an earlier game is not shown.
@@ -24,15 +25,19 @@ function showCard(out, note) {
     note = note || ["cardName", card.number];
   } else if (!series) {
     note = ["noCards"];
+  } else {
+    note = note || cardNote;
   }
   sayVerdict(card ? card.number : null, drawCard(shown, out, note));
 }
 
+// Only the cards printed of the series are the game's, as on the local page; a program that did
+// not say how many were printed lets every card be shown.
 function loadCard() {
-  const number = keptCardNumber();
-  card = series && number
-    ? { number: Number(number), series, cells: deal(series, Number(number)) }
-    : null;
+  const number = Number(keptCardNumber());
+  const printed = !("printed" in board) || number <= board.printed;
+  card = series && number && printed ? { number, series, cells: deal(series, number) } : null;
+  cardNote = series && number && !printed ? ["not-issued"] : null;
 }
 
 let showing = false;
@@ -51,6 +56,7 @@ function show() {
     sayPrize(prize);
     showOrder(order.map(([n, d]) => [n, d.colour]));
     showBoard(board.max, out);
+    showRoom(room, !!board.roomShown);
     if ((card ? card.series : "") !== series) loadCard();
     showCard(out);
   });
@@ -66,6 +72,7 @@ function heard(topic, payload) {
   } else if (name === "phase") phase = value || { state: "waiting", count: 0, game: "" };
   else if (name === "ball") ball = value || { text: "", colour: "#555555" };
   else if (name === "prize") prize = value;
+  else if (name === "room") room = value;
   else if (name === "board") {
     board = value || { max: 0, cards: "", pattern: "line", shapes: [] };
     series = board.cards || "";
@@ -73,10 +80,11 @@ function heard(topic, payload) {
   show();
 }
 
+// The broker is asked for a sign of life after 8 s of quiet: one silent for 12 s is taken for gone.
 function follow() {
   const client = mqtt.connect(config.url, {
     username: config.username, password: config.password, protocolVersion: 4, clean: true,
-    reconnectPeriod: 3000, connectTimeout: 15000 });
+    keepalive: 8, reconnectPeriod: 3000, connectTimeout: 15000 });
   client.on("connect", () => {
     showLink(null);
     // The broker sends the whole game again: what it no longer keeps is gone.
@@ -87,7 +95,10 @@ function follow() {
     try { heard(topic, payload); } catch (error) { /* a damaged message is skipped */ }
   });
   client.on("offline", () => showLink(["lost"]));
-  client.on("error", (error) => showLink(["noLink", error.message]));
+  client.on("error", (error) => {
+    if (error.message === "Keepalive timeout") return showLink(["lost"]);
+    showLink(["noLink", error.message]);
+  });
 }
 
 followCardForm(() => { loadCard(); show(); }, (note) => showCard(new Set(), note));

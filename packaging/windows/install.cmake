@@ -1,7 +1,7 @@
 # `cmake --install <build> --prefix <folder>` lays out the portable Windows folder: korimbo.exe with
 # its settings and its item, sound and images folders beside it. packaging/windows.sh adds the
 # libraries and Qt's plug-ins and catalogues.
-install(TARGETS korimbo RUNTIME DESTINATION .)
+install(TARGETS korimbo korimbo_console RUNTIME DESTINATION .)
 install(CODE "set(korimbo_source \"${CMAKE_CURRENT_SOURCE_DIR}\")")
 install(CODE [[
   # Installing again keeps what the host has saved and changed: only what is missing is laid in.

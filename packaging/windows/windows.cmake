@@ -1,6 +1,16 @@
-# The Windows program: a window program with its icon.
+# The Windows program: a window program with its icon, manifest and version.
 set_target_properties(korimbo PROPERTIES WIN32_EXECUTABLE ON)
-target_sources(korimbo PRIVATE ${CMAKE_CURRENT_LIST_DIR}/korimbo.rc)
+set(korimbo_windows ${CMAKE_CURRENT_LIST_DIR})
+configure_file(${korimbo_windows}/korimbo.rc.in ${CMAKE_BINARY_DIR}/korimbo.rc @ONLY)
+target_sources(korimbo PRIVATE ${CMAKE_BINARY_DIR}/korimbo.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/korimbo.rc PROPERTIES OBJECT_DEPENDS
+                            "${korimbo_windows}/korimbo.ico;${korimbo_windows}/korimbo.manifest")
+
+# korimbo.com: what the command line runs, so that a prompt waits for the program and sees its
+# status.
+add_executable(korimbo_console ${korimbo_windows}/consoletwin.cpp)
+set_target_properties(korimbo_console PROPERTIES OUTPUT_NAME korimbo SUFFIX .com)
+target_link_options(korimbo_console PRIVATE -static)
 
 # ctest runs the Windows tests under Wine (packaging/windows/wine-run.sh.in).
 if(CMAKE_HOST_UNIX)

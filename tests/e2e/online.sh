@@ -93,7 +93,7 @@ settings_ini() {
         >"$folder/korimbo.ini"
     printf 'pageUser=guest\npagePassword=%s\npageUrl=https://example.com/bingo-online.html\n' \
         "$guest_password" >>"$folder/korimbo.ini"
-    printf 'code=%s\n[cards]\nseries=K7QF\n' "$code" >>"$folder/korimbo.ini"
+    printf 'code=%s\n[cards]\nseries=K7QF\nprinted\\K7QF=20\n' "$code" >>"$folder/korimbo.ini"
 }
 
 find_asking() {
@@ -250,6 +250,13 @@ step_page() {
     else
         not_ok "card" "the page's card 1 does not start with $dealt"
     fi
+    local note='document.getElementById("cardnote").textContent' refused
+    refused=$(phone "file://$page#21" "wait:/印刷|カード No/.test($note)" "print:$note + \" / \" + $cells")
+    if [ "$refused" = "このカードは印刷されていません / " ]; then
+        ok "card 21 of the 20 printed is refused on the page, as on the local one"
+    else
+        not_ok "card 21" "the page shows \"$refused\""
+    fi
     have_axe || return 0
     local language
     for language in ja-JP en-US; do
@@ -327,6 +334,27 @@ step_page_catches_up() {
     fi
 }
 
+# A broker gone silent (frozen) shows on the page within 15 s: the page asks it for a sign of life.
+step_page_sees_a_silent_broker() {
+    local chips='[...document.querySelectorAll("#order .chip")].map((c) => c.textContent).join()'
+    local link='document.getElementById("link").textContent' stopped took
+    phone "file://$page" "wait:$chips === \"$numbers\"" "print:$link === \"\"" \
+        "wait:$link !== \"\"" "print:$link" >"$work/silent.txt" 2>&1 &
+    local watching=$!
+    wait_for 30 grep -q . "$work/silent.txt"
+    kill -STOP "$broker_pid"
+    stopped=$(date +%s%N)
+    wait "$watching"
+    took=$((($(date +%s%N) - stopped) / 1000000))
+    kill -CONT "$broker_pid"
+    if [ "$(head -n 1 "$work/silent.txt")" = True ] && [ "$(wc -l <"$work/silent.txt")" -eq 2 ] &&
+        [ "$took" -le 15000 ]; then
+        ok "a frozen broker shows on the page after $took ms: 「$(tail -n 1 "$work/silent.txt")」"
+    else
+        not_ok "silent broker" "after $took ms the page said: $(paste -sd'|' "$work/silent.txt")"
+    fi
+}
+
 step_quit_frozen() {
     kill -STOP "$broker_pid"
     local started=$SECONDS
@@ -381,7 +409,7 @@ main() {
     step_keyring || return
     step_password_nowhere
     step_settles && step_acl && step_page
-    step_broker_restarted && step_page_catches_up
+    step_broker_restarted && step_page_catches_up && step_page_sees_a_silent_broker
     step_quit_frozen
     # No keyring from here on: the password is asked for, and no D-Bus is started for one.
     program_prefix=(env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus)

@@ -89,6 +89,59 @@ SCRIPT
     fi
 }
 
+# The opening's BINGO is drawn smaller to fit its disc; the prize shown after it has its own size.
+step_prize_after_the_opening() {
+    local ball='document.getElementById("ball")' got
+    cat >"$work/script.json" <<SCRIPT
+{"live": [$(game K7QF), ["ball", {"text": "BINGO", "colour": "#2040c0", "state": "waiting"}],
+          ["pause", 2],
+          ["ball", {"text": "", "colour": "#2040c0", "state": "playing", "prize": "花束\\n終了！"}]],
+ "cards": {}}
+SCRIPT
+    serve "$work/script.json" || { not_ok "prize" "the channel did not start"; return; }
+    got=$(phone "$page" "wait:$ball.textContent === \"BINGO\"" "wait:$ball.textContent.startsWith(\"花束\")" \
+        "print:getComputedStyle($ball).fontSize" "shot:$shots/prize-after-opening.png")
+    if [ "$got" = 18.4px ]; then
+        ok "after the opening's BINGO the prize on the ball has its own size ($got)"
+    else
+        not_ok "prize" "the prize after the opening is drawn at $got"
+    fi
+}
+
+# In a game of 75 the board stands as the cards have it, B I N G O each over its fifteen numbers;
+# with the host's switch on the room's reach and bingo show under it and follow the channel.
+step_board_and_room() {
+    local got
+    local room='[...document.querySelectorAll("#room span")].map((s) => s.textContent.replace(/\u00a0/g, " ")).join("|")'
+    local columns='[...document.querySelectorAll("#board span")].slice(0, 17).map((s) => s.textContent).join(",")'
+    cat >"$work/script.json" <<SCRIPT
+{"live": [["state", {"max": 75, "drawn": [[8, "#d04040"], [61, "#4040d0"]], "prize": null,
+                     "cards": "K7QF", "pattern": "line", "room": {"reach": 23, "bingo": 2},
+                     "roomShown": true}],
+          ["pause", 3], ["room", {"reach": 20, "bingo": 5}]],
+ "cards": {}}
+SCRIPT
+    serve "$work/script.json" || { not_ok "board and room" "the channel did not start"; return; }
+    got=$(phone "$page" 'wait:document.querySelectorAll("#board span").length === 80'         "print:$columns" "print:$room" "shot:$shots/board-room.png"         "wait:$room === \"リーチ 20 枚|ビンゴ 5 枚\"" "print:$room" | paste -sd '/')
+    if [ "$got" = "B,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,I/リーチ 23 枚|ビンゴ 2 枚/リーチ 20 枚|ビンゴ 5 枚" ]; then
+        ok "at 75 the phone's board stands in B I N G O columns, the room's counts under it follow the channel"
+    else
+        not_ok "board and room" "the phone shows \"$got\""
+    fi
+    cat >"$work/script.json" <<SCRIPT
+{"live": [["state", {"max": 75, "drawn": [], "prize": null, "cards": "K7QF", "pattern": "line",
+                     "room": {"reach": 0, "bingo": 0}, "roomShown": false}]],
+ "cards": {}}
+SCRIPT
+    serve "$work/script.json" || { not_ok "room hidden" "the channel did not start"; return; }
+    got=$(phone "$page" 'wait:document.querySelectorAll("#board span").length === 80'         'print:document.getElementById("room").hidden' | tail -n 1)
+    if [ "$got" = "True" ]; then
+        ok "with the host's switch off the phone shows no counts"
+    else
+        not_ok "room hidden" "the counts' hidden flag is \"$got\""
+    fi
+}
+
 # A screen reader hears the game through the page's live region, each word once: the numbers
 # drawn while the phone follows (not the spinning ball's passing ones, nor those out before it
 # joined), the prize won, and its own card's reach and bingo. The card is a table of the letters'
@@ -212,6 +265,8 @@ main() {
     [ -f "$built" ] || { not_ok "set-up" "no page at $built (build the program first)"; return; }
     step_series_taken_back
     step_answer_waits_for_its_game
+    step_prize_after_the_opening
+    step_board_and_room
     step_heard_game
     step_english
     step_every_state_meets_wcag

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The room's reach and bingo on the real program's hall screen: a saved game that put card 1 of
-# the one printed at ビンゴ is resumed, and with 「リーチとビンゴの数を会場に出す」 on the audience
-# window shows the counts in its top right corner, clear of the board's B I N G O columns; a
-# take-back moves them.
+# The room's reach and bingo on the real program's hall screen and on a guest's phone: a saved
+# game that put card 1 of the one printed at ビンゴ is resumed, and with 「リーチとビンゴの数を会場
+# に出す」 on the audience window shows the counts in its top right corner, clear of the board's
+# B I N G O columns, and the phone under its board; a take-back moves them on both.
 #
 #   tests/e2e/room.sh [korimbo executable]      E2E_SHOTS=<folder> keeps the hall screens
 #
@@ -11,8 +11,10 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
 audience=""
+code=k7qfmn
+room_text='[...document.querySelectorAll("#room span")].map((s) => s.textContent.replace(/\u00a0/g, " ")).join("|")'
 
-keep() { [ -n "${E2E_SHOTS:-}" ] && mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$2"; }
+keep() { [ -z "${E2E_SHOTS:-}" ] || { mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$2"; }; }
 
 find_audience() {
     audience=$(xdotool search --onlyvisible --name '^Korimbo 観客用$' 2>/dev/null | head -n 1)
@@ -38,9 +40,18 @@ corner_still() {
 
 corner_moved() { corner "$work/corner-now.png" && differs "$work/corner-now.png" "$1"; }
 
-# The folder's settings: card 1 of the series K7QF printed, and the counts shown or not.
+# The folder's settings: card 1 of the series K7QF printed, the counts shown or not, and the
+# guests' page.
 room_ini() {
-    printf '[cards]\nseries=K7QF\nprinted\\K7QF=1\nroomShown=%s\n' "$1" >"$folder/korimbo.ini"
+    printf '[cards]\nseries=K7QF\nprinted\\K7QF=1\nroomShown=%s\n[guests]\non=true\nport=%s\ncode=%s\n' \
+        "$1" "$port" "$code" >"$folder/korimbo.ini"
+    page="http://127.0.0.1:$port/$code/"
+}
+
+# phone_room <counts>: a phone on the guests' page shows those counts under its board.
+phone_room() {
+    phone "$page" 'wait:document.querySelectorAll("#board span").length === 80' \
+        "wait:$room_text === \"$1\"" "shot:$work/phone.png"
 }
 
 # Card 1's top row, a bingo of one line.
@@ -83,6 +94,12 @@ step_on() {
     else
         not_ok "counts on" "the corner looks as with the switch off"
     fi
+    if phone_room "リーチ 0 枚|ビンゴ 1 枚" >/dev/null; then
+        ok "a phone shows 「リーチ 0 枚」「ビンゴ 1 枚」 under its board in B I N G O columns"
+    else
+        not_ok "phone" "no counts リーチ 0 枚 ・ ビンゴ 1 枚 under the phone's board"
+    fi
+    keep "$work/phone.png" room-phone.png
 }
 
 step_take_back() {
@@ -94,8 +111,14 @@ step_take_back() {
         not_ok "take-back" "the counts in the corner did not change within 10 s"
     fi
     keep "$work/hall.png" room-taken-back.png
+    if phone_room "リーチ 1 枚|ビンゴ 0 枚" >/dev/null; then
+        ok "the phone's counts follow the take-back: 「リーチ 1 枚」「ビンゴ 0 枚」"
+    else
+        not_ok "phone after take-back" "the phone does not show リーチ 1 枚 ・ ビンゴ 0 枚"
+    fi
 }
 
 e2e_setup || exit 1
+choose_port
 step_off && step_on && step_take_back
 [ "$failed" -eq 0 ]

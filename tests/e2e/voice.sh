@@ -19,10 +19,11 @@ call_recorded() {
 # The recording's length in seconds.
 recorded_length() { awk -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate 'BEGIN { printf "%.3f", b / r / 2 }'; }
 
-# The last 0.3 s of the recording are silent: the call before has ended. Sets hushed, the moment.
+# The last half second of the recording is silent, the call before and its fading tail over.
+# Sets hushed, the moment.
 quiet() {
     hushed=$(recorded_length)
-    above "$hushed" 0.4 && ! above "$(heard "$(minus "$hushed" 0.3)" 0.3 "Maximum amplitude")" 0.01
+    above "$hushed" 0.6 && ! above "$(heard "$(minus "$hushed" 0.5)" 0.5 "Maximum amplitude")" 0.002
 }
 
 # listen <name>: the next draw, recorded from the sink for up to 5 s after its settle. Sets delay
@@ -131,6 +132,9 @@ printf '[voice]\non=true\n' >"$folder/korimbo.ini"
 # called as quickly as the others.
 open_game "Open JTalk" || exit 1
 call "the first number after start, in Open JTalk's voice," 1 0.5 0.02 0.5 60 1000
+# The rest are made ahead in the background, on a machine that may be busy with other work.
+calls_made() { [ "$(find "$HOME/.cache/Korimbo/calls" -name '*.wav' 2>/dev/null | wc -l)" -ge 75 ]; }
+wait_for 120 calls_made || echo "e2e:   the calls of every number were not all made within 2 minutes"
 call "Open JTalk's voice" 3 0.5 0.02 0.5 60 1000
 stop_program
 
@@ -141,6 +145,10 @@ if command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
         engine=speechd
         program_prefix=(unshare -m sh -c 'mount --bind /dev/null /usr/bin/open_jtalk && exec "$@"' -)
         open_game "speech-dispatcher" || exit 1
+        # The program opens its connection to the daemon as the window comes up; it sets its
+        # language first.
+        wait_for 30 eval '[ "$(speechd_count "Command caught: \"set\"")" -gt 0 ]' ||
+            not_ok "speech-dispatcher" "the program did not connect to the daemon within 30 s"
         first=$(calls_asked)
         call "speech-dispatcher's voice" 4 1.0 0.01 1 50 2500
         asked_now=$(calls_asked)
@@ -168,6 +176,44 @@ for n in $(seq 1 75); do
 done
 # A sine of amplitude 0.5 has an RMS loudness of 0.354.
 call "the voice file's 1000 Hz tone" 3 0.5 0.32 0.39 950 1050
+
+# db <louder> <quieter>: how many dB the first RMS loudness stands above the second.
+db() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? 20 * log(a / b) / log(10) : 99) }'; }
+
+# The number sound plays on under the call, a 300 Hz tone as loud as the calls' 1000 Hz tone: in
+# every quarter second of the call (1.3 s of its 1.5) the call stands at least 10 dB above the tone,
+# which is as loud as before once the call has ended.
+ducking() {
+    stop_program
+    sox -n -r 44100 -c 1 -b 16 "$folder/sound/roll.wav" synth 8 sine 300 vol 0.5
+    sed -i '5s/.*/roll.wav/; 16s/.*/1/' "$folder/def.txt"
+    open_game "ducking" || return
+    start_listening || { not_ok "ducking" "the sound server could not be recorded"; return; }
+    draw_number "$drawn" "ducking" || { stop_listening; return; }
+    settle=$(minus "$(settled_at)" "$origin")
+    wait_for 10 recorded "$(awk -v s="$settle" 'BEGIN { print s + 3.2 }')"
+    stop_listening
+    local start from least=99 call tone gap
+    start=$(samples sinc 900-1100 | onset "$settle")
+    [ -n "$start" ] || { not_ok "ducking" "no call was heard within 2.5 s of the settle"; return; }
+    for from in 0.05 0.3 0.55 0.8 1.05; do
+        from=$(awk -v s="$start" -v f="$from" 'BEGIN { print s + f }')
+        call=$(heard "$from" 0.25 "RMS.*amplitude" sinc 900-1100)
+        tone=$(heard "$from" 0.25 "RMS.*amplitude" sinc 200-400)
+        gap=$(db "$call" "$tone")
+        above "$least" "$gap" && least=$gap
+    done
+    after=$(heard "$(awk -v s="$start" 'BEGIN { print s + 1.7 }')" 0.4 "RMS.*amplitude" sinc 200-400)
+    if ! above "$after" 0.2; then
+        not_ok "ducking" "the number sound was not heard at its own loudness after the call ($after)"
+    elif above "$least" 10; then
+        ok "the number sound is ducked while the call speaks (the call $least dB above it at the least)"
+    else
+        not_ok "ducking" "the call stood only $least dB above the number sound"
+    fi
+    sed -i '5s/.*//' "$folder/def.txt"
+}
+ducking
 
 # Quit at any moment, the voice on: 20 starts, each ended at a random moment of its first 3 s, by
 # Ctrl+Q when the window is up (every other start) or SIGTERM, must end within 0.5 s of it.

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Korimbo for Windows under Wine. packaging/windows.sh builds the zip, the installer and the unit
-# tests as Windows programs; then, in a Wine folder and home of the script's own under Xvfb:
+# tests as Windows programs, signed with a certificate of the script's own; then, in a Wine folder
+# and home of the script's own under Xvfb, with a PulseAudio of its own playing into a null sink:
 #   - the unit tests run under Wine (ctest, with Wine as the emulator);
-#   - korimbo.exe from the zip starts in a fresh folder, draws a number on a click, opens the
-#     audience window with F5 and the settings, serves the guests' page on the loopback, and quits
-#     on Ctrl+Q with a 29-line def.txt; --print-cards writes a PDF that pdftotext reads back; the
-#     session's end (log-off) saves def.txt;
+#   - korimbo.exe carries its version and manifest, it and the installer are signed, and
+#     korimbo.com, its console twin, prints the command line's answers with Linux's statuses;
+#   - korimbo.exe from the zip starts in a fresh folder with a host's MP3 as music, heard on the
+#     sink; draws a number on a click, opens the audience window with F5 and the settings, serves
+#     the guests' page on the loopback, and quits on Ctrl+Q with a 29-line def.txt; --print-cards
+#     writes a PDF that pdftotext reads back; the session's end (log-off) saves def.txt;
+#   - the number sound, a recorded call and the prize sound are heard within 0.2 s of the moment
+#     the program logs playing each;
 #   - the installer installs silently, with its Start menu entry; the installed program keeps its
-#     files in Documents\Korimbo; the uninstaller removes the program and leaves that folder.
+#     files in Documents\Korimbo; the uninstaller removes the program and leaves that folder; a
+#     reinstall finds a copy in another folder, closes it while it runs and upgrades it there.
 #
 #   tests/e2e/windows.sh [ignored: the Linux program the other scripts take]
 #
@@ -23,10 +29,11 @@ if ! "$here/../../scripts/windows-qt.sh" --where >/dev/null && [ "$(nproc)" -lt 
     exit 0
 fi
 source "$here/lib.sh"
+source "$here/parts/listening.sh"
 
-version=$(sed -n 's/^project(Korimbo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-zip=$root/build/windows/Korimbo-$version-win64.zip
-setup=$root/build/windows/Korimbo-$version-setup.exe
+version_text=$(sed -n 's/^project(Korimbo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+zip=$root/build/windows/Korimbo-$version_text-win64.zip
+setup=$root/build/windows/Korimbo-$version_text-setup.exe
 code=k7qfmn
 shots=${E2E_WINDOWS_SHOTS:-}
 
@@ -45,6 +52,17 @@ wine_setup() {
         LANG=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" \
             /d "Noto Sans CJK JP" /f >>"$work/wineboot.log" 2>&1
     done
+    # Each sound the program plays is logged on its standard error with the moment it was asked
+    # for. Wine keeps Linux's QT_ variables from Windows programs: the Wine folder's own
+    # environment gives them.
+    local name value
+    while IFS== read -r name value; do
+        wine reg add 'HKCU\Environment' /v "$name" /d "$value" /f >>"$work/wineboot.log" 2>&1
+    done <<'EOF'
+QT_FORCE_STDERR_LOGGING=1
+QT_LOGGING_RULES=korimbo.sound.info=true
+QT_MESSAGE_PATTERN=%{time yyyy-MM-dd HH:mm:ss.zzz} %{category}: %{message}
+EOF
 }
 
 windows_finish() {
@@ -77,9 +95,19 @@ keep_shot() {
 # cores, at a low priority.
 build_jobs() { local half=$(($(nproc) / 2)); echo $((half < 2 ? 2 : half)); }
 
+# The build is signed with a certificate of the script's own, as an organisation's would sign it.
+make_certificate() {
+    openssl req -x509 -newkey rsa:2048 -keyout "$work/sign.key" -out "$work/sign.crt" -days 2 \
+        -nodes -subj "/CN=Korimbo e2e" 2>/dev/null &&
+        openssl pkcs12 -export -inkey "$work/sign.key" -in "$work/sign.crt" -out "$work/sign.pfx" \
+            -passout pass:e2e-secret
+}
+
 step_build() {
+    make_certificate || { not_ok "build" "openssl made no certificate to sign with"; return 1; }
     if KORIMBO_WINDOWS_TESTS=ON KORIMBO_WINQT_JOBS=${KORIMBO_WINQT_JOBS:-$(build_jobs)} \
-        "$root/packaging/windows.sh" >"$work/build.log" 2>&1; then
+        KORIMBO_SIGN_PASSWORD=e2e-secret "$root/packaging/windows.sh" --sign "$work/sign.pfx" \
+        >"$work/build.log" 2>&1 </dev/null; then
         ok "packaging/windows.sh builds $(basename "$zip") ($(du -h "$zip" | cut -f1)) and $(basename "$setup") ($(du -h "$setup" | cut -f1))"
     else
         not_ok "build" "packaging/windows.sh failed:"
@@ -106,6 +134,8 @@ step_zip_start() {
     unzip -q "$zip" -d "$work/zip" || { not_ok "zip" "$zip does not unzip"; return 1; }
     folder=$work/zip/Korimbo
     printf '[guests]\non=true\nport=%s\ncode=%s\n' "$port" "$code" >"$folder/korimbo.ini"
+    choose_mp3_music || { not_ok "music" "no MP3 could be made with lame"; return 1; }
+    start_listening || { not_ok "music" "the sound server could not be recorded"; return 1; }
     if start_windows_program "$folder/korimbo.exe"; then
         ok "korimbo.exe from the zip opens its window \"Korimbo\" under Wine"
     else
@@ -154,6 +184,73 @@ step_settings() {
     fi
 }
 
+# The version fields of an exe, as name=value lines: each value is the first text after its name.
+version_fields() {
+    wrestool -x --raw -t 16 "$1" 2>/dev/null | iconv -c -f UTF-16LE -t UTF-8 | tr '\0' '\n' |
+        awk '/(Name|Description|Version|Copyright|Filename)$/ { match($0, /[A-Za-z]+$/)
+                 field = substr($0, RSTART); next }
+             field != "" && $0 != "" { print field "=" $0; field = "" }'
+}
+
+# What Explorer's Details and Windows read from the exe itself: its version and its manifest.
+step_resources() {
+    local exe=$work/zip/Korimbo/korimbo.exe fields manifest wanted missing=""
+    fields=$(version_fields "$exe")
+    manifest=$(wrestool -x --raw -t 24 "$exe" 2>/dev/null)
+    for wanted in ProductName=Korimbo CompanyName=Korimbo "FileVersion=$version_text" \
+        "ProductVersion=$version_text" OriginalFilename=korimbo.exe "LegalCopyright=© 2026 Korimbo"; do
+        grep -qxF "$wanted" <<<"$fields" || missing+=" $wanted"
+    done
+    for wanted in "<dpiAwareness[^>]*>PerMonitorV2<" "<activeCodePage[^>]*>UTF-8<" \
+        "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>" 'level="asInvoker"'; do
+        grep -q "$wanted" <<<"$manifest" || missing+=" $wanted"
+    done
+    if [ -z "$missing" ]; then
+        ok "korimbo.exe carries its version $version_text and a manifest: per-monitor DPI, UTF-8, Windows 10 and 11"
+    else
+        not_ok "resources" "korimbo.exe lacks:$missing"
+    fi
+}
+
+step_signatures() {
+    local file unsigned=""
+    for file in "$work/zip/Korimbo/korimbo.exe" "$setup"; do
+        osslsigncode verify -CAfile "$work/sign.crt" -in "$file" >"$work/verify.log" 2>&1 ||
+            unsigned+=" $(basename "$file")"
+    done
+    if [ -z "$unsigned" ]; then
+        ok "packaging/windows.sh --sign signs korimbo.exe and the installer; osslsigncode verifies both"
+    else
+        not_ok "signatures" "not signed with the certificate:$unsigned"
+        sed 's/^/e2e:   | /' "$work/verify.log"
+    fi
+    if grep -aq e2e-secret "$work/build.log"; then
+        not_ok "signatures" "the certificate's password is in the build's output"
+    fi
+}
+
+# What Wine cannot show (its prompts print whatever a program writes) is read from the files:
+# korimbo.com is a console program, and korimbo.exe attaches to its prompt's console.
+step_command_line() {
+    local twin=$work/zip/Korimbo/korimbo.com out status
+    if [ "$(x86_64-w64-mingw32-objdump -p "$twin" | grep -c "^Subsystem.*(Windows CUI)")" = 0 ] ||
+        [ "$(x86_64-w64-mingw32-objdump -p "$work/zip/Korimbo/korimbo.exe" | grep -c AttachConsole)" = 0 ]; then
+        not_ok "command line" "korimbo.com is no console program, or korimbo.exe attaches to no console"
+        return 1
+    fi
+    out=$(cd "$(dirname "$twin")" && timeout 60 wine ./korimbo.com --version 2>/dev/null | tr -d '\r')
+    status=$?
+    (cd "$(dirname "$twin")" && timeout 60 wine ./korimbo.com --print-cards >/dev/null 2>"$work/usage.txt")
+    local usage_status=$?
+    if [ "$out" = "Korimbo $version_text" ] && [ "$status" = 0 ] && [ "$usage_status" = 2 ] &&
+        grep -q "使い方：korimbo --print-cards" "$work/usage.txt"; then
+        ok "korimbo.com, the console twin, prints --version and a wrong option's usage, with Linux's statuses 0 and 2"
+    else
+        not_ok "command line" "--version printed \"$out\" ($status); --print-cards alone ended with $usage_status: $(tr -d '\r' <"$work/usage.txt")"
+    fi
+}
+
+answers() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@"; }
 
 step_guests() {
     local page="http://127.0.0.1:$port/$code/"
@@ -165,14 +262,48 @@ step_guests() {
     fi
 }
 
+# Ctrl+Q on the program's window; prints the seconds until its process ended (looked at every
+# 20 ms, for at most 30 s), or fails.
+timed_quit() {
+    local started deadline=$((SECONDS + 30))
+    xdotool windowfocus "$window" 2>/dev/null
+    started=$(date +%s.%N)
+    xdotool key ctrl+q
+    while running; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.02
+    done
+    minus "$(date +%s.%N)" "$started"
+}
+
+# Korimbo's quit, and a bare Qt program's with the same menu entry in the same Wine folder.
 step_quit() {
-    quit_by_keys "quit" || return 1
-    local lines
+    local korimbo bare lines status
+    korimbo=$(timed_quit) || { not_ok "quit" "the program was still running 30 s after Ctrl+Q"; return 1; }
+    wait "$app_pid"
+    status=$?
+    app_pid=""
     lines=$(wc -l <"$folder/def.txt")
-    if [ "$lines" -eq 29 ]; then
+    if [ "$status" -eq 0 ] && [ "$lines" -eq 29 ]; then
         ok "Ctrl+Q quits, leaving a 29-line def.txt"
     else
-        not_ok "quit" "def.txt has $lines lines"
+        not_ok "quit" "the program ended with status $status, def.txt has $lines lines"
+    fi
+    cp "$root/build/windows/build/tests/barequit.exe" "$work/zip/Korimbo/"
+    (cd "$work/zip/Korimbo" && exec wine ./barequit.exe >>"$work/korimbo.log" 2>&1) &
+    app_pid=$!
+    if ! wait_for 60 eval 'window=$(xdotool search --onlyvisible --name "^barequit$" | head -n 1); [ -n "$window" ]' ||
+        ! bare=$(timed_quit); then
+        not_ok "quit time" "the bare Qt program did not open, or did not quit on Ctrl+Q"
+        stop_program
+        return 1
+    fi
+    wait "$app_pid"
+    app_pid=""
+    if above "$korimbo" "$(awk -v b="$bare" 'BEGIN { print 1.5 * b }')"; then
+        not_ok "quit time" "Ctrl+Q took $korimbo s, a bare Qt program's $bare s"
+    else
+        ok "Ctrl+Q ends Korimbo in $korimbo s, within 1.5 x a bare Qt program's $bare s"
     fi
 }
 
@@ -228,6 +359,8 @@ step_install() {
     if wait_for 30 test -f "$programs/korimbo.exe" -a -f "$programs/installed.txt" &&
         [ -f "$start_menu" ]; then
         ok "the installer installs silently into %LOCALAPPDATA%\\Programs\\Korimbo, with a Start menu entry"
+        osslsigncode verify -CAfile "$work/sign.crt" -in "$programs/uninstall.exe" >/dev/null 2>&1 ||
+            not_ok "signatures" "the installed uninstall.exe is not signed with the certificate"
     else
         not_ok "install" "no korimbo.exe and installed.txt in $programs, or no $start_menu"
         return 1
@@ -258,21 +391,155 @@ step_uninstall() {
     fi
 }
 
+# ---------------------------------------------------------------- the sounds
+
+# The program's output, its Windows line ends undone.
+program_output() { tr -d '\r' <"$work/korimbo.log"; }
+
+# The wall-clock moment the program asked for a sound by that file's name; false until it has.
+asked_for() {
+    local line
+    line=$(program_output | grep -a -m 1 -x ".* korimbo.sound: plays $1") || return 1
+    date -d "${line:0:23}" +%s.%N
+}
+
+# heard_on_time <step> <file name> <seconds of it to hear>: the sound is heard on the sink from
+# within 0.2 s of the moment the program asked for it, out of silence, for that long. The
+# recording must have run that long past the moment.
+heard_on_time() {
+    local asked event start delay before loudness
+    asked=$(asked_for "$2") || { not_ok "$1" "the program never played $2"; return 1; }
+    event=$(minus "$asked" "$origin")
+    wait_for 20 recorded "$(awk -v e="$event" -v l="$3" 'BEGIN { print e + l + 0.3 }')"
+    before=$(heard "$(minus "$event" 0.3)" 0.3 "RMS.*amplitude")
+    start=$(samples | onset "$event")
+    if [ -z "$start" ] || above "$before" 0.01; then
+        not_ok "$1" "$2 was not heard out of silence after it was played (RMS ${before:-?} before)"
+        return 1
+    fi
+    delay=$(minus "$start" "$event")
+    loudness=$(heard "$start" "$3" "RMS.*amplitude")
+    if above "$delay" 0.2 || ! above "$loudness" 0.05; then
+        not_ok "$1" "$2 began $delay s after it was played, at RMS loudness $loudness"
+        return 1
+    fi
+    ok "$1: $2 is heard $delay s after the program played it, at RMS loudness $loudness"
+}
+
+# The host's music is an MP3 of 1.2 s, named in Japanese, played looping from the start.
+choose_mp3_music() {
+    sox -n -r 44100 -c 2 -b 16 "$work/music.wav" synth 1.2 sine 330 vol 0.5 &&
+        lame --silent -b 128 "$work/music.wav" "$folder/sound/ホストの曲.mp3" || return 1
+    sed -i '7s/.*/ホストの曲.mp3/; 19s/.*/1/' "$folder/def.txt"
+}
+
+step_music() {
+    wait_for 30 asked_for ホストの曲.mp3
+    # Heard past the file's end: the loop goes on.
+    heard_on_time "music" ホストの曲.mp3 2.5
+    stop_listening
+}
+
+# A draw with the sample's number sound and the longest spin (4.4 s), so the 1.9 s drum roll has
+# ended before the number settles and is called from a recording; then a prize draw with its sound.
+step_sounds() {
+    local called
+    sed -i '5s/.*/ドラムロール.wav/; 6s/.*/ルーレット.wav/; 7s/.*//; 9s/.*/0/; 11s/.*/30/; 17s/.*/1/;
+            18s/.*/1/; 19s/.*/0/' "$folder/def.txt"
+    printf '[voice]\non=true\n' >"$folder/korimbo.ini"
+    mkdir -p "$folder/sound/voice"
+    for called in $(seq 1 75); do
+        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 0.5 sine 1000 vol 0.5
+    done
+    start_listening || { not_ok "sounds" "the sound server could not be recorded"; return 1; }
+    start_windows_program "$folder/korimbo.exe" || { not_ok "sounds" "no window"; return 1; }
+    wait_for 30 board_settled
+    rm -f "$folder/game.txt"
+    click "${start_at[@]}"
+    heard_on_time "number sound" ドラムロール.wav 1.5
+    if wait_for 20 eval 'called=$(program_output | grep -a -o -m 1 "plays [0-9]*\.wav$")'; then
+        heard_on_time "call" "${called#plays }" 0.4
+    else
+        not_ok "call" "no recording was played within 20 s of the draw"
+    fi
+    press_key space
+    heard_on_time "prize sound" ルーレット.wav 2
+    stop_listening
+    quit_by_keys "sounds"
+}
+
+# The installer's uninstall entry, as name=value lines.
+uninstall_entry() {
+    wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korimbo' 2>/dev/null |
+        tr -d '\r' | awk '$2 ~ /^REG_/ { name = $1; $1 = $2 = ""; sub(/^ +/, ""); print name "=" $0 }'
+}
+
+# An install in a folder of the host's choosing is found by the next install, which upgrades it
+# there, asking the Korimbo running from it to close first (and so to save its settings).
+step_reinstall_elsewhere() {
+    local windows_folder="C:\\users\\$(id -un)\\Games\\Korimbo" elsewhere entry size
+    elsewhere="$(user_folder)/Games/Korimbo"
+    timeout 120 wine "$setup" /S "/D=$windows_folder" >>"$work/korimbo.log" 2>&1
+    start_windows_program "$elsewhere/korimbo.exe" || { not_ok "reinstall" "no window"; return 1; }
+    wait_for 30 board_settled
+    rm -f "$documents/def.txt"
+    # The installer gives each file the time it has in the build.
+    touch -d '-1 day' "$elsewhere/korimbo.exe"
+    timeout 120 wine "$setup" /S >>"$work/korimbo.log" 2>&1
+    if wait_for 30 eval '! running' && [ "$(wc -l <"$documents/def.txt" 2>/dev/null)" = 29 ] &&
+        [ "$(stat -c %Y "$elsewhere/korimbo.exe")" = "$(stat -c %Y "$root/build/windows/Korimbo/korimbo.exe")" ]; then
+        ok "a reinstall finds Korimbo in Games, closes the one running from there, which saves its def.txt, and upgrades it"
+    else
+        not_ok "reinstall" "running=$(running && echo yes || echo no), def.txt $(wc -l <"$documents/def.txt" 2>/dev/null || echo missing), korimbo.exe of $(stat -c %y "$elsewhere/korimbo.exe" 2>/dev/null)"
+    fi
+    stop_program
+    [ ! -e "$installed" ] || not_ok "reinstall" "a second copy was installed in $installed"
+    entry=$(uninstall_entry)
+    size=$(sed -n 's/^EstimatedSize=//p' <<<"$entry")
+    if grep -qxF "InstallLocation=$windows_folder" <<<"$entry" &&
+        grep -qx "Publisher=Korimbo" <<<"$entry" && grep -qx "DisplayVersion=$version_text" <<<"$entry" &&
+        [ "$((size))" -gt 10000 ]; then
+        ok "the uninstall entry names the folder, the publisher, version $version_text and a size of $((size)) KB"
+    else
+        not_ok "uninstall entry" "$(tr '\n' ' ' <<<"$entry")"
+    fi
+    wine "$elsewhere/uninstall.exe" /S >>"$work/korimbo.log" 2>&1
+    wait_for 60 eval '[ ! -e "$elsewhere/korimbo.exe" ]' ||
+        not_ok "reinstall" "the uninstaller left $elsewhere/korimbo.exe"
+}
+
+# A port nothing on the loopback answers on.
+choose_port() {
+    local tries
+    for tries in $(seq 1 50); do
+        port=$((20000 + RANDOM % 30000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || return 0
+    done
+    return 1
+}
+
 main() {
     [ -n "$shots" ] && shots=$(realpath -m "$shots")
     trap windows_finish EXIT
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     step_build || return
-    for tool in wine wineboot wineserver Xvfb xdotool import convert compare curl pdftotext; do
+    for tool in wine wineboot wineserver Xvfb xdotool import convert compare curl pdftotext \
+        pulseaudio pactl parec sox lame wrestool osslsigncode; do
         command -v "$tool" >/dev/null || { not_ok "set-up" "$tool is not installed"; return 1; }
     done
     choose_port || { not_ok "set-up" "no free port on the loopback"; return 1; }
     start_display || { not_ok "set-up" "Xvfb did not start"; return 1; }
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+    start_sound_server || { not_ok "set-up" "PulseAudio did not start"; return 1; }
     wine_setup || { not_ok "set-up" "wineboot did not make the Wine folder"; return 1; }
     step_unit_tests
 
     step_zip_start || return
+    step_resources
+    step_signatures
+    step_command_line
+    step_music
     step_draw
     step_audience
     step_settings
@@ -280,11 +547,13 @@ main() {
     step_quit
     step_cards
     step_log_off
+    step_sounds
 
     step_installer_pages
     step_install || return
     step_installed_program
     step_uninstall
+    step_reinstall_elsewhere
 }
 
 main

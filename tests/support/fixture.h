@@ -37,7 +37,10 @@ private:
 class RecordingSoundBackend final : public SoundBackend {
 public:
     std::unique_ptr<Sound> open(const QString& path) override;
+    void duck(bool on) override { ducked = on; }
     QStringList& log() { return *m_log; }
+
+    bool ducked = false;
 
 private:
     std::shared_ptr<QStringList> m_log = std::make_shared<QStringList>();

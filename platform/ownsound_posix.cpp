@@ -1,0 +1,5 @@
+#include "platform/ownsound.h"
+
+std::unique_ptr<Sound> openOwnSound(const QString&) {
+    return nullptr;
+}
