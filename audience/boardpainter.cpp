@@ -31,15 +31,16 @@ void BoardPainter::prepare(const HallLayout& layout, const QString& family, cons
         return;
     }
     m_layout = layout;
-    // The main window rings a disc of 52 pixels with one. A lit disc is filled and boldly ringed,
-    // white within a dark line, so that it stands out on any ground and by more than its colour;
-    // a disc not yet lit is hollow, a faint ring.
+    // The main window rings a disc of 52 pixels with one. A lit disc is boldly ringed, white
+    // within a dark line, so that it stands out on any ground and by more than its colour; a disc
+    // not yet lit keeps a faint thin ring.
     const double ring = std::max(1.0, layout.diameter / 52.0);
-    const double bold = std::max(2.0, layout.diameter / 20.0);
+    const double bold = std::max(2.0, layout.diameter / 14.0);
     m_ring = discPicture(layout.diameter, Qt::NoBrush, QPen(Qt::white, bold));
     QPainter(&m_ring).drawImage(
         0, 0, discPicture(layout.diameter, Qt::NoBrush, QPen(QColor(0, 0, 0, 150), ring)));
-    m_waiting = discPicture(layout.diameter, Qt::NoBrush, QPen(QColor(255, 255, 255, 110), ring));
+    m_waiting =
+        discPicture(layout.diameter, QColor(0, 0, 0, 40), QPen(QColor(255, 255, 255, 110), ring));
 }
 
 void BoardPainter::drawCell(QPainter& painter, int index, const QString& number,

@@ -290,7 +290,7 @@ std::pair<int, int> inks(const QImage& image, const QRect& area) {
 
 void TestAudience::numeralsBlackOrWhiteAsTheyRead() {
     // On the hall's board and ball a drawn number's numerals are black or white, as reads on the
-    // colour it settled in; a number not drawn yet is a hollow ring.
+    // colour it settled in; its disc has a bold white ring that one not drawn yet lacks.
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(int, c);
@@ -310,11 +310,14 @@ void TestAudience::numeralsBlackOrWhiteAsTheyRead() {
     const auto [ballBlack, ballWhite] = inks(image, middle.translated(hall.at(QPointF())));
     QVERIFY(!black || ballBlack > 0);
     QCOMPARE(ballWhite > 0, !black);
-    // Above the number of a disc not drawn, the ground beside the disc shows through.
-    const QRect hollow = hall.scene->layout().cell(48);
-    const double high = hollow.y() + hollow.height() * 0.14;
-    QCOMPARE(hall.numberDisc(image, 49),
-             image.pixelColor(hall.at(QPointF(hollow.x() + hollow.width() * 0.05, high))));
+    const auto ring = [&](int number) {
+        const QRect disc = hall.scene->layout().cell(number - 1);
+        const QColor at = image.pixelColor(
+            hall.at(QPointF(disc.center().x() + 0.5, disc.y() + disc.height() * 0.05)));
+        return std::min({at.red(), at.green(), at.blue()}) > 235;
+    };
+    QVERIFY(ring(50));
+    QVERIFY(!ring(49));
 }
 
 void TestAudience::boardByTheCardsLetters_data() {
