@@ -26,5 +26,5 @@ let linkNote = null;
 // The line that tells of the connection to the game: a note ([key, values...]) or none.
 function showLink(note) {
   linkNote = note;
-  $("link").textContent = wordNote(note);
+  showStatus("link", wordNote(note));
 }

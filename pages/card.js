@@ -57,7 +57,7 @@ function drawCard(card, out, note) {
   $("card").replaceChildren(...rows);
   $("verdict").textContent = verdict;
   $("verdict").className = kind;
-  $("cardnote").textContent = wordNote(note);
+  showStatus("cardnote", wordNote(note));
   return kind;
 }
 

@@ -33,3 +33,9 @@ function sayVerdict(cardNumber, kind) {
   if (kind === "reach") say(word("saidReach"));
   if (kind === "bingo") say(word("saidBingo"));
 }
+
+// A status line (role "status"), which a reader hears when its words change: they are written
+// only then, as words written again may be said again.
+function showStatus(id, text) {
+  if ($(id).textContent !== text) $(id).textContent = text;
+}

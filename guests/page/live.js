@@ -146,7 +146,7 @@ function showDealt(bingo) {
   $("claim").hidden = !dealt || !card || !bingo || (!!claim && claim[2] !== "refused");
   $("claim").disabled = claiming || waiting;
   $("claim").textContent = word(waiting ? "claimAgain" : "claim");
-  $("claimnote").textContent = dealt ? wordNote(said.note || (claim ? answerOf(claim) : null)) : "";
+  showStatus("claimnote", dealt ? wordNote(said.note || (claim ? answerOf(claim) : null)) : "");
   $("claimnote").className = said.note ? said.kind : claim ? claim[2] : "";
 }
 
