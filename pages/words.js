@@ -110,7 +110,7 @@ function wordNote(note) {
 
 // What the server's answer says of a refusal, or fallback when it gives no reason known here.
 function refusalNote(answer, fallback) {
-  return answer.reason in kWords.ja ? [answer.reason, answer.series] : [fallback];
+  return Object.hasOwn(kWords.ja, answer.reason) ? [answer.reason, answer.series] : [fallback];
 }
 
 // The texts written in the page, and its language for readers; redraw() words the rest anew.
