@@ -27,6 +27,8 @@ struct Dealt {
 };
 // The next card of the series in use, for a phone.
 Dealt dealToPhone();
+// A card whose deal could not be written to cards-dealt.txt goes back: no phone holds it.
+void undeal(const QString& series, int number);
 // Whether token is the one card number of series was dealt with, compared in constant time.
 bool holdsCard(const QString& series, int number, const QByteArray& token);
 // The series in use, made now (with no card printed) when there is none: phones need no paper.
@@ -57,6 +59,8 @@ struct PhonesNow {
     QList<Claim> claims;
 };
 PhonesNow phonesNow();
+// What reading cards-dealt.txt had to leave out, in the host's words; told once, then empty.
+QString dealtLost();
 // Takes the claim of card number with draws numbers out: its order, or 0 when the card already
 // claimed at this draw, or has a claim open or won.
 int addClaim(int number, int draws);

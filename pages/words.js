@@ -37,6 +37,7 @@ const kWords = {
     "phone-limit": "このスマートフォンにはもうカードを配れません。係の人に声をかけてください。",
     wait: "少し待ってからもう一度どうぞ。",
     busy: "混み合っています。少し待ってからもう一度どうぞ。",
+    unsaved: "カードを記録できないため、配れませんでした。係の人に声をかけてください。",
     "no-series": "このゲームではカードを配りません。",
     "not-counted": "このシリーズは印刷した枚数の記録がないため、カードを配れません。" +
       "係の人に声をかけてください。",
@@ -82,6 +83,7 @@ const kWords = {
     "phone-limit": "This phone cannot be given more cards. Please ask the staff.",
     wait: "Please wait a moment and try again.",
     busy: "Busy. Please wait a moment and try again.",
+    unsaved: "The card could not be recorded, so none was given. Please ask the staff.",
     "no-series": "This game gives out no cards.",
     "not-counted": "The printed cards of this series were not counted, so none can be given. " +
       "Please ask the staff.",

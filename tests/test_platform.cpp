@@ -313,6 +313,8 @@ void TestPlatform::edgedTextAsDrawnEachTime_data() {
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<QSize>("box");
     QTest::newRow("the ball's number") << "88" << 200 << false << QSize(421, 349);
+    QTest::newRow("a number of a game of 9999") << "4071" << 110 << false << QSize(421, 349);
+    QTest::newRow("the opening's letter") << "G" << 200 << false << QSize(421, 349);
     QTest::newRow("a prize text of two lines")
         << "ケーキ\rあと 2 個" << 30 << true << QSize(416, 108);
     QTest::newRow("a long name that wraps")

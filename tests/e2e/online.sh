@@ -127,17 +127,17 @@ step_keyring() {
         not_ok "password" "the program did not ask for the publishing password"
         return 1
     fi
-    if wait_for 20 logged "オンライン配信：接続中"; then
-        ok "the password asked for once connects the program to the broker (接続中)"
+    if wait_for 20 logged "オンライン配信：配信中"; then
+        ok "the password asked for once connects the program to the broker (配信中)"
     else
-        not_ok "connect" "no 接続中 within 20 s"
+        not_ok "connect" "no 配信中 within 20 s"
         return 1
     fi
     quit_by_keys "quit" || return 1
     start_program || { not_ok "start again" "no window within 60 s"; return 1; }
     answer_question Escape >/dev/null 2>&1
     sleep 2
-    if wait_for 20 logged "オンライン配信：接続中" && ! find_asking; then
+    if wait_for 20 logged "オンライン配信：配信中" && ! find_asking; then
         ok "started again, the program finds the password in the keyring and connects unasked"
     else
         not_ok "keyring" "the program did not connect from the keyring's password"
@@ -385,9 +385,9 @@ step_wrong_password() {
     start_program || { not_ok "wrong password" "no window within 60 s"; return 1; }
     answer_question Return >/dev/null 2>&1
     type_password "wrong-$publish_password" || { not_ok "wrong password" "not asked"; return 1; }
-    if wait_for 20 logged "オンライン配信：接続できません：Connection Refused: not authorised."; then
+    if wait_for 20 logged "オンライン配信：接続できません：ユーザー名かパスワードが認められません（Connection Refused: not authorised.）"; then
         show_online_tab && shot "$shots/settings-wrong-password.png"
-        ok "a wrong password (no keyring: asked for this run) is refused with the broker's reason"
+        ok "a wrong password (no keyring: asked for this run) is refused with its reason in Japanese and the broker's words"
     else
         not_ok "wrong password" "the log says: $(grep オンライン "$work/korimbo.log" | tail -n 2)"
     fi

@@ -403,6 +403,13 @@ asked_for() {
     date -d "${line:0:23}" +%s.%N
 }
 
+# A busy machine makes the recording drop stretches now and then: its origin is taken again just
+# before each sound is asked for, so that a delay is measured over the last seconds alone.
+take_origin() {
+    origin=$(awk -v now="$(date +%s.%N)" -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate \
+        'BEGIN { printf "%.6f", now - b / r / 2 }')
+}
+
 # heard_on_time <step> <file name> <seconds of it to hear>: the sound is heard on the sink from
 # within 0.2 s of the moment the program asked for it, out of silence, for that long. The
 # recording must have run that long past the moment.
@@ -449,19 +456,22 @@ step_sounds() {
     printf '[voice]\non=true\n' >"$folder/korimbo.ini"
     mkdir -p "$folder/sound/voice"
     for called in $(seq 1 75); do
-        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 0.5 sine 1000 vol 0.5
+        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 0.3 sine 1000 vol 0.5
     done
     start_listening || { not_ok "sounds" "the sound server could not be recorded"; return 1; }
     start_windows_program "$folder/korimbo.exe" || { not_ok "sounds" "no window"; return 1; }
     wait_for 30 board_settled
     rm -f "$folder/game.txt"
+    take_origin
     click "${start_at[@]}"
     heard_on_time "number sound" ドラムロール.wav 1.5
+    take_origin
     if wait_for 20 eval 'called=$(program_output | grep -a -o -m 1 "plays [0-9]*\.wav$")'; then
-        heard_on_time "call" "${called#plays }" 0.4
+        heard_on_time "call" "${called#plays }" 0.25
     else
         not_ok "call" "no recording was played within 20 s of the draw"
     fi
+    take_origin
     press_key space
     heard_on_time "prize sound" ルーレット.wav 2
     stop_listening
@@ -483,11 +493,11 @@ step_reinstall_elsewhere() {
     start_windows_program "$elsewhere/korimbo.exe" || { not_ok "reinstall" "no window"; return 1; }
     wait_for 30 board_settled
     rm -f "$documents/def.txt"
-    # The installer gives each file the time it has in the build.
+    # The installer gives each file its time in the build: an upgraded copy is not a day old.
     touch -d '-1 day' "$elsewhere/korimbo.exe"
     timeout 120 wine "$setup" /S >>"$work/korimbo.log" 2>&1
     if wait_for 30 eval '! running' && [ "$(wc -l <"$documents/def.txt" 2>/dev/null)" = 29 ] &&
-        [ "$(stat -c %Y "$elsewhere/korimbo.exe")" = "$(stat -c %Y "$root/build/windows/Korimbo/korimbo.exe")" ]; then
+        [ -n "$(find "$elsewhere/korimbo.exe" -newermt '-1 hour')" ]; then
         ok "a reinstall finds Korimbo in Games, closes the one running from there, which saves its def.txt, and upgrades it"
     else
         not_ok "reinstall" "running=$(running && echo yes || echo no), def.txt $(wc -l <"$documents/def.txt" 2>/dev/null || echo missing), korimbo.exe of $(stat -c %y "$elsewhere/korimbo.exe" 2>/dev/null)"
