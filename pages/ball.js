@@ -9,6 +9,7 @@ function fitBall(shown) {
 
 // The ball shows its number, or after and during a prize draw the prize; turning, it wobbles.
 function showBall(ball, state, turning) {
+  if (!ball.step && playOpening(ball, state)) return;
   const shown = $("ball");
   const prize = !ball.text && ball.prize ? ball.prize : "";
   shown.textContent = prize || ball.text;
