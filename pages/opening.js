@@ -17,7 +17,8 @@ function openingColour(random) {
 }
 
 // Plays the ball's opening message, if it has one, in place of whatever played; whether it does.
-// The same message heard again plays on without starting over.
+// The same message heard again plays on without starting over; a phone that asks for less motion
+// keeps its first step.
 function playOpening(ball, state) {
   const message = typeof ball.opening === "string" ? ball.opening : null;
   const period = Math.max(100, Number(ball.period) || 500);
@@ -28,7 +29,8 @@ function playOpening(ball, state) {
   let step = 0;
   const show = () => showBall({ text: openingText(message, step++),
                                 colour: openingColour(Math.random), step: true }, state, false);
-  opening = { message, period, timer: setInterval(show, period) };
+  const still = matchMedia("(prefers-reduced-motion: reduce)").matches;
+  opening = { message, period, timer: still ? 0 : setInterval(show, period) };
   show();
   return true;
 }

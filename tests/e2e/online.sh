@@ -261,7 +261,7 @@ step_page() {
     local language
     for language in ja-JP en-US; do
         check_state "the online page with card 1 ($language)" "$(phone --lang "$language" \
-            "file://$page#1" "wait:$cells.startsWith(\"$dealt\")" "${page_checks[@]}" | tail -n 4)"
+            "file://$page#1" "wait:$cells.startsWith(\"$dealt\")" "${page_checks[@]}" | tail -n 5)"
     done
     local english='[document.documentElement.lang, document.querySelector("h2").textContent, document.getElementById("cardnote").textContent].join("|")'
     local got

@@ -215,7 +215,7 @@ SCRIPT
 
 # The page in each state a guest meets, checked by axe-core for WCAG 2.2 A and AA, and by the
 # checks axe has none of: every control 24 × 24 pixels at least, a focus outline on each, and the
-# text at 200 % with nothing cut off.
+# text at 200 % or spaced out with nothing cut off.
 states_of_a_game() {
     local c='"#d04040"' row3='[1, "#e0e000"], [16, "#c4a8e0"], [37, "#000070"], [53, "#0e0e0e"], [68, "#70e0e0"]'
     local game='"max": 75, "cards": "K7QF", "pattern": "line"'
@@ -249,9 +249,32 @@ step_every_state_meets_wcag() {
             "an error") holding='localStorage.setItem("korimbo-card", "9")' ready='document.getElementById("cardnote").textContent === "このカードは印刷されていません"' ;;
         esac
         got=$(phone --lang "$language" "$page" "print:$holding" reload "wait:$ready" "shot:$shots/wcag-${state// /-}.png" \
-            "${page_checks[@]}" 2>&1 | tail -n 4)
+            "${page_checks[@]}" 2>&1 | tail -n 5)
         check_state "$state" "$got"
     done < <(states_of_a_game)
+}
+
+# A phone that asks for less motion keeps the opening's first step and a spinning ball still; any
+# other plays the message and wobbles the ball.
+step_less_motion() {
+    local ball='document.getElementById("ball")' still moving
+    cat >"$work/script.json" <<SCRIPT
+{"live": [$(game K7QF), ["ball", {"text": "", "colour": "#2040c0", "state": "waiting",
+                                  "opening": "Lets", "period": 100}],
+          ["pause", 2], ["ball", {"text": "40", "colour": "#2040c0", "state": "spinning"}]],
+ "cards": {}}
+SCRIPT
+    serve "$work/script.json" || { not_ok "less motion" "the channel did not start"; return; }
+    local seen='(window.seen = window.seen || new Set()).add(document.getElementById("ball").textContent).size'
+    local watch="print:setInterval(() => $seen, 20) > 0"
+    local spin="wait:$ball.textContent === \"40\"" style="print:[...window.seen.add($ball.textContent)].join() + \"|\" + getComputedStyle($ball).animationName"
+    still=$(phone "$page" still reload "$watch" "$spin" "$style" | tail -n 1)
+    moving=$(phone "$page" "$watch" "$spin" "$style" | tail -n 1)
+    if [ "$still" = "BINGO,40|none" ] && [ "$moving" = "BINGO,L,e,t,s,40|wobble" ]; then
+        ok "asked for less motion, the opening stays at BINGO and the spinning ball keeps still"
+    else
+        not_ok "less motion" "asked for less the ball showed \"$still\", else \"$moving\""
+    fi
 }
 
 main() {
@@ -268,6 +291,7 @@ main() {
     step_prize_after_the_opening
     step_board_and_room
     step_heard_game
+    step_less_motion
     step_english
     step_every_state_meets_wcag
 }

@@ -11,6 +11,7 @@
         reload       loads the page again
         shot:FILE    saves a screenshot (PNG)
         width:PX     makes the phone that many pixels wide (it starts at 390)
+        still        the phone asks for less motion (prefers-reduced-motion)
 
 --profile keeps the browser's profile (its localStorage) in DIR from one run to the next, as a
 phone keeps it. --from makes the phone another guest: it opens the page at ADDRESS (another
@@ -204,6 +205,9 @@ def run(url, steps, profile=None, address=None, language="ja-JP"):
                     time.sleep(0.5)
                 elif kind == "shot":
                     phone.shot(argument)
+                elif kind == "still":
+                    phone.call("Emulation.setEmulatedMedia", features=[
+                        {"name": "prefers-reduced-motion", "value": "reduce"}])
                 elif kind == "width":
                     phone.resize(int(argument))
                 else:

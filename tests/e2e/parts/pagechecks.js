@@ -38,11 +38,8 @@ window.pageChecks = (() => {
     return unseen.map(named).join(", ") || "none";
   }
 
-  // With its text at twice the size nothing of it is cut off and the page needs no sideways
-  // scrolling.
-  async function largeText() {
-    document.documentElement.style.fontSize = "200%";
-    await nextFrame();
+  // Text cut off by its box, or the page grown wider than the phone.
+  function cutText() {
     const lost = [];
     if (document.documentElement.scrollWidth > innerWidth) {
       lost.push("the page is " + document.documentElement.scrollWidth + " px wide");
@@ -56,10 +53,26 @@ window.pageChecks = (() => {
       if (element.scrollWidth > element.clientWidth + 1 ||
           element.scrollHeight > element.clientHeight + 1) lost.push(named(element) + " cuts its text");
     }
-    document.documentElement.style.fontSize = "";
-    await nextFrame();
     return lost.join(", ") || "none";
   }
 
-  return async () => [await wcag(), targets(), focus(), await largeText()].join("\n");
+  // What is lost while the page's look is changed by style, as a reader's own settings change it.
+  async function lostWith(style) {
+    const sheet = document.createElement("style");
+    sheet.textContent = style;
+    document.head.append(sheet);
+    await nextFrame();
+    const lost = cutText();
+    sheet.remove();
+    await nextFrame();
+    return lost;
+  }
+
+  // Text at twice its size, and text spaced out as WCAG's text spacing has it.
+  const larger = "html { font-size: 200% !important; }";
+  const spaced = "* { line-height: 1.5 !important; letter-spacing: .12em !important; " +
+    "word-spacing: .16em !important; } p { margin-bottom: 2em !important; }";
+
+  return async () => [await wcag(), targets(), focus(), await lostWith(larger),
+                      await lostWith(spaced)].join("\n");
 })();
