@@ -64,7 +64,7 @@ const kWords = {
       (mine ? " (this phone's card)" : ""),
     out: "drawn", bingo: "BINGO!", reach: "Reach", lines: (lines) => " (" + lines + " lines)",
     saidNumber: (number) => "Number " + number, saidPrize: (name) => "Prize: " + name,
-    saidReach: "Reach", saidBingo: "Bingo",
+    saidReach: "Reach: one number to go", saidBingo: "Bingo",
     badNumber: "A card number is 1 to 9999.",
     noSuchCard: "There is no card of this number.", unreadCard: "The card could not be read.",
     lost: "Connection lost. Reconnecting…",

@@ -41,7 +41,8 @@ window.pageChecks = (() => {
   // Text cut off by its box, or the page grown wider than the phone.
   function cutText() {
     const lost = [];
-    if (document.documentElement.scrollWidth > innerWidth) {
+    // A phone's page that grows wider widens its viewport too: the screen is the measure.
+    if (document.documentElement.scrollWidth > screen.width) {
       lost.push("the page is " + document.documentElement.scrollWidth + " px wide");
     }
     for (const element of document.querySelectorAll("body *")) {
