@@ -4,7 +4,6 @@
 // whole state a phone receives when it joins at the same count, measured in the same run (before
 // updates, every settle sent that). Only 127.0.0.1 is used.
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/realservices.h"
 #include "tests/support/extras.h"
+#include "waiting.h"
 
 namespace {
 
@@ -29,27 +29,6 @@ constexpr int kTargetBytes = 300;
 constexpr int kDrawTargetBytes = 350;
 constexpr int kWaitingMs = 20000;
 const QByteArray code = "k7qfmn2x";
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Waits on the event loop until done() holds or limitMs pass; whether it held.
-template <typename F>
-bool waitFor(F done, int limitMs) {
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    limit.start(limitMs);
-    if (!done()) loop.exec();
-    return done();
-}
 
 bool listening(quint16 port) {
     QTcpSocket socket;

@@ -5,7 +5,6 @@
 // drawn to a broker that kept the game and to one that lost it. No broker is needed: the bytes are
 // the PUBLISH packets the link is handed (it dials a closed port on the loopback) and would send.
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/realservices.h"
 #include "tests/support/extras.h"
+#include "waiting.h"
 
 namespace {
 
@@ -29,26 +29,6 @@ constexpr int kStopCount = 12;
 constexpr int kWaitingMs = 20000;
 constexpr int kDrawTargetBytes = 350;
 const QString kBase = online::topicOf(QStringLiteral("3479acdefg"));
-
-quint16 closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-template <typename F>
-bool waitFor(F done, int limitMs) {
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    limit.start(limitMs);
-    if (!done()) loop.exec();
-    return done();
-}
 
 qint64 bytesOf(const std::vector<online::Message>& messages) {
     qint64 bytes = 0;
@@ -122,7 +102,7 @@ int main(int argc, char** argv) {
     window->sousa[2] = kStopCount;
     game::Game& game = gameOf(window);
     online::Publisher publisher(game, &app);
-    publisher.goOnline({QStringLiteral("127.0.0.1"), closedPort(), false, {}, {}, kBase});
+    publisher.goOnline({QStringLiteral("127.0.0.1"), freePort(), false, {}, {}, kBase});
     window->show();
 
     waitFor([] { return false; }, 1000);
