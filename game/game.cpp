@@ -57,8 +57,8 @@ Game::~Game() {
 void Game::follow() {
     MainWin* w = m_window;
     connect(w, &MainWin::numberSettled, this, &Game::numberSettled);
-    connect(w, &MainWin::numberTakenBack, this, &Game::numberTakenBack);
     connect(w, &MainWin::numberChosen, this, &Game::numberChosen);
+    connect(w, &MainWin::numberTakenBack, this, &Game::numberTakenBack);
     connect(w, &MainWin::prizeWon, this, [this](const QString& name, int left) {
         m_lastPrize = Won{name, left};
         emit prizeWon(name, left);
@@ -149,7 +149,6 @@ Ball Game::ball() const {
     ball.pictureRect = w.kphoto->geometry();
     ball.picture = view.prizePicture;
     ball.bannerRect = w.ketu->geometry();
-    ball.bannerPicture = w.ketu->backdrop();
     ball.banner = view.banner;
     return ball;
 }

@@ -50,7 +50,6 @@ struct Ball {
     QRect pictureRect;
     QImage picture;  // the prize picture area as shown: its backdrop with the drawing over it
     QRect bannerRect;
-    QImage bannerPicture;
     bool banner = false;  // the 大当たり banner
 };
 

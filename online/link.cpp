@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "online/mosquittolib.h"
+#include "online/reasons.h"
 #include "platform/brokenpipe.h"
 
 namespace online {
@@ -17,8 +18,9 @@ constexpr int kFirstRetryMs = 1000;
 constexpr int kLastRetryMs = 8000;
 
 QString reasonOf(const Mosquitto& lib, int result, int error) {
-    if (result == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(error));
-    return QString::fromUtf8(lib.strerror(result));
+    const QString words = result == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(error))
+                                                   : QString::fromUtf8(lib.strerror(result));
+    return reasons::ofResult(result, error, words);
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ bool Link::makeClient() {
     if (m_broker.secure) m_lib->intOption(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
     if (!m_broker.user.isEmpty())
         m_lib->usernamePwSet(m_client, m_broker.user.toUtf8().constData(),
-                                  m_broker.password.toUtf8().constData());
+                             m_broker.password.toUtf8().constData());
     m_lib->connectCallbackSet(m_client, &Link::onConnect);
     m_lib->messageCallbackSet(m_client, &Link::onMessage);
     m_lib->unsubscribeCallbackSet(m_client, &Link::onUnsubscribe);
@@ -95,7 +97,7 @@ void Link::connectNow() {
     m_refusal.clear();
     if (!makeClient()) return lost(reasonOf(*m_lib, MOSQ_ERR_NOMEM, 0));
     const int result = m_lib->connectAsync(m_client, m_broker.host.toUtf8().constData(),
-                                               m_broker.port, kKeepAliveSeconds);
+                                           m_broker.port, kKeepAliveSeconds);
     const int error = errno;
     if (result != MOSQ_ERR_SUCCESS) return lost(reasonOf(*m_lib, result, error));
     watch();
@@ -103,7 +105,7 @@ void Link::connectNow() {
 
 void Link::connected(int code) {
     if (code != 0) {
-        m_refusal = QString::fromUtf8(m_lib->connackString(code));
+        m_refusal = reasons::ofRefusal(code, QString::fromUtf8(m_lib->connackString(code)));
         return;
     }
     m_connected = true;
@@ -174,8 +176,8 @@ void Link::lost(const QString& reason) {
 
 void Link::publish(const QString& topic, const QByteArray& payload) {
     const QByteArray name = topic.toUtf8();
-    m_lib->publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
-                      0, true);
+    m_lib->publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), 0,
+                   true);
 }
 
 void Link::publishAll(const std::vector<Message>& messages) {

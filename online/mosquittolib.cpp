@@ -54,8 +54,9 @@ const Mosquitto* mosquittoLib() {
 }
 
 QString mosquittoMissing() {
-    return QStringLiteral("MQTT のライブラリ libmosquitto を読み込めません。"
-                          "パッケージ libmosquitto1 を入れてください。");
+    return QStringLiteral(
+        "MQTT のライブラリ libmosquitto を読み込めません。"
+        "パッケージ libmosquitto1 を入れてください。");
 }
 
 }  // namespace online

@@ -1,6 +1,8 @@
 // The online extra publishes the game as retained sub-topics, a few hundred bytes per settle at
 // any size of game; a new game clears the numbers of the last; the page is written with its
 // client and settings as a file of its own; the publishing password never reaches korimbo.ini.
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
 #include <sys/stat.h>
 
 #include <QFile>
@@ -18,6 +20,7 @@
 #include "online/messages.h"
 #include "online/online.h"
 #include "online/pagewriter.h"
+#include "online/reasons.h"
 #include "online/retained.h"
 #include "online/secret.h"
 #include "online/setup.h"
@@ -79,6 +82,8 @@ private slots:
     void thePageIsWrittenOnlyAsAFileOfItsOwn_data();
     void thePageIsWrittenOnlyAsAFileOfItsOwn();
     void theTabShowsWhyItIsOffline();
+    void theBrokersReasonsAreToldInJapanese_data();
+    void theBrokersReasonsAreToldInJapanese();
     void theHallIsInvitedOnlineUntilTheFirstNumber();
 };
 
@@ -407,6 +412,48 @@ void TestOnline::theTabShowsWhyItIsOffline() {
     QTRY_VERIFY(status->text().startsWith("接続できません：ブローカーのアドレスを"));
     extras::store(key::on, false);
     QTRY_COMPARE(status->text(), QString("オフです。"));
+}
+
+void TestOnline::theBrokersReasonsAreToldInJapanese_data() {
+    QTest::addColumn<bool>("refusal");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("not authorised")
+        << true << int(CONNACK_REFUSED_NOT_AUTHORIZED) << 0 << "Connection Refused: not authorised."
+        << "ユーザー名かパスワードが認められません（Connection Refused: not authorised.）";
+    QTest::newRow("bad password")
+        << true << int(CONNACK_REFUSED_BAD_USERNAME_PASSWORD) << 0
+        << "Connection Refused: bad user name or password."
+        << "ユーザー名かパスワードが違います（Connection Refused: bad user name or password.）";
+    QTest::newRow("TLS")
+        << false << int(MOSQ_ERR_TLS) << 0 << "A TLS error occurred."
+        << "TLS の接続ができません。証明書を確かめてください（A TLS error occurred.）";
+    QTest::newRow("refused") << false << int(MOSQ_ERR_ERRNO) << ECONNREFUSED << "Connection refused"
+                             << "ブローカーに接続を断られました（Connection refused）";
+    QTest::newRow("no such name") << false << int(MOSQ_ERR_EAI) << 0 << "Lookup error."
+                                  << "ブローカーの名前が見つかりません（Lookup error.）";
+    QTest::newRow("connection lost")
+        << false << int(MOSQ_ERR_CONN_LOST) << 0 << "The connection was lost."
+        << "ブローカーとの接続が切れました（The connection was lost.）";
+    QTest::newRow("unknown") << false << 99 << 0 << "Something new."
+                             << "Something new.";
+    QTest::newRow("unknown errno") << false << int(MOSQ_ERR_ERRNO) << 0 << "Success"
+                                   << "Success";
+}
+
+void TestOnline::theBrokersReasonsAreToldInJapanese() {
+    // Each known reason of a failed or refused connection is told in Japanese with the broker's
+    // own words after it; an unknown one in those words alone.
+    QFETCH(bool, refusal);
+    QFETCH(int, code);
+    QFETCH(int, error);
+    QFETCH(QString, words);
+    QFETCH(QString, told);
+    QCOMPARE(refusal ? online::reasons::ofRefusal(code, words)
+                     : online::reasons::ofResult(code, error, words),
+             told);
 }
 
 void TestOnline::theHallIsInvitedOnlineUntilTheFirstNumber() {
