@@ -115,7 +115,8 @@ void Link::connected(int code) {
     const QByteArray phase = fullTopic(QStringLiteral("phase")).toUtf8();
     m_heldPhase.clear();
     m_lib->subscribe(m_client, nullptr, phase.constData(), 0);
-    m_lib->unsubscribe(m_client, &m_askingMid, phase.constData());
+    if (m_lib->unsubscribe(m_client, &m_askingMid, phase.constData()) != MOSQ_ERR_SUCCESS)
+        catchUp();
 }
 
 void Link::heard(const mosquitto_message& message) {

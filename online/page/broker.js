@@ -12,10 +12,12 @@ function drawn() {
   return [...numbers].filter(([, n]) => n.game === phase.game).sort((a, b) => a[1].at - b[1].at);
 }
 
-// A draw under way only turns the ball: the broker is not told its passing numbers.
+// A draw under way only turns the ball: the broker is not told its passing numbers. The opening
+// has no colour of its own to lend the first spin.
 function showTurningBall() {
   const turning = phase.state === "spinning" || phase.state === "prize";
-  showBall(turning ? { text: "", colour: ball.colour } : ball, phase.state, turning);
+  const colour = ball.colour || "#555555";
+  showBall(turning ? { text: "", colour } : ball, phase.state, turning);
 }
 
 function showCard(out, note) {
