@@ -37,8 +37,12 @@ public:
             if (m_player) m_player->stop();
             return;
         }
-        // A player that lost its sound server is made anew, so the sound comes back with it.
-        if (m_player && m_player->error() != QMediaPlayer::NoError) release();
+        // A player that lost its sound server is made anew, so the sound comes back with it; so
+        // is one whose output is no longer the system's default (a projector plugged in, the
+        // laptop's own output gone), so the sound goes where the host now listens.
+        if (m_player && (m_player->error() != QMediaPlayer::NoError ||
+                         m_output->device() != QMediaDevices::defaultAudioOutput()))
+            release();
         ensurePlayer();
         m_player->stop();
         m_player->setLoops(request == Request::Loop ? QMediaPlayer::Infinite : 1);

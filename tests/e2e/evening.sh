@@ -109,7 +109,54 @@ step_wall_clock() {
     program_env=()
 }
 
+# Records what the sink plays into the file until the recording is stopped.
+record_sink() {
+    parec -d "$1.monitor" --format=s16le --rate=44100 --channels=2 >"$2" 2>/dev/null &
+    parec_pid=$!
+}
+
+heard_in() {
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n stat 2>&1 |
+        awk '/Maximum amplitude/ { exit !($3 > 0.05) }'
+}
+
+# Draws a number and tells whether its sound was heard on the sink.
+heard_on() {
+    record_sink "$1" "$work/$1.raw"
+    local drawn
+    drawn=$(numbers)
+    click "${start_at[@]}"
+    wait_for 20 heard_in "$work/$1.raw"
+    local heard=$?
+    stop_listening
+    wait_for 20 has_numbers $((drawn + 1))
+    return $heard
+}
+
+# A projector plugged in mid-game becomes the default output, and later the laptop's own output
+# goes: each time the next number's sound is heard on the default one, without a restart.
+step_sound_moves() {
+    rm -f "$folder/game.txt" "$folder/game-previous.txt"
+    start_program || { not_ok "sound" "the program did not open"; return 1; }
+    heard_on e2e || { not_ok "sound" "the first number was not heard"; return 1; }
+    pactl load-module module-null-sink sink_name=hdmi >/dev/null && pactl set-default-sink hdmi
+    if heard_on hdmi; then
+        ok "a new default output: the next number's sound is heard there"
+    else
+        not_ok "sound" "the number drawn after a new default output came was not heard there"
+    fi
+    pactl load-module module-null-sink sink_name=hdmi2 >/dev/null && pactl set-default-sink hdmi2
+    pactl unload-module "$(pactl list short modules | awk '/sink_name=hdmi( |$)/ { print $1 }')"
+    if heard_on hdmi2; then
+        ok "the output in use gone, another the default: the next number's sound is heard there"
+    else
+        not_ok "sound" "the number drawn after the output in use went was not heard on the default"
+    fi
+    stop_program
+}
+
 e2e_setup || exit 1
 step_lid
 step_wall_clock
+step_sound_moves
 [ "$failed" -eq 0 ]
