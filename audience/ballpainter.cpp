@@ -74,19 +74,28 @@ QImage* pixelsOf(QPainter& painter) {
 
 }  // namespace
 
-void FittedPicture::draw(QPainter& painter, const QImage& picture, const QRect& box) {
-    if (picture.isNull() || box.isEmpty()) return;
-    if (box != m_box || !(picture == m_source)) {
-        m_source = picture;
-        m_box = box;
-        const QRect part = opaquePart(picture);
-        m_scaled = part.isEmpty() ? QImage()
-                                  : picture.copy(part).scaled(box.size(), Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation);
-        const QSize room = box.size() - m_scaled.size();
-        m_at = box.topLeft() + QPoint(room.width() / 2, room.height() / 2);
+void FittedPicture::fit(const QImage& picture, const QRect& box) {
+    if (picture.isNull() || box.isEmpty()) {
+        m_scaled = QImage();
+        m_source = QImage();
+        return;
     }
-    if (!m_scaled.isNull()) painter.drawImage(m_at, m_scaled);
+    if (box == m_box && picture == m_source) return;
+    m_source = picture;
+    m_box = box;
+    const QRect part = opaquePart(picture);
+    m_scaled = part.isEmpty() ? QImage()
+                              : picture.copy(part).scaled(box.size(), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation);
+    const QSize room = box.size() - m_scaled.size();
+    m_at = box.topLeft() + QPoint(room.width() / 2, room.height() / 2);
+}
+
+void FittedPicture::draw(QPainter& painter, const QImage& own) const {
+    if (m_scaled.isNull()) return;
+    if (own.isNull()) return painter.drawImage(m_at, m_scaled);
+    const QSize room = m_box.size() - own.size();
+    painter.drawImage(m_box.topLeft() + QPoint(room.width() / 2, room.height() / 2), own);
 }
 
 bool BallPainter::onlyDiscChanged(const game::Ball& ball) const {
@@ -138,7 +147,11 @@ void BallPainter::drawParts(QPainter& painter, const QRect& square, const game::
     auto mapped = [&](const QRect& rect) {
         return QRectF(corner + QPointF(rect.topLeft()) * scale, QSizeF(rect.size()) * scale);
     };
-    m_picture.draw(painter, ball.picture, scaledBox(kPictureBox, square));
+    const QRect pictureBox = scaledBox(kPictureBox, square);
+    m_picture.fit(ball.picture, pictureBox);
+    // A cleared picture area shows nothing, whichever prize it showed last.
+    if (m_picture.shown())
+        m_picture.draw(painter, m_pictures->fitted(ball.pictureFile, pictureBox.size()));
     if (const game::Label& text = ball.prizeText; !text.text.isEmpty()) {
         const QFont font = scaledFont(text.font, scale);
         const QRect box = mapped(text.rect).toRect();
