@@ -75,27 +75,21 @@ QImage* pixelsOf(QPainter& painter) {
 }  // namespace
 
 void FittedPicture::fit(const QImage& picture, const QRect& box) {
-    if (picture.isNull() || box.isEmpty()) {
-        m_scaled = QImage();
-        m_source = QImage();
-        return;
-    }
     if (box == m_box && picture == m_source) return;
     m_source = picture;
     m_box = box;
-    const QRect part = opaquePart(picture);
-    m_scaled = part.isEmpty() ? QImage()
-                              : picture.copy(part).scaled(box.size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation);
-    const QSize room = box.size() - m_scaled.size();
-    m_at = box.topLeft() + QPoint(room.width() / 2, room.height() / 2);
+    m_part = picture.isNull() || box.isEmpty() ? QRect() : opaquePart(picture);
+    m_scaled = QImage();
 }
 
-void FittedPicture::draw(QPainter& painter, const QImage& own) const {
-    if (m_scaled.isNull()) return;
-    if (own.isNull()) return painter.drawImage(m_at, m_scaled);
-    const QSize room = m_box.size() - own.size();
-    painter.drawImage(m_box.topLeft() + QPoint(room.width() / 2, room.height() / 2), own);
+void FittedPicture::draw(QPainter& painter, const QImage& own) {
+    if (m_part.isEmpty()) return;
+    if (own.isNull() && m_scaled.isNull())
+        m_scaled = m_source.copy(m_part).scaled(m_box.size(), Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation);
+    const QImage& shown = own.isNull() ? m_scaled : own;
+    const QSize room = m_box.size() - shown.size();
+    painter.drawImage(m_box.topLeft() + QPoint(room.width() / 2, room.height() / 2), shown);
 }
 
 bool BallPainter::onlyDiscChanged(const game::Ball& ball) const {

@@ -16,20 +16,20 @@ namespace audience {
 // A picture of the ball scaled smoothly to its place, kept while neither it nor the place changes.
 class FittedPicture {
 public:
-    // Fits the opaque part of picture, as large as it fits, into the middle of box.
+    // Takes picture to be shown with its opaque part as large as it fits into the middle of box.
     void fit(const QImage& picture, const QRect& box);
     // Whether the picture shows anything.
-    bool shown() const { return !m_scaled.isNull(); }
+    bool shown() const { return !m_part.isEmpty(); }
     // Draws the fitted picture; own, when given, is the prize's own picture fitted to the box
-    // and drawn instead.
-    void draw(QPainter& painter, const QImage& own) const;
+    // and drawn instead (the small picture is then never scaled).
+    void draw(QPainter& painter, const QImage& own);
     qint64 bytes() const { return m_scaled.sizeInBytes(); }
 
 private:
     QImage m_source;
     QRect m_box;
+    QRect m_part;
     QImage m_scaled;
-    QPoint m_at;
 };
 
 class BallPainter {
