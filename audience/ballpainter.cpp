@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "audience/legible.h"
 #include "cards/columns.h"
 
 // The hall's pictures live in the core library, whose resources must be registered by hand.
@@ -161,7 +162,7 @@ void BallPainter::drawParts(QPainter& painter, const QRect& square, const game::
     if (ball.numberShown) {
         const QFont font = scaledFont(ball.number.font, scale);
         m_numerals.draw(painter, ball.number.text, font, mapped(ball.number.rect),
-                        ball.number.colour, ball.number.edge);
+                        numeralOn(ball.colour), ball.number.edge);
         if (m_letters) drawLetter(painter, font, mapped(ball.number.rect), ball);
     }
     if (ball.banner) drawBanner(painter, scaledBox(kBannerBox, square));
@@ -181,7 +182,7 @@ void BallPainter::drawBanner(QPainter& painter, const QRect& box) {
     painter.drawImage(box.topLeft() + QPoint((box.width() - m_banner.width()) / 2, 0), m_banner);
 }
 
-// 「B」 small over 12, in the number's colour, just above its digits.
+// 「B」 small over 12, in the numerals' colour, just above its digits.
 void BallPainter::drawLetter(QPainter& painter, const QFont& numberFont, const QRectF& numberBox,
                              const game::Ball& ball) {
     bool isNumber = false;
@@ -192,7 +193,7 @@ void BallPainter::drawLetter(QPainter& painter, const QFont& numberFont, const Q
     const double height = QFontMetricsF(font).height();
     const QRectF box(numberBox.left(), digitsTop - height * 1.05, numberBox.width(), height);
     m_letter.draw(painter, QString(QLatin1Char(cards::letterOf(cards::columnOf(number)))), font,
-                  box, ball.number.colour, ball.number.edge);
+                  box, numeralOn(ball.colour), ball.number.edge);
 }
 
 qint64 BallPainter::bytes() const {

@@ -53,6 +53,9 @@ echo
 "${screen[@]}" "$bench/guests_bytes" 2>/dev/null || status=1
 echo
 
+"${screen[@]}" "$bench/online_bytes" 2>/dev/null || status=1
+echo
+
 # Online: 5000 read-only guests on a local mosquitto while the game publishes to it.
 python3 bench/online_load.py "$bench" || status=1
 echo

@@ -159,17 +159,10 @@ const DealtCard* dealtCard(const DealtState& state, int number) {
     return nullptr;
 }
 
-QString cannotDeal(const DealtState& state) {
-    if (state.series.isEmpty()) return QStringLiteral("このゲームではカードを配りません。");
-    if (!printCounted(state.series))
-        return QStringLiteral(
-            "このシリーズは印刷した枚数の記録がないため、カードを配れません。"
-            "係の人に声をかけてください。");
-    return QStringLiteral(
-               "配れるカードがもうありません（シリーズ %1 は No. %2 まで使いました）。"
-               "係の人に声をかけてください。")
-        .arg(state.series)
-        .arg(kMaxCards);
+const char* cannotDeal(const DealtState& state) {
+    if (state.series.isEmpty()) return "no-series";
+    if (!printCounted(state.series)) return "not-counted";
+    return "used-up";
 }
 
 bool mayClaim(const DealtState& state, int number, int draws) {
@@ -227,7 +220,7 @@ Dealt dealToPhone() {
                              ? kMaxCards + 1
                              : std::max(printedCount(state.series), highestDealt(state)) + 1;
         if (next > kMaxCards) {
-            dealt.refused = cannotDeal(state);
+            dealt.reason = cannotDeal(state);
             return dealt;
         }
         dealt.number = next;

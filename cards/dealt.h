@@ -17,11 +17,13 @@ bool isDealt(const QString& series, int number);
 // The numbers of the cards of series dealt to phones, in the order dealt.
 QList<int> dealtNumbers(const QString& series);
 struct Dealt {
-    int number = 0;    // 0 when none was dealt: refused says why
+    int number = 0;    // 0 when none was dealt: reason says why
     QByteArray token;  // only the phone keeps it
     QString series;
     QString deck;
-    QString refused;
+    // "no-series", "not-counted" (a series printed before counts were kept) or "used-up" (every
+    // number up to 9999)
+    const char* reason = "";
 };
 // The next card of the series in use, for a phone.
 Dealt dealToPhone();

@@ -167,9 +167,11 @@ bool Game::numberShown() const {
 }
 
 ShownBall Game::shownBall() const {
+    const Timer& opening = m_window->opent;
+    if (opening.mode() != Timer::Off) return {{}, {}, {}, openingText(), opening.period()};
     QString prize = m_window->ktext->text();
     prize.replace(QChar('\r'), QChar('\n'));
-    return {numberShown() ? ballText() : QString(), m_window->back->fillColor(), prize};
+    return {numberShown() ? ballText() : QString(), m_window->back->fillColor(), prize, {}, 0};
 }
 
 Board Game::board() const {

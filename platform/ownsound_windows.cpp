@@ -123,7 +123,8 @@ void play(std::shared_ptr<const QByteArray> encoded, bool looping, Volume volume
         // ends it rather than spinning.
         if (length == 0 && looping && (decoder = openDecoder(encoded)))
             length = decoder->read(into, size);
-        if (volume && *volume < 1) scale(into, length, *volume);
+        if (const float share = volume ? volume->load() : 1.0f; share < 1)
+            scale(into, length, share);
         return length;
     };
     while (!playing->stopped && out.feed(fill)) out.waitForSlice();

@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include <QTest>
 
 #include "audience/audience.h"
+#include "audience/legible.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
 #include "cards/install.h"
@@ -149,6 +153,9 @@ private slots:
     void layoutFillsTheScreen_data();
     void layoutFillsTheScreen();
     void discsAndBallAtTheProjectorsSize();
+    void numeralsReadOnEveryBallColour();
+    void numeralsBlackOrWhiteAsTheyRead_data();
+    void numeralsBlackOrWhiteAsTheyRead();
     void boardByTheCardsLetters_data();
     void boardByTheCardsLetters();
     void hallBoardFollowsItsSwitch();
@@ -248,6 +255,82 @@ void TestAudience::discsAndBallAtTheProjectorsSize() {
     const QColor waiting = hall.numberDisc(image, 4);
     QVERIFY(waiting != QColor(224, 0, 70) && waiting != QColor(0, 168, 42));
     QVERIFY(qGray(waiting.rgb()) > 100);
+}
+
+void TestAudience::numeralsReadOnEveryBallColour() {
+    // Each of the 4913 colours a ball can take has the ink of the golden table, black or white,
+    // and that ink reaches 4.5:1 against it.
+    QFile file(QStringLiteral(":/golden/numerals.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray table = QJsonDocument::fromJson(file.readAll())["numerals"].toArray();
+    QCOMPARE(table.size(), 17 * 17 * 17);
+    for (const QJsonValue& row : table) {
+        const QColor disc(row[0].toString());
+        const QColor ink = audience::numeralOn(disc);
+        const QString of = row[0].toString();
+        QVERIFY2(ink == QColor(row[1].toString()), qPrintable(of));
+        QVERIFY2(std::abs(audience::contrast(disc, ink) - row[2].toDouble()) < 0.006,
+                 qPrintable(of));
+        QVERIFY2(audience::contrast(disc, ink) >= 4.5, qPrintable(of));
+    }
+}
+
+void TestAudience::numeralsBlackOrWhiteAsTheyRead_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<bool>("black");
+    QTest::newRow("#e0e000") << 16 << 16 << 0 << true;
+    QTest::newRow("pale mauve #c4a8e0") << 14 << 12 << 16 << true;
+    QTest::newRow("navy #000070") << 0 << 0 << 8 << false;
+    QTest::newRow("red #e00046") << 16 << 0 << 5 << false;
+}
+
+// Pixels of the area near black, and near white. The dark edge of white numerals is near black
+// too: only white tells the ink apart.
+std::pair<int, int> inks(const QImage& image, const QRect& area) {
+    int black = 0, white = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor at = image.pixelColor(x, y);
+            const int least = std::min({at.red(), at.green(), at.blue()});
+            const int most = std::max({at.red(), at.green(), at.blue()});
+            black += most < 40;
+            white += least > 240;
+        }
+    return {black, white};
+}
+
+void TestAudience::numeralsBlackOrWhiteAsTheyRead() {
+    // On the hall's board and ball a drawn number's numerals are black or white, as reads on the
+    // colour it settled in; its disc has a bold white ring that one not drawn yet lacks.
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(bool, black);
+    Fixture f;
+    Hall hall(f);
+    drawNumber(f, hall.w, 50, a, b, c);
+    const QImage image = hall.shown();
+    const int inset = hall.scene->layout().diameter / 4;
+    const QRect disc = hall.scene->layout().cell(49).adjusted(inset, inset, -inset, -inset);
+    const auto [boardBlack, boardWhite] = inks(image, disc.translated(hall.at(QPointF())));
+    QVERIFY(!black || boardBlack > 0);
+    QCOMPARE(boardWhite > 0, !black);
+    const QRect ball = hall.scene->layout().ball;
+    const QRect middle(ball.center() - QPoint(ball.width() / 6, ball.height() / 8),
+                       QSize(ball.width() / 3, ball.height() / 4));
+    const auto [ballBlack, ballWhite] = inks(image, middle.translated(hall.at(QPointF())));
+    QVERIFY(!black || ballBlack > 0);
+    QCOMPARE(ballWhite > 0, !black);
+    const auto ring = [&](int number) {
+        const QRect disc = hall.scene->layout().cell(number - 1);
+        const QColor at = image.pixelColor(
+            hall.at(QPointF(disc.center().x() + 0.5, disc.y() + disc.height() * 0.05)));
+        return std::min({at.red(), at.green(), at.blue()}) > 235;
+    };
+    QVERIFY(ring(50));
+    QVERIFY(!ring(49));
 }
 
 void TestAudience::boardByTheCardsLetters_data() {

@@ -548,7 +548,7 @@ void TestCards::checksAnswerOnlyForIssuedCards() {
     QCOMPARE(lines.size(), (status == 0 ? 8 : 2) + int(unrecorded));
     const QString series = given.isEmpty() ? cards::series() : cards::seriesCode(given);
     const QJsonObject phone = QJsonDocument::fromJson(guests::cardJson(series, card)).object();
-    QCOMPARE(phone["refused"].toString(), status == 0 ? QString() : cards::notIssued());
+    QCOMPARE(phone["reason"].toString(), status == 0 ? QString() : QString("not-issued"));
     QCOMPARE(phone.contains("cells"), status == 0);
     if (!given.isEmpty()) return;
     MainWin* w = f.open();

@@ -21,6 +21,7 @@
 #include "online/online.h"
 #include "online/pagewriter.h"
 #include "online/reasons.h"
+#include "online/retained.h"
 #include "online/secret.h"
 #include "online/setup.h"
 #include "settings/defwin.h"
@@ -70,6 +71,9 @@ private slots:
     void theRetainedStateIsTheWholeGame();
     void aNewGameClearsTheNumbersOfTheLast();
     void aNumberTakenBackIsCleared();
+    void theOpeningIsPublishedOnce();
+    void aBrokerThatKeptTheGameGetsOnlyWhatChanged_data();
+    void aBrokerThatKeptTheGameGetsOnlyWhatChanged();
     void addressesAreReadStrictly_data();
     void addressesAreReadStrictly();
     void theEventCodeIsTenPlainCharacters();
@@ -184,6 +188,84 @@ void TestOnline::aNumberTakenBackIsCleared() {
     const auto topics = byTopic(mirror.take());
     QCOMPARE(topics.at(QStringLiteral("n/%1").arg(last)), QByteArray());
     QCOMPARE(json(topics.at("phase"))["count"].toInt(), 1);
+}
+
+void TestOnline::theOpeningIsPublishedOnce() {
+    // While the host waits, the ball is published once with the opening message and its step;
+    // the page plays it, and the broker hears nothing more of it for a minute.
+    Fixture f;
+    MainWin* w = f.open();
+    w->terop = QStringLiteral("Lets BINGO");
+    Mirror mirror(gameOf(w));
+    mirror.resync();
+    const auto first = byTopic(mirror.take());
+    QCOMPARE(json(first.at("ball"))["opening"].toString(), QString("Lets BINGO"));
+    QCOMPARE(json(first.at("ball"))["period"].toInt(), 500);
+    std::vector<Message> later;
+    for (int step = 0; step < 120; ++step) {
+        f.advance(500);
+        mirror.refresh();
+        for (const Message& message : mirror.take()) later.push_back(message);
+    }
+    QCOMPARE(later.size(), size_t(0));
+}
+
+void TestOnline::aBrokerThatKeptTheGameGetsOnlyWhatChanged_data() {
+    // held: the phase the broker keeps when the link connects again; "before" is the one
+    // published before the last settle, "last" the last one published.
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("settleReached");
+    QTest::addColumn<bool>("takenBack");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("kept, a settle while away") << "before" << false << false << 3;
+    QTest::newRow("kept, nothing since") << "last" << true << false << 0;
+    QTest::newRow("kept, taken back while away") << "last" << true << true << 3;
+    QTest::newRow("restarted without persistence") << "none" << true << false << 9999 + 5;
+    QTest::newRow("the same count at an earlier step") << "before" << true << true << 9998 + 5;
+}
+
+void TestOnline::aBrokerThatKeptTheGameGetsOnlyWhatChanged() {
+    // At 9999 drawn a broker whose retained phase is the last published gets the few sub-topics
+    // put since, the phase last; any other broker gets the whole game, prize cleared.
+    QFETCH(QString, held);
+    QFETCH(bool, settleReached);
+    QFETCH(bool, takenBack);
+    QFETCH(int, messages);
+    Fixture f;
+    f.writeDef(defFile({{1, "9999"}}));
+    MainWin* w = f.open();
+    putBack(w, 9999, 9998);
+    Mirror mirror(gameOf(w));
+    mirror.resync();
+    mirror.take();
+    Retained retained;
+    retained.published(retained.put(mirror.everything()));
+    const QByteArray before = byTopic(mirror.everything()).at("phase");
+    QSignalSpy settled(&gameOf(w), &game::Game::numberSettled);
+    pressStart(f, w);
+    QCOMPARE(settled.size(), 1);
+    mirror.settled(settled[0][0].toInt(), settled[0][1].value<QColor>(), settled[0][2].toInt());
+    const std::vector<Message> settle = retained.put(mirror.take());
+    if (settleReached) retained.published(settle);
+    if (takenBack) {
+        gameOf(w).takeBackLast();
+        mirror.takenBack(settled[0][0].toInt());
+        retained.put(mirror.take());
+    }
+    const QByteArray heldPhase = held == "before" ? before
+                                 : held == "last" ? settle.back().payload
+                                                  : QByteArray();
+    const std::vector<Message> sent = retained.catchUp(heldPhase);
+    QCOMPARE(int(sent.size()), messages);
+    if (sent.empty()) return;
+    QCOMPARE(sent.back().topic, QString("phase"));
+    QCOMPARE(sent.back().payload, byTopic(mirror.everything()).at("phase"));
+    const auto topics = byTopic(sent);
+    const QString number = QStringLiteral("n/%1").arg(settled[0][0].toInt());
+    const bool whole = messages > 3;
+    QCOMPARE(topics.count(number) == 1, !takenBack || !whole);
+    if (!whole) QCOMPARE(topics.at(number).isEmpty(), takenBack);
+    if (whole) QCOMPARE(topics.at("prize"), QByteArray());
 }
 
 void TestOnline::addressesAreReadStrictly_data() {

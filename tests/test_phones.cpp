@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -221,20 +222,16 @@ void TestPhones::dealing_data() {
     QTest::addColumn<bool>("linked");      // cards-dealt.txt is a link to another file
     QTest::addColumn<int>("asks");
     QTest::addColumn<QByteArray>("status");
-    QTest::addColumn<QString>("said");  // the words, or the reason the page words
+    QTest::addColumn<QString>("said");  // the reason the page words
     QTest::newRow("a phone's first card") << "20" << false << 1 << QByteArray("200 OK") << "";
     QTest::newRow("three cards for one phone at most")
         << "20" << false << 4 << QByteArray("429 Too Many Requests") << "phone-limit";
     QTest::newRow("the series used up")
-        << "9999" << false << 1 << QByteArray("409 Conflict")
-        << "配れるカードがもうありません（シリーズ K7QF は No. 9999 まで使いました）。"
-           "係の人に声をかけてください。";
+        << "9999" << false << 1 << QByteArray("409 Conflict") << "used-up";
     QTest::newRow("the last card of the series")
         << "9998" << false << 1 << QByteArray("200 OK") << "";
     QTest::newRow("no count of the printed cards")
-        << "none" << false << 1 << QByteArray("409 Conflict")
-        << "このシリーズは印刷した枚数の記録がないため、カードを配れません。係の人に声をかけてく"
-           "ださい。";
+        << "none" << false << 1 << QByteArray("409 Conflict") << "not-counted";
     QTest::newRow("cards-dealt.txt cannot be written")
         << "20" << true << 1 << QByteArray("503 Service Unavailable") << "unsaved";
 }
@@ -251,6 +248,9 @@ void TestPhones::dealing() {
     cards::setSeries("K7QF");
     if (printed != "none") extras::store("cards/printed/K7QF", printed.toInt());
     f.write("elsewhere.txt", "keep");
+    // Windows makes a link as a shortcut, which is a file of its own.
+    if (linked && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("a link on Windows is a shortcut file, not a second name");
     if (linked) QVERIFY(QFile::link(f.path("elsewhere.txt"), f.path("cards-dealt.txt")));
     Server server;
     server.show({});
@@ -261,8 +261,7 @@ void TestPhones::dealing() {
     }
     QCOMPARE(statusOf(heard), "HTTP/1.1 " + status);
     const QJsonObject answer = jsonOf(heard);
-    if (!said.isEmpty())
-        QCOMPARE(answer[answer.contains("reason") ? "reason" : "refused"].toString(), said);
+    if (!said.isEmpty()) QCOMPARE(answer["reason"].toString(), said);
     QCOMPARE(fileBytes(f.path("elsewhere.txt")), QByteArray("keep"));
     QCOMPARE(cards::dealtCount("K7QF"), status == "200 OK" ? 1 : asks - 1);
     if (status != "200 OK") return;

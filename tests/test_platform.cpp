@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QSysInfo>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -20,6 +21,8 @@ private slots:
     void restartOutsideActionCountsFromNow();
     void offTimerNeverFires();
     void realClockFiresOnTheEventLoop();
+    void gapsAreLeftOut_data();
+    void gapsAreLeftOut();
     void val_data();
     void val();
     void nthField_data();
@@ -109,6 +112,27 @@ void TestPlatform::realClockFiresOnTheEventLoop() {
     Timer t(Timer::Single, 5, [&] { ++fired; });
     QTRY_COMPARE_WITH_TIMEOUT(fired, 1, 2000);
     services().clock = &f.clock;
+}
+
+void TestPlatform::gapsAreLeftOut_data() {
+    QTest::addColumn<QList<qint64>>("runs");  // when the loop ran, raw ms; -1: it rested
+    QTest::addColumn<qint64>("leftOut");
+    QTest::newRow("on its heartbeat") << QList<qint64>{0, 100, 200, 300, 400} << qint64(0);
+    QTest::newRow("a busy second counts") << QList<qint64>{0, 100, 1150, 1250} << qint64(0);
+    QTest::newRow("a minute stopped, but a beat") << QList<qint64>{0, 100, 60150} << qint64(59950);
+    QTest::newRow("two stops") << QList<qint64>{0, 5100, 5200, 8200} << qint64(7900);
+    QTest::newRow("resting, nothing to wait for")
+        << QList<qint64>{0, -1, 60000, 60100} << qint64(0);
+}
+
+void TestPlatform::gapsAreLeftOut() {
+    // A gap between two runs of the loop far longer than its heartbeat is left out of the
+    // clock's time, but for the beat in which the loop may still have run.
+    QFETCH(QList<qint64>, runs);
+    Gaps gaps;
+    for (const qint64 raw : runs) raw < 0 ? gaps.rest() : void(gaps.ran(raw));
+    QTEST(gaps.leftOut(), "leftOut");
+    QCOMPARE(gaps.now(runs.last()), runs.last() - gaps.leftOut());
 }
 
 void TestPlatform::val_data() {
@@ -328,6 +352,10 @@ void TestPlatform::edgedTextAsDrawnEachTime() {
     QFETCH(int, size);
     QFETCH(bool, wrap);
     QFETCH(QSize, box);
+    // The offscreen platform on Windows lays letters out with a font engine of its own, whose
+    // advances differ from the whole text's.
+    if (!wrap && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("letters laid one by one follow the system's font engine, not the offscreen one");
     StaticText label;
     label.resize(box);
     label.setAlignment(Qt::AlignCenter);

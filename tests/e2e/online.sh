@@ -13,6 +13,7 @@
 # Every step prints ok or FAILED with what went wrong; the last line is "e2e: N passed, M failed".
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/parts/pagechecks.sh"
 
 code=3479acdefg
 topic=korimbo/$code
@@ -255,6 +256,21 @@ step_page() {
         ok "card 21 of the 20 printed is refused on the page, as on the local one"
     else
         not_ok "card 21" "the page shows \"$refused\""
+    fi
+    have_axe || return 0
+    local language
+    for language in ja-JP en-US; do
+        check_state "the online page with card 1 ($language)" "$(phone --lang "$language" \
+            "file://$page#1" "wait:$cells.startsWith(\"$dealt\")" "${page_checks[@]}" | tail -n 4)"
+    done
+    local english='[document.documentElement.lang, document.querySelector("h2").textContent, document.getElementById("cardnote").textContent].join("|")'
+    local got
+    got=$(phone --lang en-US "file://$page#1" "wait:$cells.startsWith(\"$dealt\")" \
+        "print:$english" "shot:$shots/page-english.png" | tail -n 1)
+    if [ "$got" = "en|My card|Card No. 0001" ]; then
+        ok "the online page is in English on a phone set to it"
+    else
+        not_ok "online page in English" "it shows \"$got\""
     fi
 }
 

@@ -135,7 +135,7 @@ step_zip_start() {
     folder=$work/zip/Korimbo
     printf '[guests]\non=true\nport=%s\ncode=%s\n' "$port" "$code" >"$folder/korimbo.ini"
     choose_mp3_music || { not_ok "music" "no MP3 could be made with lame"; return 1; }
-    start_listening || { not_ok "music" "the sound server could not be recorded"; return 1; }
+    listen_from_now || { not_ok "music" "the sound server could not be recorded"; return 1; }
     if start_windows_program "$folder/korimbo.exe"; then
         ok "korimbo.exe from the zip opens its window \"Korimbo\" under Wine"
     else
@@ -403,21 +403,41 @@ asked_for() {
     date -d "${line:0:23}" +%s.%N
 }
 
-# A busy machine makes the recording drop stretches now and then: its origin is taken again just
-# before each sound is asked for, so that a delay is measured over the last seconds alone.
+# The recording reaches its file a little late, and seconds late on a busy machine: its origin is
+# the earliest its length gives at any moment, looked at every 50 ms while it runs (a length is
+# never ahead of the sound, so that origin is never early).
+follow_recording() {
+    while kill -0 "$parec_pid" 2>/dev/null; do
+        echo "$(date +%s.%N) $(stat -c %s "$work/heard.raw")"
+        sleep 0.05
+    done >"$work/lengths"
+}
+
+listen_from_now() {
+    start_listening || return 1
+    follow_recording &
+}
+
 take_origin() {
-    origin=$(awk -v now="$(date +%s.%N)" -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate \
-        'BEGIN { printf "%.6f", now - b / r / 2 }')
+    origin=$(awk -v r=$rate '{ at = $1 - $2 / r / 2 } NR == 1 || at < earliest { earliest = at }
+                             END { printf "%.6f", earliest }' "$work/lengths")
 }
 
 # heard_on_time <step> <file name> <seconds of it to hear>: the sound is heard on the sink from
-# within 0.2 s of the moment the program asked for it, out of silence, for that long. The
+# within 0.2 s of the moment the program asked for it, out of silence, for that long (the delay
+# said counts from 50 ms before that moment, so it is never shorter than the real one). The
 # recording must have run that long past the moment.
 heard_on_time() {
     local asked event start delay before loudness
     asked=$(asked_for "$2") || { not_ok "$1" "the program never played $2"; return 1; }
+    take_origin
     event=$(minus "$asked" "$origin")
     wait_for 20 recorded "$(awk -v e="$event" -v l="$3" 'BEGIN { print e + l + 0.3 }')"
+    # Once the recording has caught up, its origin is known best.
+    take_origin
+    event=$(minus "$asked" "$origin")
+    # The log's clock and the recording's agree to some 50 ms: the sound is looked for from then.
+    event=$(minus "$event" 0.05)
     before=$(heard "$(minus "$event" 0.3)" 0.3 "RMS.*amplitude")
     start=$(samples | onset "$event")
     if [ -z "$start" ] || above "$before" 0.01; then
@@ -458,20 +478,17 @@ step_sounds() {
     for called in $(seq 1 75); do
         sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 0.3 sine 1000 vol 0.5
     done
-    start_listening || { not_ok "sounds" "the sound server could not be recorded"; return 1; }
+    listen_from_now || { not_ok "sounds" "the sound server could not be recorded"; return 1; }
     start_windows_program "$folder/korimbo.exe" || { not_ok "sounds" "no window"; return 1; }
     wait_for 30 board_settled
     rm -f "$folder/game.txt"
-    take_origin
     click "${start_at[@]}"
     heard_on_time "number sound" ドラムロール.wav 1.5
-    take_origin
     if wait_for 20 eval 'called=$(program_output | grep -a -o -m 1 "plays [0-9]*\.wav$")'; then
         heard_on_time "call" "${called#plays }" 0.25
     else
         not_ok "call" "no recording was played within 20 s of the draw"
     fi
-    take_origin
     press_key space
     heard_on_time "prize sound" ルーレット.wav 2
     stop_listening
