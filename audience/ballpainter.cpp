@@ -75,19 +75,22 @@ QImage* pixelsOf(QPainter& painter) {
 
 }  // namespace
 
-void FittedPicture::draw(QPainter& painter, const QImage& picture, const QRect& box) {
-    if (picture.isNull() || box.isEmpty()) return;
-    if (box != m_box || !(picture == m_source)) {
-        m_source = picture;
-        m_box = box;
-        const QRect part = opaquePart(picture);
-        m_scaled = part.isEmpty() ? QImage()
-                                  : picture.copy(part).scaled(box.size(), Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation);
-        const QSize room = box.size() - m_scaled.size();
-        m_at = box.topLeft() + QPoint(room.width() / 2, room.height() / 2);
-    }
-    if (!m_scaled.isNull()) painter.drawImage(m_at, m_scaled);
+void FittedPicture::fit(const QImage& picture, const QRect& box) {
+    if (box == m_box && picture == m_source) return;
+    m_source = picture;
+    m_box = box;
+    m_part = picture.isNull() || box.isEmpty() ? QRect() : opaquePart(picture);
+    m_scaled = QImage();
+}
+
+void FittedPicture::draw(QPainter& painter, const QImage& own) {
+    if (m_part.isEmpty()) return;
+    if (own.isNull() && m_scaled.isNull())
+        m_scaled = m_source.copy(m_part).scaled(m_box.size(), Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation);
+    const QImage& shown = own.isNull() ? m_scaled : own;
+    const QSize room = m_box.size() - shown.size();
+    painter.drawImage(m_box.topLeft() + QPoint(room.width() / 2, room.height() / 2), shown);
 }
 
 bool BallPainter::onlyDiscChanged(const game::Ball& ball) const {
@@ -139,7 +142,11 @@ void BallPainter::drawParts(QPainter& painter, const QRect& square, const game::
     auto mapped = [&](const QRect& rect) {
         return QRectF(corner + QPointF(rect.topLeft()) * scale, QSizeF(rect.size()) * scale);
     };
-    m_picture.draw(painter, ball.picture, scaledBox(kPictureBox, square));
+    const QRect pictureBox = scaledBox(kPictureBox, square);
+    m_picture.fit(ball.picture, pictureBox);
+    // A cleared picture area shows nothing, whichever prize it showed last.
+    if (m_picture.shown())
+        m_picture.draw(painter, m_pictures->fitted(ball.pictureFile, pictureBox.size()));
     if (const game::Label& text = ball.prizeText; !text.text.isEmpty()) {
         const QFont font = scaledFont(text.font, scale);
         const QRect box = mapped(text.rect).toRect();

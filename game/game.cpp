@@ -8,6 +8,7 @@
 #include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
+#include "platform/files.h"
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
@@ -62,6 +63,9 @@ void Game::follow() {
     connect(w, &MainWin::prizeWon, this, [this](const QString& name, int left) {
         m_lastPrize = Won{name, left};
         emit prizeWon(name, left);
+    });
+    connect(w, &MainWin::prizeShown, this, [this](const QString& file) {
+        m_prizeFile = files::child(files::appChild(QStringLiteral("item")), file);
     });
     connect(w, &MainWin::newGame, this, [this] {
         m_lastPrize.reset();
@@ -148,6 +152,7 @@ Ball Game::ball() const {
     ball.prizeText = labelOf(*w.ktext);
     ball.pictureRect = w.kphoto->geometry();
     ball.picture = view.prizePicture;
+    ball.pictureFile = m_prizeFile;
     ball.bannerRect = w.ketu->geometry();
     ball.banner = view.banner;
     return ball;

@@ -49,6 +49,8 @@ struct Ball {
     Label prizeText;
     QRect pictureRect;
     QImage picture;  // the prize picture area as shown: its backdrop with the drawing over it
+    // The file of the prize last shown in the picture area, at its full path; empty before any.
+    QString pictureFile;
     QRect bannerRect;
     bool banner = false;  // the 大当たり banner
 };

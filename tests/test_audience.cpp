@@ -163,6 +163,8 @@ private slots:
     void aSettleDrawsOneCell();
     void prizeDrawShowsPictureAndBanner();
     void bannerAsCrispAtTwiceTheSize();
+    void largePrizePictureKeepsItsDetail_data();
+    void largePrizePictureKeepsItsDetail();
     void numberCheckUntilTheNextDraw();
     void wholeBoardOfSeventyFive();
     void digitsAsCrispAtFourTimes_data();
@@ -533,6 +535,51 @@ void TestAudience::bannerAsCrispAtTwiceTheSize() {
     const double atTwo = sharpness(hall.render(one * 2));
     QVERIFY2(atTwo >= atOne * 0.8,
              qPrintable(QString("sharpness %1 at 1 ×, %2 at 2 ×").arg(atOne).arg(atTwo)));
+}
+
+void TestAudience::largePrizePictureKeepsItsDetail_data() {
+    QTest::addColumn<bool>("introduction");
+    QTest::newRow("prize draw") << false;
+    QTest::newRow("introduction") << true;
+}
+
+void TestAudience::largePrizePictureKeepsItsDetail() {
+    // A prize picture larger than the main window's area is drawn on the hall screen from its own
+    // pixels: stripes 14 pixels apart, a blur at 280 × 200, stand out there black and white.
+    QFETCH(bool, introduction);
+    Fixture f;
+    QImage stripes(1680, 1200, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, (x / 7) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    f.makeFolder(QStringLiteral("item"));
+    QVERIFY(stripes.save(f.path(QStringLiteral("item/縞_2.png"))));
+    Hall hall(f);
+    if (introduction) {
+        hall.w->shokaiBtn->click();
+        f.advance(100);
+    } else {
+        winThePrize(f, hall);
+    }
+    // How many times the grey swings from dark to light across the middle of the picture's place:
+    // once a stripe where the stripes are kept.
+    auto swings = [&] {
+        const QImage image = hall.render(QSize(1920, 1080));
+        const QRect square = hall.scene->layout().ball;
+        const double d = square.width();
+        const int y = hall.at({0, square.y() + 0.465 * d}).y();
+        int count = 0;
+        bool dark = false;
+        for (int x = hall.at({square.x() + 0.3 * d, 0}).x();
+             x < hall.at({square.x() + 0.7 * d, 0}).x(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            if (dark && grey >= 192) ++count;
+            dark = grey <= 64 || (dark && grey < 192);
+        }
+        return count;
+    };
+    // 40 % of the ball's width shows some 80 stripes of the picture at this size.
+    QTRY_VERIFY2(swings() >= 70, qPrintable(QString("%1 swings").arg(swings())));
 }
 
 void TestAudience::digitsAsCrispAtFourTimes_data() {
