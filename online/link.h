@@ -54,6 +54,7 @@ private:
     static void onMessage(mosquitto*, void* link, const mosquitto_message* message);
 
     bool makeClient();
+    void trustTheSystemsRoots();
     void connectNow();
     void connected(int code);
     void strayNumber(const mosquitto_message& message);
