@@ -2,16 +2,9 @@
 
 #include "app/app.h"
 #include "app/folderclaim.h"
-#include "audience/audience.h"
 #include "cards/commandline.h"
-#include "cards/install.h"
-#include "extras/hub.h"
-#include "game/game.h"
-#include "guests/guests.h"
-#include "journal/journal.h"
-#include "keys/keys.h"
+#include "installextras.h"
 #include "mainwin/mainwin.h"
-#include "online/online.h"
 #include "packaging/homefolder.h"
 #include "packaging/usage.h"
 #include "platform/clock.h"
@@ -23,7 +16,6 @@
 #include "platform/processend.h"
 #include "platform/realservices.h"
 #include "platform/termination.h"
-#include "voice/voice.h"
 
 namespace {
 
@@ -42,20 +34,6 @@ bool firstOnFolder(const FolderClaim& claim) {
     if (claim.held()) return true;
     std::fprintf(stderr, "Korimbo はこのフォルダですでに動いています。\n");
     return false;
-}
-
-// Every extra joins the game here, and only here: the game never knows them. Each hears the game
-// through its face, so the order below does not matter.
-void installExtras(MainWin* window) {
-    auto* game = new game::Game(window);
-    auto* hub = new ExtrasHub(*game);
-    audience::install(*game, *hub);
-    cards::install(*game, *hub);
-    keys::install(*game, *hub);
-    journal::install(*game, *hub);
-    voice::install(*game, *hub);
-    guests::install(*game, *hub);
-    online::install(*game, *hub);
 }
 
 // The game, from its window to its last save; every object of it is gone when this returns,

@@ -15,9 +15,8 @@ namespace audience {
 // A picture of the ball scaled smoothly to its place, kept while neither it nor the place changes.
 class FittedPicture {
 public:
-    // Draws the opaque part of picture as large as it fits into box, in the middle across; top
-    // says whether it sits at the box's top or its middle.
-    void draw(QPainter& painter, const QImage& picture, const QRect& box, bool top);
+    // Draws the opaque part of picture as large as it fits into the middle of box.
+    void draw(QPainter& painter, const QImage& picture, const QRect& box);
     qint64 bytes() const { return m_scaled.sizeInBytes(); }
 
 private:
@@ -48,13 +47,16 @@ private:
     void drawParts(QPainter& painter, const QRect& square, const game::Ball& ball);
     void drawLetter(QPainter& painter, const QFont& numberFont, const QRectF& numberBox,
                     const game::Ball& ball);
+    void drawBanner(QPainter& painter, const QRect& box);
 
     BallShading m_shading;
     BallNumerals m_numerals;
     BallNumerals m_letter;
     bool m_letters = false;
     FittedPicture m_picture;
-    FittedPicture m_banner;
+    // The 大当たり banner read from its large picture at the size it is shown.
+    QImage m_banner;
+    QRect m_bannerBox;
     Stamp m_prizeText;
     QString m_prizeTextOf;
     QRect m_prizeTextBox;

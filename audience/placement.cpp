@@ -7,6 +7,7 @@ namespace audience {
 namespace {
 
 const QSize kWindowSize(960, 540);
+const QSize kSmallest(160, 90);
 
 QRect centred(const QRect& area, const QSize& size) {
     QRect window(QPoint(), size.boundedTo(area.size()));
@@ -32,7 +33,54 @@ int otherScreen(const std::vector<Screen>& screens, int mainScreen,
     return chosen;
 }
 
+// The largest window of the size's shape, no larger than size, that fits into room.
+QSize fitted(const QSize& size, const QSize& room) {
+    return size.width() <= room.width() && size.height() <= room.height()
+               ? size
+               : size.scaled(room, Qt::KeepAspectRatio);
+}
+
+// Of the four strips of the screen beside the host's window, the one where the window is largest.
+QRect besideHost(const QRect& area, const QRect& host, const QSize& size) {
+    const QRect room = host.intersected(area);
+    if (room.isEmpty()) return centred(area, size);
+    const QRect strips[] = {
+        {area.left(), area.top(), room.left() - area.left(), area.height()},
+        {room.right() + 1, area.top(), area.right() - room.right(), area.height()},
+        {area.left(), area.top(), area.width(), room.top() - area.top()},
+        {area.left(), room.bottom() + 1, area.width(), area.bottom() - room.bottom()}};
+    QRect best;
+    for (const QRect& strip : strips) {
+        if (strip.isEmpty()) continue;
+        const QSize window = fitted(size, strip.size());
+        if (qint64(window.width()) * window.height() > qint64(best.width()) * best.height())
+            best = centred(strip, window);
+    }
+    return best.width() >= kSmallest.width() && best.height() >= kSmallest.height()
+               ? best
+               : centred(area, size);
+}
+
 }  // namespace
+
+int findScreen(const std::vector<Screen>& screens, const Screen& placedOn) {
+    for (size_t i = 0; i < screens.size(); ++i)
+        if (screens[i].name == placedOn.name && screens[i].area == placedOn.area) return int(i);
+    return -1;
+}
+
+std::optional<Placement> followScreens(const std::vector<Screen>& screens, int mainScreen, int on,
+                                       const Screen& placedOn, bool placedFullScreen,
+                                       const QRect& host, const QSize& size) {
+    if (screens.empty()) return std::nullopt;
+    const int placed = findScreen(screens, placedOn);
+    if (placed >= 0 && placed != on && placed != mainScreen)
+        return Placement{placed, centred(screens[size_t(placed)].area, size), placedFullScreen};
+    if (on >= 0) return std::nullopt;
+    mainScreen = std::clamp(mainScreen, 0, int(screens.size()) - 1);
+    if (screens.size() > 1) return choosePlacement(screens, mainScreen, std::nullopt);
+    return Placement{mainScreen, besideHost(screens[size_t(mainScreen)].area, host, size), false};
+}
 
 Placement choosePlacement(const std::vector<Screen>& screens, int mainScreen,
                           const std::optional<Remembered>& remembered) {

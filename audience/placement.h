@@ -32,6 +32,20 @@ struct Placement {
 Placement choosePlacement(const std::vector<Screen>& screens, int mainScreen,
                           const std::optional<Remembered>& remembered);
 
+// The screen the window was placed on, among these: by name and area, so that two screens of one
+// name are told apart; -1 when it is not there.
+int findScreen(const std::vector<Screen>& screens, const Screen& placedOn);
+
+// The open window once the screens have changed; nothing where it stays. on is the screen it is
+// on, -1 when that one went away; placedOn the one it was placed on, full screen or not. The
+// screen it was placed on takes it back when it is there and the main window is not on it. A
+// window whose screen went away goes full screen on another screen than the main window's, or,
+// when the main window's is the only one left, windowed of its own size (smaller where it must
+// be) in the room beside the host's window, never over it while there is room.
+std::optional<Placement> followScreens(const std::vector<Screen>& screens, int mainScreen, int on,
+                                       const Screen& placedOn, bool placedFullScreen,
+                                       const QRect& host, const QSize& size);
+
 std::optional<Remembered> rememberedPlacement();
 void rememberPlacement(const Remembered& placement);
 

@@ -305,7 +305,7 @@ int main(int argc, char** argv) {
             probe.addPhase("up", spins);
         } else {
             const auto goTo = [](const QString& to) { extras::store(online::key::broker, to); };
-            const QString on = QStringLiteral("接続中"), off = QStringLiteral("接続できません");
+            const QString on = QStringLiteral("配信中"), off = QStringLiteral("接続できません");
             probe.addPhase("up", 4, {}, on);
             probe.addPhase(
                 "stopped", 4, [&faulty] { faulty.stop(); }, off);

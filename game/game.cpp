@@ -57,8 +57,8 @@ Game::~Game() {
 void Game::follow() {
     MainWin* w = m_window;
     connect(w, &MainWin::numberSettled, this, &Game::numberSettled);
-    connect(w, &MainWin::numberTakenBack, this, &Game::numberTakenBack);
     connect(w, &MainWin::numberChosen, this, &Game::numberChosen);
+    connect(w, &MainWin::numberTakenBack, this, &Game::numberTakenBack);
     connect(w, &MainWin::prizeWon, this, [this](const QString& name, int left) {
         m_lastPrize = Won{name, left};
         emit prizeWon(name, left);
@@ -149,7 +149,6 @@ Ball Game::ball() const {
     ball.pictureRect = w.kphoto->geometry();
     ball.picture = view.prizePicture;
     ball.bannerRect = w.ketu->geometry();
-    ball.bannerPicture = w.ketu->backdrop();
     ball.banner = view.banner;
     return ball;
 }
@@ -163,9 +162,11 @@ bool Game::numberShown() const {
 }
 
 ShownBall Game::shownBall() const {
+    const Timer& opening = m_window->opent;
+    if (opening.mode() != Timer::Off) return {{}, {}, {}, openingText(), opening.period()};
     QString prize = m_window->ktext->text();
     prize.replace(QChar('\r'), QChar('\n'));
-    return {numberShown() ? ballText() : QString(), m_window->back->fillColor(), prize};
+    return {numberShown() ? ballText() : QString(), m_window->back->fillColor(), prize, {}, 0};
 }
 
 Board Game::board() const {

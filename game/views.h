@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <vector>
 
 // What the extras read of the game: plain values, copied out, never the core's widgets.
@@ -49,7 +50,6 @@ struct Ball {
     QRect pictureRect;
     QImage picture;  // the prize picture area as shown: its backdrop with the drawing over it
     QRect bannerRect;
-    QImage bannerPicture;
     bool banner = false;  // the 大当たり banner
 };
 
@@ -84,6 +84,10 @@ struct ShownBall {
     QString text;
     QColor colour;
     QString prize;
+    // While the opening message plays, its text and the length of a step instead: a screen that
+    // follows from afar plays it itself rather than hear every step.
+    std::optional<QString> opening;
+    int openingStepMs = 0;
 };
 
 }  // namespace game

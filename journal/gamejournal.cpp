@@ -11,7 +11,9 @@
 #include "journal/gamefile.h"
 #include "journal/previous.h"
 #include "journal/winners.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/services.h"
 
 namespace journal {
 
@@ -87,7 +89,7 @@ void GameJournal::onTakenBack(int number) {
 
 void GameJournal::onPrizeWon(const QString& name, int left) {
     const PrizeWin win{
-        QDateTime::currentDateTime(),          name,      left, int(m_game.draws.size()),
+        services().clock->wallTime(),          name,      left, int(m_game.draws.size()),
         std::exchange(m_confirmed, QString()), numbered()};
     m_game.wins.push_back(win);
     takeStock();

@@ -2,6 +2,9 @@
 
 #include <climits>
 
+#include "platform/clock.h"
+#include "platform/services.h"
+
 namespace journal {
 
 namespace {
@@ -163,7 +166,7 @@ private:
 }  // namespace
 
 QString localTimeNow() {
-    return QDateTime::currentDateTime().toString(Qt::ISODate);
+    return services().clock->wallTime().toString(Qt::ISODate);
 }
 
 void NumberLines::add(const DrawnNumber& drawn) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "online/mosquittolib.h"
+#include "online/reasons.h"
 #include "platform/brokenpipe.h"
 #include "platform/tlsroots.h"
 
@@ -18,8 +19,9 @@ constexpr int kFirstRetryMs = 1000;
 constexpr int kLastRetryMs = 8000;
 
 QString reasonOf(const Mosquitto& lib, int result, int error) {
-    if (result == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(error));
-    return QString::fromUtf8(lib.strerror(result));
+    const QString words = result == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(error))
+                                                   : QString::fromUtf8(lib.strerror(result));
+    return reasons::ofResult(result, error, words);
 }
 
 }  // namespace
@@ -56,9 +58,10 @@ bool Link::makeClient() {
     if (m_broker.secure) trustTheSystemsRoots();
     if (!m_broker.user.isEmpty())
         m_lib->usernamePwSet(m_client, m_broker.user.toUtf8().constData(),
-                                  m_broker.password.toUtf8().constData());
+                             m_broker.password.toUtf8().constData());
     m_lib->connectCallbackSet(m_client, &Link::onConnect);
     m_lib->messageCallbackSet(m_client, &Link::onMessage);
+    m_lib->unsubscribeCallbackSet(m_client, &Link::onUnsubscribe);
     return true;
 }
 
@@ -70,14 +73,8 @@ void Link::trustTheSystemsRoots() {
 }
 
 void Link::put(const std::vector<Message>& changes) {
-    for (const Message& change : changes) {
-        const QString topic = m_broker.base + QLatin1Char('/') + change.topic;
-        if (change.payload.isEmpty())
-            m_retained.erase(topic);
-        else
-            m_retained[topic] = change.payload;
-        if (m_connected) publish(topic, change.payload);
-    }
+    const std::vector<Message> batch = m_retained.put(changes);
+    if (m_connected && m_askingMid < 0) publishAll(batch);
     afterIo(MOSQ_ERR_SUCCESS);
 }
 
@@ -93,7 +90,12 @@ void Link::onConnect(mosquitto*, void* link, int code) {
 }
 
 void Link::onMessage(mosquitto*, void* link, const mosquitto_message* message) {
-    static_cast<Link*>(link)->strayNumber(*message);
+    static_cast<Link*>(link)->heard(*message);
+}
+
+void Link::onUnsubscribe(mosquitto*, void* link, int mid) {
+    auto* self = static_cast<Link*>(link);
+    if (mid == self->m_askingMid) self->catchUp();
 }
 
 // Looks the broker up and dials it; the answer comes through the socket.
@@ -103,7 +105,7 @@ void Link::connectNow() {
     m_refusal.clear();
     if (!makeClient()) return lost(reasonOf(*m_lib, MOSQ_ERR_NOMEM, 0));
     const int result = m_lib->connectAsync(m_client, m_broker.host.toUtf8().constData(),
-                                               m_broker.port, kKeepAliveSeconds);
+                                           m_broker.port, kKeepAliveSeconds);
     const int error = errno;
     if (result != MOSQ_ERR_SUCCESS) return lost(reasonOf(*m_lib, result, error));
     watch();
@@ -111,20 +113,38 @@ void Link::connectNow() {
 
 void Link::connected(int code) {
     if (code != 0) {
-        m_refusal = QString::fromUtf8(m_lib->connackString(code));
+        m_refusal = reasons::ofRefusal(code, QString::fromUtf8(m_lib->connackString(code)));
         return;
     }
     m_connected = true;
     m_retryMs = 0;
     setState(State::Connected);
-    // Numbers a game before this one left retained are cleared as they come back.
-    m_lib->subscribe(m_client, nullptr, (m_broker.base + QStringLiteral("/n/+")).toUtf8(), 0);
-    publishAll();
+    // The broker sends its retained phase before it confirms that the question is withdrawn.
+    const QByteArray phase = fullTopic(QStringLiteral("phase")).toUtf8();
+    m_heldPhase.clear();
+    m_lib->subscribe(m_client, nullptr, phase.constData(), 0);
+    m_lib->unsubscribe(m_client, &m_askingMid, phase.constData());
 }
 
-void Link::strayNumber(const mosquitto_message& message) {
+void Link::heard(const mosquitto_message& message) {
+    if (!message.retain) return;
     const QString topic = QString::fromUtf8(message.topic);
-    if (message.retain && message.payloadlen > 0 && !m_retained.count(topic)) publish(topic, {});
+    const QByteArray payload(static_cast<const char*>(message.payload), message.payloadlen);
+    if (m_askingMid >= 0 && topic == fullTopic(QStringLiteral("phase"))) {
+        m_heldPhase = payload;
+        return;
+    }
+    const QString below = topic.mid(m_broker.base.size() + 1);
+    if (!payload.isEmpty() && !m_retained.has(below)) publish(topic, {});
+}
+
+void Link::catchUp() {
+    m_askingMid = -1;
+    // Numbers a game before this one left retained are cleared as they come back.
+    if (!m_retained.kept(m_heldPhase))
+        m_lib->subscribe(m_client, nullptr, fullTopic(QStringLiteral("n/+")).toUtf8(), 0);
+    publishAll(m_retained.catchUp(m_heldPhase));
+    afterIo(MOSQ_ERR_SUCCESS);
 }
 
 void Link::watch() {
@@ -155,6 +175,7 @@ void Link::afterIo(int result) {
 void Link::lost(const QString& reason) {
     unwatch();
     m_connected = false;
+    m_askingMid = -1;
     setState(State::Failed, reason);
     m_retryMs = std::clamp(m_retryMs * 2, kFirstRetryMs, kLastRetryMs);
     m_retry.start(m_retryMs);
@@ -162,16 +183,17 @@ void Link::lost(const QString& reason) {
 
 void Link::publish(const QString& topic, const QByteArray& payload) {
     const QByteArray name = topic.toUtf8();
-    m_lib->publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
-                      0, true);
+    m_lib->publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), 0,
+                   true);
 }
 
-void Link::publishAll() {
-    for (const char* fixed : {"phase", "ball", "prize", "board"}) {
-        const QString topic = m_broker.base + QLatin1Char('/') + QLatin1String(fixed);
-        if (!m_retained.count(topic)) publish(topic, {});
-    }
-    for (const auto& [topic, payload] : m_retained) publish(topic, payload);
+void Link::publishAll(const std::vector<Message>& messages) {
+    for (const Message& message : messages) publish(fullTopic(message.topic), message.payload);
+    m_retained.published(messages);
+}
+
+QString Link::fullTopic(const QString& topic) const {
+    return m_broker.base + QLatin1Char('/') + topic;
 }
 
 void Link::setState(State state, const QString& reason) {

@@ -32,6 +32,8 @@ std::optional<Mosquitto> open() {
         resolve(library, "mosquitto_connect_async", lib.connectAsync) &&
         resolve(library, "mosquitto_disconnect", lib.disconnect) &&
         resolve(library, "mosquitto_subscribe", lib.subscribe) &&
+        resolve(library, "mosquitto_unsubscribe", lib.unsubscribe) &&
+        resolve(library, "mosquitto_unsubscribe_callback_set", lib.unsubscribeCallbackSet) &&
         resolve(library, "mosquitto_publish", lib.publish) &&
         resolve(library, "mosquitto_socket", lib.socket) &&
         resolve(library, "mosquitto_loop_read", lib.loopRead) &&

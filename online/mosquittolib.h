@@ -19,6 +19,8 @@ struct Mosquitto {
     decltype(&::mosquitto_connect_async) connectAsync;
     decltype(&::mosquitto_disconnect) disconnect;
     decltype(&::mosquitto_subscribe) subscribe;
+    decltype(&::mosquitto_unsubscribe) unsubscribe;
+    decltype(&::mosquitto_unsubscribe_callback_set) unsubscribeCallbackSet;
     decltype(&::mosquitto_publish) publish;
     decltype(&::mosquitto_socket) socket;
     decltype(&::mosquitto_loop_read) loopRead;

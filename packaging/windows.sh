@@ -8,11 +8,10 @@
 #                                         installed program keeps the host's files in
 #                                         Documents\Korimbo
 #
-#   packaging/windows.sh --sign CERT.pfx   also signs korimbo.exe and the installer (Authenticode,
-#                                          with osslsigncode) with the organisation's certificate;
-#                                          its password comes from KORIMBO_SIGN_PASSWORD or is
-#                                          asked for, and KORIMBO_SIGN_TIMESTAMP may name the
-#                                          URL of a timestamp server
+#   packaging/windows.sh --sign CERT.pfx   also signs korimbo.exe, korimbo.com, the installer and
+#                                          its uninstaller with the organisation's certificate
+#                                          (packaging/windows/sign.sh); its password comes from
+#                                          KORIMBO_SIGN_PASSWORD or is asked for
 #
 # KORIMBO_WINDOWS_TESTS=ON also builds the unit tests, for ctest under Wine.
 set -euo pipefail
@@ -37,10 +36,7 @@ if [ -n "$certificate" ]; then
   printf '%s' "${KORIMBO_SIGN_PASSWORD:-}" >"$password_file"
 fi
 sign() {
-  [ -n "$certificate" ] || return 0
-  osslsigncode sign -pkcs12 "$certificate" -readpass "$password_file" -h sha256 -n Korimbo \
-    ${KORIMBO_SIGN_TIMESTAMP:+-ts "$KORIMBO_SIGN_TIMESTAMP"} -in "$1" -out "$1.signed" >/dev/null
-  mv "$1.signed" "$1"
+  [ -z "$certificate" ] || packaging/windows/sign.sh "$certificate" "$password_file" "$1"
 }
 winqt=$(scripts/windows-qt.sh)
 export KORIMBO_WINQT=$winqt
@@ -115,7 +111,11 @@ rm -f "$zip"
     sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
 } >"$out/uninstall-files.nsh"
 setup=$out/Korimbo-$version-setup.exe
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$PWD/$stage" \
+# makensis signs the uninstaller it writes into the installer with the same certificate.
+signing=()
+[ -z "$certificate" ] ||
+  signing=(-DSIGN="\"$PWD/packaging/windows/sign.sh\" \"$certificate\" \"$password_file\"")
+makensis -V2 -INPUTCHARSET UTF8 "${signing[@]}" -DVERSION="$version" -DSTAGE="$PWD/$stage" \
   -DOUTFILE="$PWD/$setup" -DUNINSTALL_FILES="$PWD/$out/uninstall-files.nsh" \
   -DICON="$PWD/packaging/windows/korimbo.ico" packaging/windows/installer.nsi
 sign "$setup"

@@ -19,9 +19,9 @@ packages=(
 # npm may come with a nodejs of its own; Debian's npm is the fallback.
 command -v npm >/dev/null || packages+=(npm)
 case "${1:-}" in
-  test) packages+=(libbenchmark-dev xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
+  test) packages+=(qt6-base-private-dev faketime libbenchmark-dev xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox poppler-utils chromium
         curl python3 mosquitto mosquitto-clients gnome-keyring dbus-daemon openssl) ;;
-  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox
+  bench) packages+=(libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils xdotool imagemagick sox gnuplot-nox
          mosquitto mosquitto-clients
          # wrk loads the guests' page from our server and from nginx serving the same bytes.
          wrk nginx-light) ;;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -160,6 +161,7 @@ private slots:
     void autosaveSwitch();
     void historyAt9999();
     void recordReadsBackInACsvParser();
+    void wallClockSetForwardAndBack();
     void oldGameIsNeverLost_data();
     void oldGameIsNeverLost();
     void recordIsNeverWrittenThroughAHardLink();
@@ -445,6 +447,42 @@ void TestJournal::historyAt9999() {
     QCOMPARE(history->answer->text(), QStringLiteral("%1 はまだ").arg(last));
     history->search->setText("10000");
     QCOMPARE(history->answer->text(), QString("10000 はこのゲームにありません（1〜9999）"));
+}
+
+void TestJournal::wallClockSetForwardAndBack() {
+    // The wall clock set an hour forward and back mid-game: record.csv and game.txt show the
+    // time of day as it was at each prize and number, while spins keep their length.
+    Fixture f;
+    f.writeDef(defFile({{11, "3"}}));
+    f.makePicture("item/ワイン_3.jpg", 280, 200, Qt::red);
+    MainWin* w = openWithJournal(f);
+    const QDateTime start = f.clock.wallTime();
+    QList<qint64> spins, setAt;
+    for (const qint64 set : {0, 3600000, -3600000}) {
+        f.clock.setWall(set);
+        setAt << set + (setAt.isEmpty() ? 0 : setAt.last());
+        const qint64 pressed = f.clock.now();
+        spins << pressStart(f, w).settledAt - pressed;
+        drawPrize(f, w, 0);
+    }
+    QCOMPARE(spins[1], spins[0]);
+    QCOMPARE(spins[2], spins[0]);
+    QFile record(f.path("record.csv"));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    const std::vector<QStringList> rows = parseCsv(QString::fromUtf8(record.readAll().mid(3)));
+    QCOMPARE(rows.size(), size_t(4));
+    QFile game(f.path("game.txt"));
+    QVERIFY(game.open(QIODevice::ReadOnly));
+    const QStringList numbers =
+        QString::fromUtf8(game.readAll()).split('\n').filter(QRegularExpression("^番号 "));
+    QCOMPARE(numbers.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime won = QDateTime::fromString(rows[size_t(i) + 1][0], "yyyy-MM-dd HH:mm:ss");
+        const QDateTime drawn = QDateTime::fromString(numbers[i].section(' ', 5), Qt::ISODate);
+        const qint64 wallAhead = setAt[i] / 1000;
+        QVERIFY2(std::abs(start.secsTo(won) - wallAhead) <= 30, qPrintable(rows[size_t(i) + 1][0]));
+        QVERIFY2(std::abs(start.secsTo(drawn) - wallAhead) <= 30, qPrintable(numbers[i]));
+    }
 }
 
 void TestJournal::recordReadsBackInACsvParser() {

@@ -20,6 +20,8 @@ private slots:
     void restartOutsideActionCountsFromNow();
     void offTimerNeverFires();
     void realClockFiresOnTheEventLoop();
+    void gapsAreLeftOut_data();
+    void gapsAreLeftOut();
     void val_data();
     void val();
     void nthField_data();
@@ -109,6 +111,27 @@ void TestPlatform::realClockFiresOnTheEventLoop() {
     Timer t(Timer::Single, 5, [&] { ++fired; });
     QTRY_COMPARE_WITH_TIMEOUT(fired, 1, 2000);
     services().clock = &f.clock;
+}
+
+void TestPlatform::gapsAreLeftOut_data() {
+    QTest::addColumn<QList<qint64>>("runs");  // when the loop ran, raw ms; -1: it rested
+    QTest::addColumn<qint64>("leftOut");
+    QTest::newRow("on its heartbeat") << QList<qint64>{0, 100, 200, 300, 400} << qint64(0);
+    QTest::newRow("a busy second counts") << QList<qint64>{0, 100, 1150, 1250} << qint64(0);
+    QTest::newRow("a minute stopped, but a beat") << QList<qint64>{0, 100, 60150} << qint64(59950);
+    QTest::newRow("two stops") << QList<qint64>{0, 5100, 5200, 8200} << qint64(7900);
+    QTest::newRow("resting, nothing to wait for")
+        << QList<qint64>{0, -1, 60000, 60100} << qint64(0);
+}
+
+void TestPlatform::gapsAreLeftOut() {
+    // A gap between two runs of the loop far longer than its heartbeat is left out of the
+    // clock's time, but for the beat in which the loop may still have run.
+    QFETCH(QList<qint64>, runs);
+    Gaps gaps;
+    for (const qint64 raw : runs) raw < 0 ? gaps.rest() : void(gaps.ran(raw));
+    QTEST(gaps.leftOut(), "leftOut");
+    QCOMPARE(gaps.now(runs.last()), runs.last() - gaps.leftOut());
 }
 
 void TestPlatform::val_data() {
@@ -313,6 +336,8 @@ void TestPlatform::edgedTextAsDrawnEachTime_data() {
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<QSize>("box");
     QTest::newRow("the ball's number") << "88" << 200 << false << QSize(421, 349);
+    QTest::newRow("a number of a game of 9999") << "4071" << 110 << false << QSize(421, 349);
+    QTest::newRow("the opening's letter") << "G" << 200 << false << QSize(421, 349);
     QTest::newRow("a prize text of two lines")
         << "ケーキ\rあと 2 個" << 30 << true << QSize(416, 108);
     QTest::newRow("a long name that wraps")

@@ -39,6 +39,11 @@ VIAddVersionKey /LANG=${LANG_JAPANESE} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "LegalCopyright" "© 2026 Korimbo"
 
+; With --sign, packaging/windows.sh gives SIGN: the command that signs a program in place.
+!ifdef SIGN
+  !uninstfinalize '${SIGN} "%1"'
+!endif
+
 Function .onInit
   SetShellVarContext current
 FunctionEnd

@@ -15,6 +15,8 @@ xvfb_pid=""
 parec_pid=""
 # A command the program is started under (a script may set it, e.g. to run it as another user).
 program_prefix=()
+# NAME=value settings of the program's environment beyond the usual ones (a script may set them).
+program_env=()
 
 # ---------------------------------------------------------------- reporting
 
@@ -106,7 +108,7 @@ click() {
 start_program() {
     : >"$work/korimbo.log"
     (cd "$folder" && exec "${program_prefix[@]}" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
-        ./korimbo >>"$work/korimbo.log" 2>&1) &
+        "${program_env[@]}" ./korimbo >>"$work/korimbo.log" 2>&1) &
     app_pid=$!
     window=""
     wait_for 60 find_window || return 1

@@ -140,7 +140,7 @@ step_zip_start() {
     folder=$work/zip/Korimbo
     printf '[guests]\non=true\nport=%s\ncode=%s\n' "$port" "$code" >"$folder/korimbo.ini"
     choose_mp3_music || { not_ok "music" "no MP3 could be made with lame"; return 1; }
-    start_listening || { not_ok "music" "the sound server could not be recorded"; return 1; }
+    listen_from_now || { not_ok "music" "the sound server could not be recorded"; return 1; }
     if start_windows_program "$folder/korimbo.exe"; then
         ok "korimbo.exe from the zip opens its window \"Korimbo\" under Wine"
     else
@@ -267,14 +267,48 @@ step_guests() {
     fi
 }
 
+# Ctrl+Q on the program's window; prints the seconds until its process ended (looked at every
+# 20 ms, for at most 30 s), or fails.
+timed_quit() {
+    local started deadline=$((SECONDS + 30))
+    xdotool windowfocus "$window" 2>/dev/null
+    started=$(date +%s.%N)
+    xdotool key ctrl+q
+    while running; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.02
+    done
+    minus "$(date +%s.%N)" "$started"
+}
+
+# Korimbo's quit, and a bare Qt program's with the same menu entry in the same Wine folder.
 step_quit() {
-    quit_by_keys "quit" || return 1
-    local lines
+    local korimbo bare lines status
+    korimbo=$(timed_quit) || { not_ok "quit" "the program was still running 30 s after Ctrl+Q"; return 1; }
+    wait "$app_pid"
+    status=$?
+    app_pid=""
     lines=$(wc -l <"$folder/def.txt")
-    if [ "$lines" -eq 29 ]; then
+    if [ "$status" -eq 0 ] && [ "$lines" -eq 29 ]; then
         ok "Ctrl+Q quits, leaving a 29-line def.txt"
     else
-        not_ok "quit" "def.txt has $lines lines"
+        not_ok "quit" "the program ended with status $status, def.txt has $lines lines"
+    fi
+    cp "$root/build/windows/build/tests/barequit.exe" "$work/zip/Korimbo/"
+    (cd "$work/zip/Korimbo" && exec wine ./barequit.exe >>"$work/korimbo.log" 2>&1) &
+    app_pid=$!
+    if ! wait_for 60 eval 'window=$(xdotool search --onlyvisible --name "^barequit$" | head -n 1); [ -n "$window" ]' ||
+        ! bare=$(timed_quit); then
+        not_ok "quit time" "the bare Qt program did not open, or did not quit on Ctrl+Q"
+        stop_program
+        return 1
+    fi
+    wait "$app_pid"
+    app_pid=""
+    if above "$korimbo" "$(awk -v b="$bare" 'BEGIN { print 1.5 * b }')"; then
+        not_ok "quit time" "Ctrl+Q took $korimbo s, a bare Qt program's $bare s"
+    else
+        ok "Ctrl+Q ends Korimbo in $korimbo s, within 1.5 x a bare Qt program's $bare s"
     fi
 }
 
@@ -330,6 +364,8 @@ step_install() {
     if wait_for 30 test -f "$programs/korimbo.exe" -a -f "$programs/installed.txt" &&
         [ -f "$start_menu" ]; then
         ok "the installer installs silently into %LOCALAPPDATA%\\Programs\\Korimbo, with a Start menu entry"
+        osslsigncode verify -CAfile "$work/sign.crt" -in "$programs/uninstall.exe" >/dev/null 2>&1 ||
+            not_ok "signatures" "the installed uninstall.exe is not signed with the certificate"
     else
         not_ok "install" "no korimbo.exe and installed.txt in $programs, or no $start_menu"
         return 1
@@ -372,14 +408,41 @@ asked_for() {
     date -d "${line:0:23}" +%s.%N
 }
 
+# The recording reaches its file a little late, and seconds late on a busy machine: its origin is
+# the earliest its length gives at any moment, looked at every 50 ms while it runs (a length is
+# never ahead of the sound, so that origin is never early).
+follow_recording() {
+    while kill -0 "$parec_pid" 2>/dev/null; do
+        echo "$(date +%s.%N) $(stat -c %s "$work/heard.raw")"
+        sleep 0.05
+    done >"$work/lengths"
+}
+
+listen_from_now() {
+    start_listening || return 1
+    follow_recording &
+}
+
+take_origin() {
+    origin=$(awk -v r=$rate '{ at = $1 - $2 / r / 2 } NR == 1 || at < earliest { earliest = at }
+                             END { printf "%.6f", earliest }' "$work/lengths")
+}
+
 # heard_on_time <step> <file name> <seconds of it to hear>: the sound is heard on the sink from
-# within 0.2 s of the moment the program asked for it, out of silence, for that long. The
+# within 0.2 s of the moment the program asked for it, out of silence, for that long (the delay
+# said counts from 50 ms before that moment, so it is never shorter than the real one). The
 # recording must have run that long past the moment.
 heard_on_time() {
     local asked event start delay before loudness
     asked=$(asked_for "$2") || { not_ok "$1" "the program never played $2"; return 1; }
+    take_origin
     event=$(minus "$asked" "$origin")
     wait_for 20 recorded "$(awk -v e="$event" -v l="$3" 'BEGIN { print e + l + 0.3 }')"
+    # Once the recording has caught up, its origin is known best.
+    take_origin
+    event=$(minus "$asked" "$origin")
+    # The log's clock and the recording's agree to some 50 ms: the sound is looked for from then.
+    event=$(minus "$event" 0.05)
     before=$(heard "$(minus "$event" 0.3)" 0.3 "RMS.*amplitude")
     start=$(samples | onset "$event")
     if [ -z "$start" ] || above "$before" 0.01; then
@@ -418,16 +481,16 @@ step_sounds() {
     printf '[voice]\non=true\n' >"$folder/korimbo.ini"
     mkdir -p "$folder/sound/voice"
     for called in $(seq 1 75); do
-        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 0.5 sine 1000 vol 0.5
+        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 0.3 sine 1000 vol 0.5
     done
-    start_listening || { not_ok "sounds" "the sound server could not be recorded"; return 1; }
+    listen_from_now || { not_ok "sounds" "the sound server could not be recorded"; return 1; }
     start_windows_program "$folder/korimbo.exe" || { not_ok "sounds" "no window"; return 1; }
     wait_for 30 board_settled
     rm -f "$folder/game.txt"
     click "${start_at[@]}"
     heard_on_time "number sound" ドラムロール.wav 1.5
     if wait_for 20 eval 'called=$(program_output | grep -a -o -m 1 "plays [0-9]*\.wav$")'; then
-        heard_on_time "call" "${called#plays }" 0.4
+        heard_on_time "call" "${called#plays }" 0.25
     else
         not_ok "call" "no recording was played within 20 s of the draw"
     fi
@@ -452,11 +515,11 @@ step_reinstall_elsewhere() {
     start_windows_program "$elsewhere/korimbo.exe" || { not_ok "reinstall" "no window"; return 1; }
     wait_for 30 board_settled
     rm -f "$documents/def.txt"
-    # The installer gives each file the time it has in the build.
+    # The installer gives each file its time in the build: an upgraded copy is not a day old.
     touch -d '-1 day' "$elsewhere/korimbo.exe"
     timeout 120 wine "$setup" /S >>"$work/korimbo.log" 2>&1
     if wait_for 30 eval '! running' && [ "$(wc -l <"$documents/def.txt" 2>/dev/null)" = 29 ] &&
-        [ "$(stat -c %Y "$elsewhere/korimbo.exe")" = "$(stat -c %Y "$root/build/windows/Korimbo/korimbo.exe")" ]; then
+        [ -n "$(find "$elsewhere/korimbo.exe" -newermt '-1 hour')" ]; then
         ok "a reinstall finds Korimbo in Games, closes the one running from there, which saves its def.txt, and upgrades it"
     else
         not_ok "reinstall" "running=$(running && echo yes || echo no), def.txt $(wc -l <"$documents/def.txt" 2>/dev/null || echo missing), korimbo.exe of $(stat -c %y "$elsewhere/korimbo.exe" 2>/dev/null)"

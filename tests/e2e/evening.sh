@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# An evening's faults on the real program while the continuous draw runs: the process stopped
+# and continued (SIGSTOP/SIGCONT stands in for a laptop's lid), and the wall clock stepped an
+# hour forward and back (libfaketime, the monotonic clock left alone).
+#
+#   tests/e2e/evening.sh [korimbo executable]      (default: build/test/korimbo)
+#
+# Every step prints ok or FAILED with what went wrong; the last line is "e2e: N passed, M failed".
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+numbers() { grep -c '^番号 ' "$folder/game.txt" 2>/dev/null; }
+has_numbers() { [ "$(numbers)" -ge "$1" ]; }
+
+# The continuous draw on before the game, then the game's first number: the chain runs.
+start_chain() {
+    rm -f "$folder/game.txt" "$folder/game-previous.txt" "$folder/record.csv"
+    start_program || { not_ok "$1" "the program did not open"; return 1; }
+    press_key c
+    click "${start_at[@]}"
+    wait_for 30 has_numbers 3 || { not_ok "$1" "the continuous draw did not run"; return 1; }
+}
+
+# For the seconds given, when game.txt grew and by how many numbers: "<seconds> <more>" lines.
+watch_numbers() {
+    local end=$((SECONDS + $1)) last now
+    last=$(numbers)
+    while [ "$SECONDS" -lt "$end" ]; do
+        now=$(numbers)
+        [ "$now" != "$last" ] && echo "$EPOCHREALTIME $((now - last))"
+        last=$now
+        sleep 0.05
+    done
+}
+
+# Stopped for eight seconds mid-chain, the program goes on where it was: the draw's round of a
+# spin and a pause (1.9 s) across the stop lasts as long, less the stop, as any other; one
+# number at a time, none of the ticks it missed in a burst.
+step_lid() {
+    start_chain "lid" || return 1
+    watch_numbers 4 >"$work/lid.txt"
+    local stopped=$EPOCHREALTIME
+    kill -STOP "$app_pid"
+    sleep 8
+    local continued=$EPOCHREALTIME
+    kill -CONT "$app_pid"
+    watch_numbers 6 >"$work/lid-after.txt"
+    local round closest
+    round=$(awk -v away="$continued" -v from="$stopped" 'NR == FNR { last = $1; next }
+            FNR == 1 { printf "%.2f", $1 - last - (away - from) }' "$work/lid.txt" "$work/lid-after.txt")
+    closest=$(cat "$work/lid.txt" "$work/lid-after.txt" |
+        awk 'NR > 1 { gap = $1 - at; if (!n++ || gap < least) least = gap }
+             $2 > 1 { least = 0 } { at = $1 } END { printf "%.2f", least }')
+    if awk -v r="$round" -v c="$closest" 'BEGIN { exit !(r >= 1.6 && r <= 2.2 && c >= 1.5) }'; then
+        ok "stopped 8 s and continued, the draw goes on where it was: the round across the stop $round s"
+    else
+        not_ok "lid" "the round across an 8 s stop took ${round:-?} s less the stop, numbers came $closest s apart (a round is 1.9 s)"
+        cat "$work/lid.txt" "$work/lid-after.txt" | sed 's/^/e2e:   /'
+    fi
+    stop_program
+}
+
+# The wall clock as libfaketime sets it: an offset from the real one, read at every call.
+set_wall() { echo "$1" >"$work/faketime"; }
+
+# How far the time of day of the last number in game.txt lies from the real one, in seconds.
+last_number_ahead() {
+    local at
+    at=$(grep '^番号 ' "$folder/game.txt" | tail -n 1 | cut -d' ' -f6)
+    echo $(($(date -d "$at" +%s) - $(date +%s)))
+}
+
+# A time server sets the wall clock an hour forward mid-game and back again: the draw keeps its
+# rounds (they run on the monotonic clock), and game.txt and record.csv write down the time of
+# day as it was at each number and prize.
+step_wall_clock() {
+    local faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+    [ -f "$faketime" ] || { not_ok "wall clock" "libfaketime is not installed"; return 1; }
+    set_wall "+0"
+    program_env=(LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$work/faketime" FAKETIME_NO_CACHE=1
+        DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0)
+    start_chain "wall clock" || return 1
+    set_wall "+1h"
+    watch_numbers 5 >"$work/wall.txt"
+    local ahead
+    ahead=$(last_number_ahead)
+    # In the pause after a number, when the host may draw a prize.
+    wait_for 10 has_numbers $(($(numbers) + 1))
+    press_key space
+    wait_for 20 test -s "$folder/record.csv"
+    local won
+    won=$(tail -n 1 "$folder/record.csv" | cut -d, -f1)
+    click "${start_at[@]}"
+    set_wall "+0"
+    watch_numbers 5 >>"$work/wall.txt"
+    local back closest
+    back=$(last_number_ahead)
+    closest=$(awk 'NR > 1 { gap = $1 - at; if (!n++ || gap < least) least = gap }
+                   $2 > 1 { least = 0 } { at = $1 } END { printf "%.2f", least }' "$work/wall.txt")
+    local won_ahead=$(($(date -d "$won" +%s) - $(date +%s)))
+    if [ "${ahead#-}" -ge 3540 ] && [ "${ahead#-}" -le 3660 ] && [ "${back#-}" -le 60 ] &&
+        [ "$won_ahead" -ge 3480 ] && [ "$won_ahead" -le 3660 ] &&
+        awk -v c="$closest" 'BEGIN { exit !(c >= 1.5) }'; then
+        ok "the wall clock set an hour forward and back: numbers ${ahead} s and ${back} s from the real time, the prize at $won, rounds at least $closest s apart"
+    else
+        not_ok "wall clock" "numbers ${ahead} s then ${back} s from the real time, the prize \"$won\" ($won_ahead s), rounds $closest s apart"
+    fi
+    stop_program
+    program_env=()
+}
+
+e2e_setup || exit 1
+step_lid
+step_wall_clock
+[ "$failed" -eq 0 ]
