@@ -189,11 +189,7 @@ void QtSoundBackend::duck(bool on) {
     if (on == m_ducked) return;
     m_ducked = on;
     *m_ownVolume = on ? kDuckedVolume : 1.0f;
-    // Without a media thread no sound of Qt's plays yet: there is nothing to start it for.
-    if (m_thread)
-        m_thread->post([ducking = m_ducking, on] { ducking->set(on); });
-    else
-        m_ducking->on = on;
+    thread()->post([ducking = m_ducking, on] { ducking->set(on); });
 }
 
 std::unique_ptr<Sound> openSound(const QString& path) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -247,6 +248,9 @@ void TestPhones::dealing() {
     cards::setSeries("K7QF");
     if (printed != "none") extras::store("cards/printed/K7QF", printed.toInt());
     f.write("elsewhere.txt", "keep");
+    // Windows makes a link as a shortcut, which is a file of its own.
+    if (linked && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("a link on Windows is a shortcut file, not a second name");
     if (linked) QVERIFY(QFile::link(f.path("elsewhere.txt"), f.path("cards-dealt.txt")));
     Server server;
     server.show({});

@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QSysInfo>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -351,6 +352,10 @@ void TestPlatform::edgedTextAsDrawnEachTime() {
     QFETCH(int, size);
     QFETCH(bool, wrap);
     QFETCH(QSize, box);
+    // The offscreen platform on Windows lays letters out with a font engine of its own, whose
+    // advances differ from the whole text's.
+    if (!wrap && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("letters laid one by one follow the system's font engine, not the offscreen one");
     StaticText label;
     label.resize(box);
     label.setAlignment(Qt::AlignCenter);
