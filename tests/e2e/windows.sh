@@ -647,8 +647,8 @@ step_online_plain() {
     xdotool windowfocus --sync "$asking" 2>/dev/null
     xdotool type --delay 20 "$publish_password"
     xdotool key Return
-    if ! wait_for 30 logged "オンライン配信：接続中"; then
-        not_ok "online" "no 接続中 within 30 s: $(program_output | grep -a オンライン | tail -n 1)"
+    if ! wait_for 30 logged "オンライン配信：配信中"; then
+        not_ok "online" "no 配信中 within 30 s: $(program_output | grep -a オンライン | tail -n 1)"
         return 1
     fi
     online_draw "online" 0 || return 1
@@ -664,8 +664,8 @@ step_online_tls() {
     online_settings "mqtts://127.0.0.1:$mqtts_port"
     rm -f "$folder/game.txt"
     start_windows_program "$folder/korimbo.exe" || { not_ok "online TLS" "no window"; return 1; }
-    if ! wait_for 30 logged "オンライン配信：接続中"; then
-        not_ok "online TLS" "no 接続中 within 30 s: $(program_output | grep -a オンライン | tail -n 1)"
+    if ! wait_for 30 logged "オンライン配信：配信中"; then
+        not_ok "online TLS" "no 配信中 within 30 s: $(program_output | grep -a オンライン | tail -n 1)"
         return 1
     fi
     if find_asking; then
