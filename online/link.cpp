@@ -8,6 +8,7 @@
 #include "online/mosquittolib.h"
 #include "online/reasons.h"
 #include "platform/brokenpipe.h"
+#include "platform/tlsroots.h"
 
 namespace online {
 
@@ -54,7 +55,7 @@ bool Link::makeClient() {
     m_client = m_lib->newClient(nullptr, true, this);
     if (!m_client) return false;
     m_lib->intOption(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    if (m_broker.secure) m_lib->intOption(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    if (m_broker.secure) trustTheSystemsRoots();
     if (!m_broker.user.isEmpty())
         m_lib->usernamePwSet(m_client, m_broker.user.toUtf8().constData(),
                              m_broker.password.toUtf8().constData());
@@ -62,6 +63,13 @@ bool Link::makeClient() {
     m_lib->messageCallbackSet(m_client, &Link::onMessage);
     m_lib->unsubscribeCallbackSet(m_client, &Link::onUnsubscribe);
     return true;
+}
+
+void Link::trustTheSystemsRoots() {
+    m_lib->intOption(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    const QByteArray roots = systemRootsFile().toUtf8();
+    if (!roots.isEmpty())
+        m_lib->tlsSet(m_client, roots.constData(), nullptr, nullptr, nullptr, nullptr);
 }
 
 void Link::put(const std::vector<Message>& changes) {

@@ -56,6 +56,7 @@ private:
     static void onUnsubscribe(mosquitto*, void* link, int mid);
 
     bool makeClient();
+    void trustTheSystemsRoots();
     void connectNow();
     void connected(int code);
     void heard(const mosquitto_message& message);

@@ -13,6 +13,7 @@ struct Mosquitto {
     decltype(&::mosquitto_destroy) destroy;
     decltype(&::mosquitto_int_option) intOption;
     decltype(&::mosquitto_username_pw_set) usernamePwSet;
+    decltype(&::mosquitto_tls_set) tlsSet;
     decltype(&::mosquitto_connect_callback_set) connectCallbackSet;
     decltype(&::mosquitto_message_callback_set) messageCallbackSet;
     decltype(&::mosquitto_connect_async) connectAsync;

@@ -82,7 +82,13 @@ for plugin in "${plugins[@]}"; do
   mkdir -p "$stage/plugins/$(dirname "$plugin")"
   cp "$winqt/plugins/$plugin.dll" "$stage/plugins/$plugin.dll"
 done
-for program in "$stage/korimbo.exe" "$stage"/plugins/*/*.dll; do deploy_imports "$program"; done
+# The online page opens libmosquitto, and with it OpenSSL, only when it first connects.
+cp "$winqt/bin/libmosquitto.dll" "$stage/"
+for program in "$stage/korimbo.exe" "$stage/libmosquitto.dll" "$stage"/plugins/*/*.dll; do
+  deploy_imports "$program"
+done
+mkdir -p "$stage/licenses"
+cp -r "$winqt/share/licenses/"{openssl,mosquitto,qtkeychain} "$stage/licenses/"
 printf '[Paths]\nPrefix=.\n' >"$stage/qt.conf"
 # Debian's Japanese Qt catalogues serve Windows as they are.
 mkdir -p "$stage/translations"
