@@ -47,10 +47,11 @@ out=build/windows
 stage=$out/Korimbo
 mingw=/usr/x86_64-w64-mingw32
 
+# A build folder from before the online page came to Windows keeps it off unless told.
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64.cmake" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DKORIMBO_TESTS="${KORIMBO_WINDOWS_TESTS:-OFF}" >/dev/null
+  -DKORIMBO_ONLINE=ON -DKORIMBO_TESTS="${KORIMBO_WINDOWS_TESTS:-OFF}" >/dev/null
 nice -n 10 cmake --build "$out/build" -j "${KORIMBO_WINQT_JOBS:-8}"
 rm -rf "$stage"
 cmake --install "$out/build" --prefix "$stage" >/dev/null
