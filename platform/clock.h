@@ -25,9 +25,10 @@ public:
 // that a timer goes on where it was instead of bringing every tick it missed at once.
 class Gaps {
 public:
-    // While a timer is armed the loop runs at least this often; a gap is far longer.
+    // While a timer is armed the loop runs at least this often; a gap is far longer, longer
+    // than a busy machine holds the loop up, whose late ticks are caught up as ever.
     static constexpr qint64 kBeatMs = 100;
-    static constexpr qint64 kGapMs = 1000;
+    static constexpr qint64 kGapMs = 3000;
 
     // The loop runs at raw ms of a monotonic clock; true when it had not run for a gap, which
     // is now left out.

@@ -118,9 +118,9 @@ void TestPlatform::gapsAreLeftOut_data() {
     QTest::addColumn<QList<qint64>>("runs");  // when the loop ran, raw ms; -1: it rested
     QTest::addColumn<qint64>("leftOut");
     QTest::newRow("on its heartbeat") << QList<qint64>{0, 100, 200, 300, 400} << qint64(0);
-    QTest::newRow("a busy second counts") << QList<qint64>{0, 100, 1150, 1250} << qint64(0);
+    QTest::newRow("two busy seconds count") << QList<qint64>{0, 100, 2150, 2250} << qint64(0);
     QTest::newRow("a minute stopped, but a beat") << QList<qint64>{0, 100, 60150} << qint64(59950);
-    QTest::newRow("two stops") << QList<qint64>{0, 5100, 5200, 8200} << qint64(7900);
+    QTest::newRow("two stops") << QList<qint64>{0, 5100, 5200, 9300} << qint64(9000);
     QTest::newRow("resting, nothing to wait for")
         << QList<qint64>{0, -1, 60000, 60100} << qint64(0);
 }

@@ -12,10 +12,12 @@ source "$(dirname "$0")/lib.sh"
 numbers() { grep -c '^番号 ' "$folder/game.txt" 2>/dev/null; }
 has_numbers() { [ "$(numbers)" -ge "$1" ]; }
 
-# The continuous draw on before the game, then the game's first number: the chain runs.
+# The continuous draw on before the game, then the game's first number: the chain runs. A
+# command given after the step's name runs once the program is up.
 start_chain() {
     rm -f "$folder/game.txt" "$folder/game-previous.txt" "$folder/record.csv"
     start_program || { not_ok "$1" "the program did not open"; return 1; }
+    "${@:2}"
     press_key c
     click "${start_at[@]}"
     wait_for 30 has_numbers 3 || { not_ok "$1" "the continuous draw did not run"; return 1; }
@@ -33,17 +35,45 @@ watch_numbers() {
     done
 }
 
+# How many numbers the live channel's messages in the file tell of, at the last of them.
+told() {
+    python3 -c '
+import json, sys
+count = 0
+for block in open(sys.argv[1], encoding="utf-8", errors="replace").read().split("\n\n"):
+    lines = dict(line.split(": ", 1) for line in block.splitlines() if ": " in line)
+    data = json.loads(lines.get("data", "null") or "null") if "data" in lines else None
+    if lines.get("event") == "state":
+        count = len(data["drawn"])
+    elif lines.get("event") == "drawn":
+        count = data["at"] + len(data["numbers"])
+print(count)' "$1" 2>/dev/null
+}
+phone_told_all() { [ "$(told "$1")" -eq "$(numbers)" ]; }
+# No number came for a round and more: the continuous draw has ended.
+draw_still() {
+    local before
+    before=$(numbers)
+    sleep 2.5
+    [ "$(numbers)" -eq "$before" ]
+}
+
+# Stops the program for seconds, with when it stopped and continued in stopped and continued.
+stop_for() {
+    stopped=$EPOCHREALTIME
+    kill -STOP "$app_pid"
+    sleep "$1"
+    continued=$EPOCHREALTIME
+    kill -CONT "$app_pid"
+}
+
 # Stopped for eight seconds mid-chain, the program goes on where it was: the draw's round of a
 # spin and a pause (1.9 s) across the stop lasts as long, less the stop, as any other; one
 # number at a time, none of the ticks it missed in a burst.
 step_lid() {
     start_chain "lid" || return 1
     watch_numbers 4 >"$work/lid.txt"
-    local stopped=$EPOCHREALTIME
-    kill -STOP "$app_pid"
-    sleep 8
-    local continued=$EPOCHREALTIME
-    kill -CONT "$app_pid"
+    stop_for 8
     watch_numbers 6 >"$work/lid-after.txt"
     local round closest
     round=$(awk -v away="$continued" -v from="$stopped" 'NR == FNR { last = $1; next }
@@ -58,6 +88,32 @@ step_lid() {
         cat "$work/lid.txt" "$work/lid-after.txt" | sed 's/^/e2e:   /'
     fi
     stop_program
+}
+
+follow_live() {
+    curl -sN --max-time 90 "http://127.0.0.1:$port/k7qfmn/live" >"$work/phone-through.txt" &
+    phone=$!
+}
+
+# With the guests' page on, a phone that followed it through a stop hears every number, and one
+# that joins after the stop gets the whole game.
+step_lid_phones() {
+    choose_port
+    printf '[guests]\non=true\nport=%s\ncode=k7qfmn\n' "$port" >"$folder/korimbo.ini"
+    start_chain "lid, phones" follow_live || return 1
+    stop_for 8
+    wait_for 20 has_numbers $(($(numbers) + 2))
+    press_key c
+    wait_for 20 draw_still
+    curl -sN --max-time 3 "http://127.0.0.1:$port/k7qfmn/live" >"$work/phone-after.txt"
+    if wait_for 10 phone_told_all "$work/phone-through.txt" && phone_told_all "$work/phone-after.txt"; then
+        ok "a phone that followed through the stop heard all $(numbers) numbers, one that joined after got them all"
+    else
+        not_ok "lid, phones" "phones told of $(told "$work/phone-through.txt") and $(told "$work/phone-after.txt") numbers of $(numbers)"
+    fi
+    kill "$phone" 2>/dev/null
+    stop_program
+    rm -f "$folder/korimbo.ini"
 }
 
 # The wall clock as libfaketime sets it: an offset from the real one, read at every call.
@@ -157,6 +213,7 @@ step_sound_moves() {
 
 e2e_setup || exit 1
 step_lid
+step_lid_phones
 step_wall_clock
 step_sound_moves
 [ "$failed" -eq 0 ]
