@@ -56,8 +56,8 @@ const kWords = {
     waiting: "Not started yet", spinning: "Drawing…", prize: "Drawing a prize…",
     playing: "Waiting for the next number", finished: "Game over",
     count: (count, max) => "Drawn " + count + " / " + max,
-    roomReach: (count) => "Reach:" + keep + count,
-    roomBingo: (count) => "Bingo:" + keep + count,
+    roomReach: (count) => "Reach: " + count,
+    roomBingo: (count) => "Bingo: " + count,
     prizeWon: (name, left) => "Prize: " + name + (left ? " (" + left + keep + "left)" : ""),
     noCards: "This game is played without cards.",
     cardName: (number, mine) => "Card No. " + String(number).padStart(4, "0") +

@@ -43,7 +43,11 @@ window.pageChecks = (() => {
     const lost = [];
     // A phone's page that grows wider widens its viewport too: the screen is the measure.
     if (document.documentElement.scrollWidth > screen.width) {
-      lost.push("the page is " + document.documentElement.scrollWidth + " px wide");
+      const wide = [...document.querySelectorAll("body *")]
+        .filter((element) => element.getBoundingClientRect().right > screen.width + 1);
+      lost.push("the page is " + document.documentElement.scrollWidth + " px wide (" +
+        wide.slice(-3).map((element) => named(element) + " " +
+          JSON.stringify(element.textContent.slice(0, 40))).join(", ") + ")");
     }
     for (const element of document.querySelectorAll("body *")) {
       if (!element.textContent.trim() || element.getClientRects().length === 0) continue;
