@@ -12,6 +12,7 @@
 #include "audience/scene.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "game/firstshown.h"
 #include "game/game.h"
 
 namespace audience {
@@ -28,9 +29,9 @@ public:
         : QObject(&game), m_game(game), m_scene(new Scene(game, this)) {
         game.window()->installEventFilter(this);
         connect(&game.stage(), &game::Stage::screenRequested, this, &Audience::openAfterQuestions);
-        // Open when the game last ended, it opens again once the main window is up.
-        if (wasOpen() && game.window()->isVisible())
-            QMetaObject::invokeMethod(this, &Audience::reopen, Qt::QueuedConnection);
+        // Open when the game last ended, it opens again once the main window has painted: the
+        // hall screen's drawing never holds up the host's first sight of the game.
+        game::afterFirstShown(game.window(), [this] { reopen(); });
     }
     ~Audience() override { delete m_open; }
 
@@ -53,12 +54,7 @@ protected:
             watched->removeEventFilter(this);
             QMetaObject::invokeMethod(this, &Audience::openAfterQuestions, Qt::QueuedConnection);
         }
-        if (watched == m_game.window()) {
-            if (event->type() == QEvent::Close && m_open)
-                m_open->close();
-            else if (event->type() == QEvent::Show && wasOpen())
-                QMetaObject::invokeMethod(this, &Audience::reopen, Qt::QueuedConnection);
-        }
+        if (watched == m_game.window() && event->type() == QEvent::Close && m_open) m_open->close();
         return QObject::eventFilter(watched, event);
     }
 

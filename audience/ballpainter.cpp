@@ -1,11 +1,22 @@
 #include "audience/ballpainter.h"
 
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
+#include "audience/legible.h"
 #include "cards/columns.h"
+
+// The hall's pictures live in the core library, whose resources must be registered by hand.
+static void ensureHallPictures() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(audience);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
 
 namespace audience {
 
@@ -64,19 +75,22 @@ QImage* pixelsOf(QPainter& painter) {
 
 }  // namespace
 
-void FittedPicture::draw(QPainter& painter, const QImage& picture, const QRect& box, bool top) {
-    if (picture.isNull() || box.isEmpty()) return;
-    if (box != m_box || !(picture == m_source)) {
-        m_source = picture;
-        m_box = box;
-        const QRect part = opaquePart(picture);
-        m_scaled = part.isEmpty() ? QImage()
-                                  : picture.copy(part).scaled(box.size(), Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation);
-        const QSize room = box.size() - m_scaled.size();
-        m_at = box.topLeft() + QPoint(room.width() / 2, top ? 0 : room.height() / 2);
-    }
-    if (!m_scaled.isNull()) painter.drawImage(m_at, m_scaled);
+void FittedPicture::fit(const QImage& picture, const QRect& box) {
+    if (box == m_box && picture == m_source) return;
+    m_source = picture;
+    m_box = box;
+    m_part = picture.isNull() || box.isEmpty() ? QRect() : opaquePart(picture);
+    m_scaled = QImage();
+}
+
+void FittedPicture::draw(QPainter& painter, const QImage& own) {
+    if (m_part.isEmpty()) return;
+    if (own.isNull() && m_scaled.isNull())
+        m_scaled = m_source.copy(m_part).scaled(m_box.size(), Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation);
+    const QImage& shown = own.isNull() ? m_scaled : own;
+    const QSize room = m_box.size() - shown.size();
+    painter.drawImage(m_box.topLeft() + QPoint(room.width() / 2, room.height() / 2), shown);
 }
 
 bool BallPainter::onlyDiscChanged(const game::Ball& ball) const {
@@ -128,7 +142,11 @@ void BallPainter::drawParts(QPainter& painter, const QRect& square, const game::
     auto mapped = [&](const QRect& rect) {
         return QRectF(corner + QPointF(rect.topLeft()) * scale, QSizeF(rect.size()) * scale);
     };
-    m_picture.draw(painter, ball.picture, scaledBox(kPictureBox, square), false);
+    const QRect pictureBox = scaledBox(kPictureBox, square);
+    m_picture.fit(ball.picture, pictureBox);
+    // A cleared picture area shows nothing, whichever prize it showed last.
+    if (m_picture.shown())
+        m_picture.draw(painter, m_pictures->fitted(ball.pictureFile, pictureBox.size()));
     if (const game::Label& text = ball.prizeText; !text.text.isEmpty()) {
         const QFont font = scaledFont(text.font, scale);
         const QRect box = mapped(text.rect).toRect();
@@ -144,14 +162,27 @@ void BallPainter::drawParts(QPainter& painter, const QRect& square, const game::
     if (ball.numberShown) {
         const QFont font = scaledFont(ball.number.font, scale);
         m_numerals.draw(painter, ball.number.text, font, mapped(ball.number.rect),
-                        ball.number.colour, ball.number.edge);
+                        numeralOn(ball.colour), ball.number.edge);
         if (m_letters) drawLetter(painter, font, mapped(ball.number.rect), ball);
     }
-    if (ball.banner)
-        m_banner.draw(painter, ball.bannerPicture, scaledBox(kBannerBox, square), true);
+    if (ball.banner) drawBanner(painter, scaledBox(kBannerBox, square));
 }
 
-// 「B」 small over 12, in the number's colour, just above its digits.
+// The banner is drawn at the screen's own pixels, as large as it fits across the ball's top: its
+// picture is larger than any ball, and only ever scaled down.
+void BallPainter::drawBanner(QPainter& painter, const QRect& box) {
+    if (box.isEmpty()) return;
+    if (box != m_bannerBox) {
+        ensureHallPictures();
+        QImageReader reader(QStringLiteral(":/audience/banner.png"));
+        reader.setScaledSize(reader.size().scaled(box.size(), Qt::KeepAspectRatio));
+        m_banner = reader.read();
+        m_bannerBox = box;
+    }
+    painter.drawImage(box.topLeft() + QPoint((box.width() - m_banner.width()) / 2, 0), m_banner);
+}
+
+// 「B」 small over 12, in the numerals' colour, just above its digits.
 void BallPainter::drawLetter(QPainter& painter, const QFont& numberFont, const QRectF& numberBox,
                              const game::Ball& ball) {
     bool isNumber = false;
@@ -162,11 +193,11 @@ void BallPainter::drawLetter(QPainter& painter, const QFont& numberFont, const Q
     const double height = QFontMetricsF(font).height();
     const QRectF box(numberBox.left(), digitsTop - height * 1.05, numberBox.width(), height);
     m_letter.draw(painter, QString(QLatin1Char(cards::letterOf(cards::columnOf(number)))), font,
-                  box, ball.number.colour, ball.number.edge);
+                  box, numeralOn(ball.colour), ball.number.edge);
 }
 
 qint64 BallPainter::bytes() const {
-    return m_shading.bytes() + m_picture.bytes() + m_banner.bytes() +
+    return m_shading.bytes() + m_picture.bytes() + m_banner.sizeInBytes() +
            m_prizeText.image.sizeInBytes();
 }
 

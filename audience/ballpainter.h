@@ -6,6 +6,7 @@
 
 #include "audience/ballshading.h"
 #include "audience/numerals.h"
+#include "audience/prizepictures.h"
 #include "game/views.h"
 
 // The ball on the hall screen with everything on it (the number or message, the prize picture
@@ -15,20 +16,26 @@ namespace audience {
 // A picture of the ball scaled smoothly to its place, kept while neither it nor the place changes.
 class FittedPicture {
 public:
-    // Draws the opaque part of picture as large as it fits into box, in the middle across; top
-    // says whether it sits at the box's top or its middle.
-    void draw(QPainter& painter, const QImage& picture, const QRect& box, bool top);
+    // Takes picture to be shown with its opaque part as large as it fits into the middle of box.
+    void fit(const QImage& picture, const QRect& box);
+    // Whether the picture shows anything.
+    bool shown() const { return !m_part.isEmpty(); }
+    // Draws the fitted picture; own, when given, is the prize's own picture fitted to the box
+    // and drawn instead (the small picture is then never scaled).
+    void draw(QPainter& painter, const QImage& own);
     qint64 bytes() const { return m_scaled.sizeInBytes(); }
 
 private:
     QImage m_source;
     QRect m_box;
+    QRect m_part;
     QImage m_scaled;
-    QPoint m_at;
 };
 
 class BallPainter {
 public:
+    // Prize pictures larger than the main window's area are drawn from pictures' reading.
+    explicit BallPainter(PrizePictures& pictures) : m_pictures(&pictures) {}
     // What painting the ball at square would change: the disc alone when only its colour or its
     // number differ from the ball painted last, else the whole square.
     QRegion changeOf(const game::Ball& ball, const QRect& square) const;
@@ -48,13 +55,17 @@ private:
     void drawParts(QPainter& painter, const QRect& square, const game::Ball& ball);
     void drawLetter(QPainter& painter, const QFont& numberFont, const QRectF& numberBox,
                     const game::Ball& ball);
+    void drawBanner(QPainter& painter, const QRect& box);
 
+    PrizePictures* m_pictures;
     BallShading m_shading;
     BallNumerals m_numerals;
     BallNumerals m_letter;
     bool m_letters = false;
     FittedPicture m_picture;
-    FittedPicture m_banner;
+    // The 大当たり banner read from its large picture at the size it is shown.
+    QImage m_banner;
+    QRect m_bannerBox;
     Stamp m_prizeText;
     QString m_prizeTextOf;
     QRect m_prizeTextBox;

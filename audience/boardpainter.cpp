@@ -31,9 +31,14 @@ void BoardPainter::prepare(const HallLayout& layout, const QString& family, cons
         return;
     }
     m_layout = layout;
-    // The main window rings a disc of 52 pixels with one.
+    // The main window rings a disc of 52 pixels with one. A lit disc is boldly ringed, white
+    // within a dark line, so that it stands out on any ground and by more than its colour; a disc
+    // not yet lit keeps a faint thin ring.
     const double ring = std::max(1.0, layout.diameter / 52.0);
-    m_ring = discPicture(layout.diameter, Qt::NoBrush, QPen(Qt::white, ring));
+    const double bold = std::max(2.0, layout.diameter / 14.0);
+    m_ring = discPicture(layout.diameter, Qt::NoBrush, QPen(Qt::white, bold));
+    QPainter(&m_ring).drawImage(
+        0, 0, discPicture(layout.diameter, Qt::NoBrush, QPen(QColor(0, 0, 0, 150), ring)));
     m_waiting =
         discPicture(layout.diameter, QColor(0, 0, 0, 40), QPen(QColor(255, 255, 255, 110), ring));
 }
@@ -43,13 +48,13 @@ void BoardPainter::drawCell(QPainter& painter, int index, const QString& number,
     const QRect disc = m_layout.cell(index);
     if (!fill) {
         painter.drawImage(disc.topLeft(), m_waiting);
-        m_numbers.draw(painter, number, disc, false);
+        m_numbers.draw(painter, number, disc, std::nullopt);
         return;
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(*fill);
     painter.drawEllipse(QRectF(disc));
-    m_numbers.draw(painter, number, disc, true);
+    m_numbers.draw(painter, number, disc, fill);
     painter.drawImage(disc.topLeft(), m_ring);
 }
 
@@ -57,10 +62,11 @@ void BoardPainter::drawCell(QPainter& painter, int index, const QString& number,
 void BoardPainter::drawLetter(QPainter& painter, int column) {
     const QRect cell = m_layout.letterCell(column);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1c, 0x2a, 0x5c));
+    const QColor plate(0x1c, 0x2a, 0x5c);
+    painter.setBrush(plate);
     const double corner = cell.width() * 0.18;
     painter.drawRoundedRect(QRectF(cell), corner, corner);
-    m_numbers.draw(painter, QString(QLatin1Char(cards::letterOf(column))), cell, true);
+    m_numbers.draw(painter, QString(QLatin1Char(cards::letterOf(column))), cell, plate);
 }
 
 }  // namespace audience

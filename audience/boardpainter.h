@@ -27,7 +27,7 @@ public:
 private:
     HallLayout m_layout;
     DiscNumbers m_numbers;
-    QImage m_ring;     // white round a lit disc
+    QImage m_ring;     // round a lit disc
     QImage m_waiting;  // a disc whose number is not drawn yet
 };
 

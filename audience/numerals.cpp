@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "audience/legible.h"
+
 namespace audience {
 
 namespace {
@@ -53,12 +55,13 @@ void DiscNumbers::prepare(const QFont& font, const QColor& edge) {
     m_stamps.clear();
 }
 
-const Stamp& DiscNumbers::stamp(const QString& number, bool lit) {
-    const auto key = std::make_pair(number, lit);
+const Stamp& DiscNumbers::stamp(const QString& number, QRgb ink) {
+    const auto key = std::make_pair(number, ink);
     if (auto found = m_stamps.find(key); found != m_stamps.end()) return found->second;
     if (m_stamps.size() >= kKept) m_stamps.clear();
     QPainterPath path;
     path.addText(QPointF(), m_font, number);
+    const bool lit = ink != kNotYet.rgba();
     const double width = lit ? strokeWidth(m_font) : 0;
     const QRect box =
         path.boundingRect().adjusted(-width - 1, -width - 1, width + 1, width + 1).toAlignedRect();
@@ -68,19 +71,20 @@ const Stamp& DiscNumbers::stamp(const QString& number, bool lit) {
     painter.translate(-box.topLeft());
     if (lit)
         painter.strokePath(path, QPen(m_edge, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(path, lit ? QColor(Qt::white) : kNotYet);
+    painter.fillPath(path, QColor::fromRgba(ink));
     painter.end();
     return m_stamps.emplace(key, std::move(stamp)).first->second;
 }
 
 // Placed as the board places its digits: centred across, the baseline a third of the text's
 // height below the middle.
-void DiscNumbers::draw(QPainter& painter, const QString& number, const QRect& disc, bool lit) {
+void DiscNumbers::draw(QPainter& painter, const QString& number, const QRect& disc,
+                       const std::optional<QColor>& fill) {
     const QFontMetricsF metrics(m_font);
     const double half = disc.width() / 2.0;
     const QPoint baseline(int(disc.x() + half - metrics.horizontalAdvance(number) / 2.0),
                           int(disc.y() + half + metrics.height() / 3.0));
-    const Stamp& drawn = stamp(number, lit);
+    const Stamp& drawn = stamp(number, fill ? numeralOn(*fill).rgba() : kNotYet.rgba());
     painter.drawImage(baseline + drawn.offset, drawn.image);
 }
 
@@ -104,8 +108,8 @@ Stamp edgedText(const QString& text, const QFont& font, const QRect& box, int fl
             box.topLeft() + drawn.topLeft()};
 }
 
-const Stamp& BallNumerals::letter(const QRawFont& font, quint32 glyph) {
-    const Letter key(font, glyph);
+const Stamp& BallNumerals::letter(const QRawFont& font, quint32 glyph, QRgb colour) {
+    const Letter key(font, glyph, colour);
     if (auto found = m_letters.find(key); found != m_letters.end()) return found->second;
     if (m_letters.size() >= kKept) m_letters.clear();
     const double reach = std::max(1.0, m_font.pixelSize() / 60.0);
@@ -117,7 +121,7 @@ const Stamp& BallNumerals::letter(const QRawFont& font, quint32 glyph) {
     QPainter painter(&letters);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-box.topLeft());
-    painter.fillPath(path, QColor::fromRgba(m_colour));
+    painter.fillPath(path, QColor::fromRgba(colour));
     painter.end();
     Stamp stamp{m_edge ? laidEdge(letters, QColor::fromRgba(m_edge), reach) : letters,
                 box.topLeft()};
@@ -129,9 +133,8 @@ void BallNumerals::draw(QPainter& painter, const QString& text, const QFont& fon
                         const QRectF& box, const QColor& colour, const QColor& edge) {
     if (text.isEmpty()) return;
     const QRgb edgeRgba = edge.isValid() ? edge.rgba() : 0;
-    if (font != m_font || colour.rgba() != m_colour || edgeRgba != m_edge) {
+    if (font != m_font || edgeRgba != m_edge) {
         m_font = font;
-        m_colour = colour.rgba();
         m_edge = edgeRgba;
         m_letters.clear();
     }
@@ -146,7 +149,7 @@ void BallNumerals::draw(QPainter& painter, const QString& text, const QFont& fon
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const Stamp& stamp = letter(run.rawFont(), glyphs[i]);
+            const Stamp& stamp = letter(run.rawFont(), glyphs[i], colour.rgba());
             painter.drawImage((origin + positions[i]).toPoint() + stamp.offset, stamp.image);
         }
     }

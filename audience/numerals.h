@@ -7,13 +7,16 @@
 #include <QRawFont>
 #include <QString>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 
 class QPainter;
 
-// The white numerals of the hall screen with the main window's thin dark edge, drawn at the
-// target's own pixels once per text or letter and size, then copied: at a hall's sizes a letter
-// is far beyond the painter's glyph cache, and filling its outline at every draw is slow.
+// The numerals of the hall screen with the main window's thin dark edge, black or white as reads
+// on their disc, drawn at the target's own pixels once per text or letter, size and colour, then
+// copied: at a hall's sizes a letter is far beyond the painter's glyph cache, and filling its
+// outline at every draw is slow.
 namespace audience {
 
 // A picture and where its corner lies from the point it is drawn at.
@@ -27,16 +30,18 @@ class DiscNumbers {
 public:
     // Forgets every stamp unless they were made for this font and edge.
     void prepare(const QFont& font, const QColor& edge);
-    // The number lit (white with its edge) or not yet drawn (faint), centred on the disc.
-    void draw(QPainter& painter, const QString& number, const QRect& disc, bool lit);
+    // The number centred on the disc: lit on its fill (black or white, with its edge), or not
+    // yet drawn (faint).
+    void draw(QPainter& painter, const QString& number, const QRect& disc,
+              const std::optional<QColor>& fill);
 
 private:
-    const Stamp& stamp(const QString& number, bool lit);
+    const Stamp& stamp(const QString& number, QRgb ink);
 
     static constexpr size_t kKept = 512;
     QFont m_font;
     QColor m_edge;
-    std::map<std::pair<QString, bool>, Stamp> m_stamps;
+    std::map<std::pair<QString, QRgb>, Stamp> m_stamps;
 };
 
 // Text with the edge laid round it as the ball's labels have it: the letters' fill, and that
@@ -52,19 +57,20 @@ public:
               const QColor& colour, const QColor& edge);
 
 private:
-    const Stamp& letter(const QRawFont& font, quint32 glyph);
+    const Stamp& letter(const QRawFont& font, quint32 glyph, QRgb colour);
     // The face (a fallback may draw a letter), kept by the raw font itself, which holds its font
-    // engine while it is a key; some engines (the offscreen platform's on Windows) name no family.
-    using Letter = std::pair<QRawFont, quint32>;
+    // engine while it is a key (some engines, the offscreen platform's on Windows, name no
+    // family); the glyph; and its colour: a spinning ball turns from black numerals to white ones
+    // and back.
+    using Letter = std::tuple<QRawFont, quint32, QRgb>;
     struct LetterHash {
         size_t operator()(const Letter& letter) const {
-            return qHashMulti(0, letter.first, letter.second);
+            return qHashMulti(0, std::get<0>(letter), std::get<1>(letter), std::get<2>(letter));
         }
     };
 
     static constexpr size_t kKept = 64;
     QFont m_font;
-    QRgb m_colour = 0;
     QRgb m_edge = 0;
     std::unordered_map<Letter, Stamp, LetterHash> m_letters;
 };

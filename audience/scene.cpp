@@ -46,6 +46,11 @@ void Scene::follow() {
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this] {
         if (m_layout.byLetter != (bingoColumns() && m_max == cards::kGameMax)) rebuild();
     });
+    connect(&m_pictures, &PrizePictures::ready, this, [this] {
+        if (m_frame.isNull()) return;
+        m_ball.invalidate();
+        announce(QRegion(m_layout.ball));
+    });
     connect(&m_game.stage(), &game::Stage::changed, this,
             [this] { emit changed(QRegion(QRect(QPoint(), m_size))); });
 }
@@ -222,14 +227,15 @@ void Scene::releaseDrawings() {
     m_metal = QImage();
     m_boardPicture = QImage();
     m_boardPictureOf = 0;
-    m_ball = BallPainter();
+    m_pictures.release();
+    m_ball = BallPainter(m_pictures);
     m_board = BoardPainter();
     m_size = QSize();
 }
 
 qint64 Scene::heldBytes() const {
     return m_frame.sizeInBytes() + m_metal.sizeInBytes() + m_boardPicture.sizeInBytes() +
-           m_ball.bytes() + m_board.bytes();
+           m_ball.bytes() + m_board.bytes() + m_pictures.bytes();
 }
 
 }  // namespace audience

@@ -68,7 +68,8 @@ private:
     QImage m_boardPicture;
     qint64 m_boardPictureOf = 0;
     HallLayout m_layout;
-    BallPainter m_ball;
+    PrizePictures m_pictures;
+    BallPainter m_ball{m_pictures};
     BoardPainter m_board;
     std::vector<game::Drawn> m_drawn;
     bool m_checked = false;

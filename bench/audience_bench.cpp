@@ -14,6 +14,7 @@
 #include "audience/scene.h"
 #include "benchwindow.h"
 #include "mainwin/mainwin.h"
+#include "prizepicture.h"
 #include "tablereporter.h"
 #include "tests/support/extras.h"
 
@@ -108,6 +109,36 @@ void BM_audienceSpinTick(benchmark::State& state) {
     }
 }
 
+// The prize pictures of a prize-draw step: the size the rule asks for, and a 24-megapixel photo.
+const QSize kPrizeSizes[] = {{280, 200}, {6000, 4000}};
+
+// One step of a prize draw with both windows painted, the hall at 4K, and the same step of the
+// main window alone: the hall reads each photo off the UI thread, at the size it shows it, so
+// its share of a step with 24-megapixel photos is no more than with 280 x 200 pictures. A step
+// must end before the next is due, 100 ms after it at the quickest.
+void BM_audiencePrizeDrawStep(benchmark::State& state) {
+    BenchWindow bench;
+    const QSize size = kPrizeSizes[state.range(0)];
+    bench.fixture().makeFolder(QStringLiteral("item"));
+    for (int i = 0; i < 4; ++i)
+        bench.fixture().write(QStringLiteral("item/景品%1_999.jpg").arg(i), prizeJpeg(i, size));
+    MainWin& w = openGame(bench);
+    w.loadk();
+    if (state.range(1) == 1) openAudience(w, 3840);
+    w.kehinselect();
+    for (auto _ : state) {
+        bench.fixture().advance(w.findtimer.period());
+        // The windows paint what the step changed, and the hall takes the photos read meanwhile.
+        QCoreApplication::sendPostedEvents();
+        if (w.findtimer.mode() == Timer::Off) {
+            state.PauseTiming();
+            w.kehinselect();
+            state.ResumeTiming();
+        }
+    }
+    setTarget(state, 100.0);
+}
+
 void BM_audienceMemory(benchmark::State& state) {
     for (auto _ : state) {
         BenchWindow bench;
@@ -127,4 +158,8 @@ BENCHMARK(BM_audienceRepaint)->ArgName("width")->Arg(1920)->Arg(3840)->Apply([](
 BENCHMARK(BM_audienceSpinTick)->ArgName("width")->Arg(1920)->Arg(3840)->Apply([](auto* b) {
     anchored(b);
 });
+BENCHMARK(BM_audiencePrizeDrawStep)
+    ->ArgNames({"photo", "hall"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Apply([](auto* b) { measured(b); });
 BENCHMARK(BM_audienceMemory)->Iterations(1);

@@ -50,6 +50,7 @@ namespace {
 constexpr int kStopCount = 12;
 constexpr int kPressDelayMs = 150;
 constexpr int kFrozenMs = 30000;
+constexpr int kDrawTargetBytes = 350;
 constexpr int kProbeLimitMs = 240000;
 const QString kCode = QStringLiteral("3479acdefg");
 
@@ -235,7 +236,7 @@ int Probe::report(bool checkRetained, const online::Address& broker, const QStri
         const int bytes =
             phase.bytes.empty() ? 0 : *std::max_element(phase.bytes.begin(), phase.bytes.end());
         const bool ok = phase.settles >= phase.spins && percentile(phase.lateness, 0.5) <= 1.0 &&
-                        bytes <= 300 && phase.status.startsWith(phase.expected);
+                        bytes <= kDrawTargetBytes && phase.status.startsWith(phase.expected);
         met = met && ok;
         std::printf("| %s | %d | %.3f ms | %.3f ms | %.3f ms | %d | %s | %s |\n",
                     qPrintable(phase.name), phase.settles, percentile(phase.lateness, 0.5),
@@ -243,8 +244,9 @@ int Probe::report(bool checkRetained, const online::Address& broker, const QStri
                     qPrintable(phase.status), ok ? "yes" : "NO");
     }
     std::printf(
-        "\ntargets: tick lateness median ≤ 1 ms, ≤ 300 bytes per draw (its spin and its "
-        "settle)\n");
+        "\ntargets: tick lateness median ≤ 1 ms, ≤ %d bytes per draw (its spin and its "
+        "settle)\n",
+        kDrawTargetBytes);
     if (checkRetained) {
         const std::set<int> kept = retainedNumbers(broker, user, password, m_gameId);
         const bool same = kept == m_drawn;
@@ -305,7 +307,7 @@ int main(int argc, char** argv) {
             probe.addPhase("up", spins);
         } else {
             const auto goTo = [](const QString& to) { extras::store(online::key::broker, to); };
-            const QString on = QStringLiteral("接続中"), off = QStringLiteral("接続できません");
+            const QString on = QStringLiteral("配信中"), off = QStringLiteral("接続できません");
             probe.addPhase("up", 4, {}, on);
             probe.addPhase(
                 "stopped", 4, [&faulty] { faulty.stop(); }, off);

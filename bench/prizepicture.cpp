@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <random>
 
 QImage prizePicture(int seed) {
@@ -26,10 +27,35 @@ QImage prizePicture(int seed) {
     return image;
 }
 
-QByteArray prizeJpeg(int seed) {
+namespace {
+
+QByteArray jpeg(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    prizePicture(seed).save(&buffer, "JPEG", 85);
+    picture.save(&buffer, "JPEG", 85);
     return bytes;
+}
+
+}  // namespace
+
+QByteArray prizeJpeg(int seed) {
+    return jpeg(prizePicture(seed));
+}
+
+QByteArray prizeJpeg(int seed, const QSize& size) {
+    QImage photo = prizePicture(seed)
+                       .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+    std::mt19937 engine{unsigned(seed)};
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int grain = int(engine() % 25) - 12;
+            line[x] = qRgb(std::clamp(qRed(line[x]) + grain, 0, 255),
+                           std::clamp(qGreen(line[x]) + grain, 0, 255),
+                           std::clamp(qBlue(line[x]) + grain, 0, 255));
+        }
+    }
+    return jpeg(photo);
 }

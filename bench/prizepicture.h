@@ -7,3 +7,5 @@
 QImage prizePicture(int seed);
 // The same picture as the bytes of a JPEG file.
 QByteArray prizeJpeg(int seed);
+// The same picture as a photo of the given size: scaled up, with a camera's grain over it.
+QByteArray prizeJpeg(int seed, const QSize& size);

@@ -53,6 +53,9 @@ echo
 "${screen[@]}" "$bench/guests_bytes" 2>/dev/null || status=1
 echo
 
+"${screen[@]}" "$bench/online_bytes" 2>/dev/null || status=1
+echo
+
 # Online: 5000 read-only guests on a local mosquitto while the game publishes to it.
 python3 bench/online_load.py "$bench" || status=1
 echo
@@ -63,9 +66,19 @@ bench/guests_wrk.sh "$bench/guests_serve" || status=1
 echo
 
 # The start-up runs on the sample content with the settings a new user starts with.
-rm -f build/bench/def.txt
+rm -f build/bench/def.txt build/bench/korimbo.ini
 "${screen[@]}" "$bench/startup_driver" 20 "$bench/bare_window" build/bench/startup_probe 2>/dev/null ||
   status=1
+echo
+
+# The same start with the audience window opening again, as it does once a host has used it:
+# the time is the main window's first paint, the memory read once the audience window has
+# painted too.
+echo "with audience/open=true:"
+printf '[audience]\nopen=true\n' >build/bench/korimbo.ini
+KORIMBO_PROBE_WINDOWS=2 "${screen[@]}" "$bench/startup_driver" 20 "$bench/bare_window" \
+  build/bench/startup_probe 2>/dev/null || status=1
+rm -f build/bench/korimbo.ini
 
 echo
 

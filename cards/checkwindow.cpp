@@ -53,6 +53,11 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
     m_field->setMaxLength(16);
     entry->addWidget(m_field, 1);
     layout->addLayout(entry);
+    // The same card reads differently under another pattern: the one in use is always in sight.
+    m_shape = new QLabel(this);
+    m_shape->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_shape);
+    showPattern();
     m_headline = new QLabel(this);
     m_headline->setFont(osaka(40));
     m_headline->setAlignment(Qt::AlignCenter);
@@ -80,14 +85,15 @@ CheckWindow::CheckWindow(game::Game* game) : QWidget(game->window(), Qt::Window)
 // still checks the number typed.
 void CheckWindow::addScreenButtons(QBoxLayout* layout) {
     auto* row = new QHBoxLayout;
-    auto* show = new QPushButton(QStringLiteral("観客用画面に出す"), this);
+    m_show = new QPushButton(QStringLiteral("観客用画面に出す"), this);
+    m_show->setEnabled(false);
     auto* takeOff = new QPushButton(QStringLiteral("画面から消す"), this);
-    for (QPushButton* button : {show, takeOff}) {
+    for (QPushButton* button : {m_show, takeOff}) {
         button->setAutoDefault(false);
         row->addWidget(button);
     }
     layout->addLayout(row);
-    connect(show, &QPushButton::clicked, this, [this] {
+    connect(m_show, &QPushButton::clicked, this, [this] {
         // Only a card that was handed out, checked against the draw as it stands now.
         if (m_card == 0 || !refresh()) return;
         m_game->stage().requestScreen();
@@ -133,8 +139,13 @@ void CheckWindow::recheckConfirmed() {
 }
 
 void CheckWindow::follow() {
+    showPattern();
     refresh();
     recheckConfirmed();
+}
+
+void CheckWindow::showPattern() {
+    m_shape->setText(QStringLiteral("ビンゴの形：%1").arg(patternName(pattern())));
 }
 
 bool CheckWindow::refresh() {
@@ -153,6 +164,7 @@ bool CheckWindow::refresh() {
     m_detail->setText(
         QStringLiteral("%1（シリーズ %2）：%3").arg(cardLabel(m_card), code, verdict.detail));
     m_view->show(m_card, code, m_dealt, m_check);
+    m_show->setEnabled(true);
     return true;
 }
 
@@ -164,6 +176,7 @@ void CheckWindow::refuseUnprinted(const QString& code) {
                           .arg(cardLabel(m_card), code)
                           .arg(printedCount(code)));
     m_view->clear();
+    m_show->setEnabled(false);
 }
 
 void CheckWindow::refuse(const QString& why) {
@@ -171,6 +184,7 @@ void CheckWindow::refuse(const QString& why) {
     m_headline->clear();
     m_detail->setText(why);
     m_view->clear();
+    m_show->setEnabled(false);
 }
 
 }  // namespace cards

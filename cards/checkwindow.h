@@ -11,6 +11,7 @@ class Game;
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace cards {
 
@@ -47,6 +48,8 @@ public:
     static CheckWindow* open(game::Game* game);
 
     QLineEdit* field() const { return m_field; }
+    // 「ビンゴの形：…」, the pattern in use.
+    QLabel* shape() const { return m_shape; }
     QLabel* headline() const { return m_headline; }
     QLabel* detail() const { return m_detail; }
     CardView* view() const { return m_view; }
@@ -61,6 +64,7 @@ signals:
 private:
     void addScreenButtons(QBoxLayout* layout);
     void follow();
+    void showPattern();
     // False when the card is not one that was handed out.
     bool refresh();
     void recheckConfirmed();
@@ -69,9 +73,11 @@ private:
 
     game::Game* m_game;
     QLineEdit* m_field;
+    QLabel* m_shape;
     QLabel* m_headline;
     QLabel* m_detail;
     CardView* m_view;
+    QPushButton* m_show;
     int m_card = 0;
     Card m_dealt{};
     Check m_check;

@@ -165,7 +165,7 @@ QString checkedSeries(const QMap<QString, QString>& found) {
     const QString inUse = series();
     if (inUse.isEmpty())
         throw BadArguments{QStringLiteral(
-            "使っているシリーズがありません。--series でシリーズ番号を指定してください")};
+            "使っているシリーズがありません。--series でシリーズ番号を指定してください。")};
     return inUse;
 }
 
@@ -193,6 +193,11 @@ int checkJob(const QStringList& arguments, QTextStream& out) {
     out << cardLabel(number) << QStringLiteral("  シリーズ ") << code
         << (found.contains(kSeries) ? QString() : QStringLiteral("（使っているシリーズ）"))
         << Qt::endl;
+    // A series typed wrong checks a card all the same, but the host should know it is no print of
+    // this folder's.
+    if (code != series() && !printCounted(code))
+        out << QStringLiteral("シリーズ %1 の印刷は、このフォルダの記録にありません").arg(code)
+            << Qt::endl;
     if (!isIssued(code, number)) {
         out << notIssued()
             << QStringLiteral("（シリーズ %1 で印刷したのは %2 枚）")

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "cards/card.h"
 #include "cards/confirmations.h"
@@ -31,6 +32,19 @@ DealtState readFile(const QString& path) {
     if (info.isSymLink() || !info.isFile() || !files::readLines(path, lines, kReadLimit))
         return freshDealt({});
     return readDealt(lines);
+}
+
+// What of the file could not be used, for the host, as a saved game's losses are told.
+QString lostWords(const DealtState& state) {
+    QStringList lost;
+    if (state.unreadable > 0) lost << QStringLiteral("読めない行 %1 行").arg(state.unreadable);
+    if (state.unclaimable > 0)
+        lost << QStringLiteral("申告できなくなったカード %1 枚").arg(state.unclaimable);
+    if (lost.isEmpty()) return {};
+    return QStringLiteral(
+               "スマートフォンに配ったカードの記録（cards-dealt.txt）のうち、"
+               "次のものは使えないため外しました：\n・") +
+           lost.join(QStringLiteral("\n・"));
 }
 
 bool sameHash(const QByteArray& given, const QByteArray& kept) {
@@ -70,6 +84,11 @@ public:
             return result;
         }
     }
+    QString takeLost() {
+        std::lock_guard lock(m_mutex);
+        loadIfMoved();
+        return std::exchange(m_lost, {});
+    }
     // Marks a change to write at the next keep().
     void changed() { ++m_changes; }
 
@@ -104,6 +123,7 @@ private:
         if (path == m_path) return;
         m_path = path;
         m_state = readFile(path);
+        m_lost = lostWords(m_state);
         m_changes = m_kept = 0;
         // Cards of a series no longer in use were taken back.
         const QString inUse = series();
@@ -116,6 +136,7 @@ private:
     std::mutex m_mutex;
     std::mutex m_writing;
     QString m_path;
+    QString m_lost;
     DealtState m_state;
     quint64 m_changes = 0;
     quint64 m_kept = 0;
@@ -138,17 +159,10 @@ const DealtCard* dealtCard(const DealtState& state, int number) {
     return nullptr;
 }
 
-QString cannotDeal(const DealtState& state) {
-    if (state.series.isEmpty()) return QStringLiteral("このゲームではカードを配りません。");
-    if (!printCounted(state.series))
-        return QStringLiteral(
-            "このシリーズは印刷した枚数の記録がないため、カードを配れません。"
-            "係の人に声をかけてください。");
-    return QStringLiteral(
-               "配れるカードがもうありません（シリーズ %1 は No. %2 まで使いました）。"
-               "係の人に声をかけてください。")
-        .arg(state.series)
-        .arg(kMaxCards);
+const char* cannotDeal(const DealtState& state) {
+    if (state.series.isEmpty()) return "no-series";
+    if (!printCounted(state.series)) return "not-counted";
+    return "used-up";
 }
 
 bool mayClaim(const DealtState& state, int number, int draws) {
@@ -206,7 +220,7 @@ Dealt dealToPhone() {
                              ? kMaxCards + 1
                              : std::max(printedCount(state.series), highestDealt(state)) + 1;
         if (next > kMaxCards) {
-            dealt.refused = cannotDeal(state);
+            dealt.reason = cannotDeal(state);
             return dealt;
         }
         dealt.number = next;
@@ -214,6 +228,14 @@ Dealt dealToPhone() {
         state.cards << DealtCard{next, tokenHash(state.salt, next, dealt.token)};
         store().changed();
         return dealt;
+    });
+}
+
+void undeal(const QString& series, int number) {
+    store().with([&](DealtState& state) {
+        if (state.series != series) return;
+        if (state.cards.removeIf([&](const DealtCard& card) { return card.number == number; }))
+            store().changed();
     });
 }
 
@@ -230,6 +252,10 @@ QString seriesForPhones() {
     const QString inUse = series();
     if (!inUse.isEmpty() || !startNewSeries()) return inUse;
     return series();
+}
+
+QString dealtLost() {
+    return store().takeLost();
 }
 
 PhonesNow phonesNow() {

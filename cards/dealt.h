@@ -17,14 +17,18 @@ bool isDealt(const QString& series, int number);
 // The numbers of the cards of series dealt to phones, in the order dealt.
 QList<int> dealtNumbers(const QString& series);
 struct Dealt {
-    int number = 0;    // 0 when none was dealt: refused says why
+    int number = 0;    // 0 when none was dealt: reason says why
     QByteArray token;  // only the phone keeps it
     QString series;
     QString deck;
-    QString refused;
+    // "no-series", "not-counted" (a series printed before counts were kept) or "used-up" (every
+    // number up to 9999)
+    const char* reason = "";
 };
 // The next card of the series in use, for a phone.
 Dealt dealToPhone();
+// A card whose deal could not be written to cards-dealt.txt goes back: no phone holds it.
+void undeal(const QString& series, int number);
 // Whether token is the one card number of series was dealt with, compared in constant time.
 bool holdsCard(const QString& series, int number, const QByteArray& token);
 // The series in use, made now (with no card printed) when there is none: phones need no paper.
@@ -55,6 +59,8 @@ struct PhonesNow {
     QList<Claim> claims;
 };
 PhonesNow phonesNow();
+// What reading cards-dealt.txt had to leave out, in the host's words; told once, then empty.
+QString dealtLost();
 // Takes the claim of card number with draws numbers out: its order, or 0 when the card already
 // claimed at this draw, or has a claim open or won.
 int addClaim(int number, int draws);

@@ -59,6 +59,24 @@ std::optional<Claim::Answer> answerOf(const QString& word) {
 class Reader {
 public:
     void line(const QString& line) {
+        if (!read(line) && line != kHeader && !line.trimmed().isEmpty()) ++m_state.unreadable;
+    }
+
+    DealtState done() {
+        if (m_state.deck.isEmpty()) m_state.deck = freshDealt({}).deck;
+        if (m_state.salt.isEmpty()) {
+            // Without its salt no hash can be checked: the cards stay dealt, but unclaimable.
+            m_state.salt = randomBytes(kSaltBytes);
+            for (DealtCard& card : m_state.cards) {
+                if (!card.hash.isEmpty()) ++m_state.unclaimable;
+                card.hash.clear();
+            }
+        }
+        return m_state;
+    }
+
+private:
+    bool read(const QString& line) {
         const QStringList parts = line.split(' ');
         const QString& key = parts.first();
         if (key == QLatin1String("series") && parts.size() == 2)
@@ -69,30 +87,26 @@ public:
         else if (key == QLatin1String("salt") && parts.size() == 2)
             m_state.salt = fromHex(parts[1], kSaltBytes);
         else if (key == QLatin1String("card") && parts.size() == 3)
-            card(parts);
+            return card(parts);
         else if (key == QLatin1String("claim") && parts.size() == 6)
-            claim(parts);
+            return claim(parts);
+        else
+            return false;
+        return true;
     }
 
-    DealtState done() {
-        if (m_state.deck.isEmpty()) m_state.deck = freshDealt({}).deck;
-        if (m_state.salt.isEmpty()) {
-            // Without its salt no hash can be checked: the cards stay dealt, but unclaimable.
-            m_state.salt = randomBytes(kSaltBytes);
-            for (DealtCard& card : m_state.cards) card.hash.clear();
-        }
-        return m_state;
-    }
-
-private:
-    void card(const QStringList& parts) {
+    bool card(const QStringList& parts) {
         int number = 0;
-        if (!readInt(parts[1], 1, kMaxCards, number) || m_numbers.contains(number)) return;
+        if (!readInt(parts[1], 1, kMaxCards, number) || m_numbers.contains(number)) return false;
         m_numbers.insert(number);
         m_state.cards << DealtCard{number, fromHex(parts[2], 32)};
+        // "-" is written for a card already unclaimable.
+        if (m_state.cards.last().hash.isEmpty() && parts[2] != QLatin1String("-"))
+            ++m_state.unclaimable;
+        return true;
     }
 
-    void claim(const QStringList& parts) {
+    bool claim(const QStringList& parts) {
         Claim claim;
         const QDateTime at = QDateTime::fromString(parts[4], Qt::ISODate);
         const std::optional<Claim::Answer> answer = answerOf(parts[5]);
@@ -100,10 +114,11 @@ private:
         if (!readInt(parts[1], after + 1, INT_MAX, claim.order) ||
             !readInt(parts[2], 1, kMaxCards, claim.number) || !m_numbers.contains(claim.number) ||
             !readInt(parts[3], 1, INT_MAX, claim.draws) || !at.isValid() || !answer)
-            return;
+            return false;
         claim.at = at;
         claim.answer = *answer;
         m_state.claims << claim;
+        return true;
     }
 
     DealtState m_state;

@@ -27,6 +27,9 @@ struct DealtState {
     QByteArray salt;
     QList<DealtCard> cards;  // in dealing order
     QList<Claim> claims;     // in order of arrival
+    // What reading the file had to leave out: lines it could not read, cards no token can claim.
+    int unreadable = 0;
+    int unclaimable = 0;
 };
 
 // A fresh state for series: nothing dealt, a new salt and deck.

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 #include "cards/audiencecard.h"
 #include "cards/checkwindow.h"
+#include "cards/dealt.h"
 #include "cards/drawn.h"
 #include "cards/printing.h"
 #include "cards/room.h"
@@ -59,6 +61,10 @@ void install(game::Game& game, ExtrasHub& hub) {
     QObject::connect(roomEntry, &QAction::triggered, room,
                      [room, on] { RoomWindow::open(*room, on->window()); });
     followOnAudience(game);
+    // Told once the window is up, before any phone asks.
+    QTimer::singleShot(0, on, [] {
+        if (const QString lost = dealtLost(); !lost.isEmpty()) dialogs().notice(lost);
+    });
 }
 
 }  // namespace cards

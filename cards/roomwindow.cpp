@@ -16,7 +16,7 @@ const QColor kBingo(0xc8, 0x14, 0x28);
 
 QString bingoRow(const Completed& card, bool confirmed) {
     const QString row =
-        QStringLiteral("No. %1 ― %2 個目").arg(card.number, 4, 10, QLatin1Char('0')).arg(card.draw);
+        QStringLiteral("No. %1 ― %2 番目").arg(card.number, 4, 10, QLatin1Char('0')).arg(card.draw);
     return confirmed ? row + QStringLiteral("（当選）") : row;
 }
 

@@ -29,7 +29,7 @@ QString inUseText() {
     const QString code = series();
     if (code.isEmpty())
         return QStringLiteral(
-            "使っているシリーズはまだありません（最初にカードを印刷するときに作られます）。");
+            "使っているシリーズはまだありません。\n最初にカードを印刷するときに作られます。");
     if (!printCounted(code))
         return QStringLiteral(
                    "使っているシリーズ：%1\n"
@@ -37,7 +37,8 @@ QString inUseText() {
             .arg(code)
             .arg(kMaxCards);
     return QStringLiteral(
-               "使っているシリーズ：%1（印刷したカード %2 枚、スマートフォンに配ったカード %3 枚）")
+               "使っているシリーズ：%1\n"
+               "印刷したカード %2 枚、スマートフォンに配ったカード %3 枚")
         .arg(code)
         .arg(printedCount(code))
         .arg(dealtCount(code));
@@ -63,7 +64,6 @@ public:
         auto* layout = new QVBoxLayout(this);
         m_inUse = new QLabel(this);
         m_inUse->setObjectName(QStringLiteral("seriesInUse"));
-        m_inUse->setWordWrap(true);
         layout->addWidget(m_inUse);
         auto* fresh = new QPushButton(QStringLiteral("新しいシリーズにする..."), this);
         fresh->setObjectName(QStringLiteral("newSeries"));

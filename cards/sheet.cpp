@@ -31,9 +31,16 @@ QString notWritable(const QString& path) {
 
 // A device, a pipe, a link or a file with a second name is never written through or replaced.
 QString notOwnFile(const QString& path) {
+    const QFileInfo found(path);
+    // A regular file that is still not one of its own has another name: a hard link.
+    if (found.isFile() && !found.isSymLink())
+        return QStringLiteral(
+                   "「%1」はハードリンクでほかの名前も持つファイルのため書き込めません。"
+                   "別の名前を選んでください。")
+            .arg(found.absoluteFilePath());
     return QStringLiteral(
                "「%1」は通常のファイルではないため書き込めません。別の名前を選んでください。")
-        .arg(QFileInfo(path).absoluteFilePath());
+        .arg(found.absoluteFilePath());
 }
 
 }  // namespace

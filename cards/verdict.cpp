@@ -24,8 +24,6 @@ QString wonName(const Check& check) {
 }
 
 QString reachDetail(const Check& check) {
-    if (check.pattern == Pattern::OneLine)
-        return QStringLiteral("あと 1 個でそろう列が %1 本").arg(check.reach);
     QStringList numbers;
     for (const int number : check.wanted) numbers << QString::number(number);
     const QString which =
@@ -38,13 +36,13 @@ QString reachDetail(const Check& check) {
 
 QString bingoLine(const Check& check) {
     if (!check.bingo()) return QStringLiteral("まだビンゴではありません");
-    return QStringLiteral("ビンゴ（%1 ― %2 個目の抽選）").arg(wonName(check)).arg(check.bingoAfter);
+    return QStringLiteral("ビンゴ（%1 ― %2 番目の抽選）").arg(wonName(check)).arg(check.bingoAfter);
 }
 
 Verdict verdictOf(const Check& check, int drawnCount) {
     if (check.bingo())
         return {QStringLiteral("ビンゴ！"),
-                QStringLiteral("%1 ― %2 個目の抽選でビンゴ（いまは %3 個目まで）")
+                QStringLiteral("%1 ― %2 番目の抽選でビンゴ（いまは %3 個抽選済み）")
                     .arg(wonName(check))
                     .arg(check.bingoAfter)
                     .arg(drawnCount)};

@@ -19,7 +19,7 @@ Verdict verdictOf(const Check& check, int drawnCount);
 // The card number typed by the operator (ASCII or full-width digits), or 0 when it is no card.
 int typedCardNumber(const QString& typed);
 QString badCardNumber();
-// How the card stands, in one line for a list: 「ビンゴ（横 3 ― 34 個目の抽選）」 or
+// How the card stands, in one line for a list: 「ビンゴ（横 3 ― 34 番目の抽選）」 or
 // 「まだビンゴではありません」.
 QString bingoLine(const Check& check);
 

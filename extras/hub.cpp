@@ -52,6 +52,8 @@ void ExtrasHub::openSettings() {
         dialog->setWindowTitle(QStringLiteral("拡張設定"));
         auto* layout = new QVBoxLayout(dialog);
         auto* tabs = new QTabWidget(dialog);
+        // Every tab is in sight: the window is never narrower than the row of them.
+        tabs->setUsesScrollButtons(false);
         for (const Page& page : m_pages) tabs->addTab(page.make(), page.title);
         if (m_pages.empty())
             tabs->addTab(new QLabel(QStringLiteral("拡張機能はありません。")), QString());
@@ -59,7 +61,7 @@ void ExtrasHub::openSettings() {
         auto* note = new QLabel(QStringLiteral("変更はすぐに反映されます。"), dialog);
         layout->addWidget(note);
         extras::closesLikeADialog(dialog, layout);
-        dialog->resize(520, 420);
+        dialog->resize(dialog->sizeHint().expandedTo(QSize(520, 420)));
         m_settings = dialog;
     }
     m_settings->show();

@@ -8,6 +8,7 @@
 #include "mainwin/captions.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
+#include "platform/files.h"
 #include "platform/listbox.h"
 #include "platform/shapes.h"
 #include "platform/statictext.h"
@@ -57,11 +58,14 @@ Game::~Game() {
 void Game::follow() {
     MainWin* w = m_window;
     connect(w, &MainWin::numberSettled, this, &Game::numberSettled);
-    connect(w, &MainWin::numberTakenBack, this, &Game::numberTakenBack);
     connect(w, &MainWin::numberChosen, this, &Game::numberChosen);
+    connect(w, &MainWin::numberTakenBack, this, &Game::numberTakenBack);
     connect(w, &MainWin::prizeWon, this, [this](const QString& name, int left) {
         m_lastPrize = Won{name, left};
         emit prizeWon(name, left);
+    });
+    connect(w, &MainWin::prizeShown, this, [this](const QString& file) {
+        m_prizeFile = files::child(files::appChild(QStringLiteral("item")), file);
     });
     connect(w, &MainWin::newGame, this, [this] {
         m_lastPrize.reset();
@@ -148,8 +152,8 @@ Ball Game::ball() const {
     ball.prizeText = labelOf(*w.ktext);
     ball.pictureRect = w.kphoto->geometry();
     ball.picture = view.prizePicture;
+    ball.pictureFile = m_prizeFile;
     ball.bannerRect = w.ketu->geometry();
-    ball.bannerPicture = w.ketu->backdrop();
     ball.banner = view.banner;
     return ball;
 }
@@ -163,9 +167,11 @@ bool Game::numberShown() const {
 }
 
 ShownBall Game::shownBall() const {
+    const Timer& opening = m_window->opent;
+    if (opening.mode() != Timer::Off) return {{}, {}, {}, openingText(), opening.period()};
     QString prize = m_window->ktext->text();
     prize.replace(QChar('\r'), QChar('\n'));
-    return {numberShown() ? ballText() : QString(), m_window->back->fillColor(), prize};
+    return {numberShown() ? ballText() : QString(), m_window->back->fillColor(), prize, {}, 0};
 }
 
 Board Game::board() const {

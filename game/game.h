@@ -117,6 +117,7 @@ private:
     MainWin* m_window;
     Stage m_stage;
     std::optional<Won> m_lastPrize;
+    QString m_prizeFile;
     Phase m_phase;
     bool m_continuous;
     Look m_look;

@@ -17,6 +17,10 @@ bool busy(Phase phase) {
     return false;
 }
 
+bool moving(Phase phase) {
+    return phase == Phase::Spinning || phase == Phase::Stopping || phase == Phase::PrizeDraw;
+}
+
 bool idle(Phase phase, bool continuous) {
     return !busy(phase) && !continuous;
 }

@@ -17,6 +17,8 @@ enum class Phase {
 
 // The ball belongs to a draw or a presentation: a call in progress gives way to it.
 bool busy(Phase phase);
+// The ball flashes through a number or prize draw: a screen that follows from afar sees samples.
+bool moving(Phase phase);
 // Nothing moves and nothing will by itself: the moment to save, undo or restore.
 bool idle(Phase phase, bool continuous);
 // For logs and tests.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <vector>
 
 // What the extras read of the game: plain values, copied out, never the core's widgets.
@@ -48,8 +49,9 @@ struct Ball {
     Label prizeText;
     QRect pictureRect;
     QImage picture;  // the prize picture area as shown: its backdrop with the drawing over it
+    // The file of the prize last shown in the picture area, at its full path; empty before any.
+    QString pictureFile;
     QRect bannerRect;
-    QImage bannerPicture;
     bool banner = false;  // the 大当たり banner
 };
 
@@ -84,6 +86,10 @@ struct ShownBall {
     QString text;
     QColor colour;
     QString prize;
+    // While the opening message plays, its text and the length of a step instead: a screen that
+    // follows from afar plays it itself rather than hear every step.
+    std::optional<QString> opening;
+    int openingStepMs = 0;
 };
 
 }  // namespace game

@@ -14,11 +14,6 @@ struct Answer {
     QByteArray body() const { return QJsonDocument(json).toJson(QJsonDocument::Compact); }
 };
 
-// A refusal the page shows as it is.
-inline Answer refusal(const QByteArray& status, const QString& why) {
-    return {status, {{"refused", why}}};
-}
-
 // A refusal the page words itself, by its reason.
 inline Answer declined(const QByteArray& status, const char* reason) {
     return {status, {{"reason", QString::fromLatin1(reason)}}};

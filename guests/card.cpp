@@ -29,7 +29,7 @@ QByteArray compact(const QJsonObject& json) {
 
 QByteArray cardJson(const QString& series, int number) {
     if (!cards::isIssued(series, number))
-        return compact({{"number", number}, {"series", series}, {"refused", cards::notIssued()}});
+        return compact({{"number", number}, {"series", series}, {"reason", "not-issued"}});
     const cards::Pattern pattern = cards::pattern();
     return compact({{"number", number},
                     {"series", series},

@@ -55,25 +55,19 @@ bool Claims::admitCard(int number, qint64 nowMs) {
 
 Answer Claims::claim(const QByteArray& body, const QHostAddress& from, const View& view,
                      qint64 nowMs) {
-    const QString tooMany = QStringLiteral("申告が多すぎます。少し待ってからもう一度どうぞ。");
-    if (!m_perAddress.admit(from, nowMs)) return refusal("429 Too Many Requests", tooMany);
+    if (!m_perAddress.admit(from, nowMs)) return declined("429 Too Many Requests", "too-many");
     const ClaimBody claimed = readClaim(body);
-    if (claimed.card == 0)
-        return refusal("400 Bad Request", QStringLiteral("申告を読めませんでした。"));
-    if (view.cards.isEmpty())
-        return refusal("409 Conflict", QStringLiteral("このゲームではカードを使いません。"));
+    if (claimed.card == 0) return declined("400 Bad Request", "unreadable");
+    if (view.cards.isEmpty()) return declined("409 Conflict", "no-cards");
     // Only the phone that holds the card gets this far, so none can use up another's claims.
     if (!cards::holdsCard(view.cards, claimed.card, claimed.token))
-        return refusal("403 Forbidden",
-                       QStringLiteral("このスマートフォンに配ったカードではありません。"));
-    if (!admitCard(claimed.card, nowMs)) return refusal("429 Too Many Requests", tooMany);
+        return declined("403 Forbidden", "not-yours");
+    if (!admitCard(claimed.card, nowMs)) return declined("429 Too Many Requests", "too-many");
     const cards::Check check = cards::check(cards::deal(view.cards, claimed.card), numbersOf(view),
                                             cards::patternOfKey(view.pattern));
-    if (!check.bingo())
-        return refusal("409 Conflict", QStringLiteral("まだビンゴではありません。"));
+    if (!check.bingo()) return declined("409 Conflict", "not-bingo");
     const int order = cards::addClaim(claimed.card, int(view.drawn.size()));
-    if (order == 0)
-        return refusal("409 Conflict", QStringLiteral("このカードはもう申告しています。"));
+    if (order == 0) return declined("409 Conflict", "already-claimed");
     return {"200 OK", {{"card", claimed.card}, {"order", order}}};
 }
 

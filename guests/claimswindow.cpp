@@ -58,7 +58,7 @@ ClaimsWindow::ClaimsWindow(HostClaims& claims)
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("順番"), QStringLiteral("時刻"),
                              QStringLiteral("カード"), QStringLiteral("確認"),
-                             QStringLiteral("返事")});
+                             QStringLiteral("回答")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(Verified, QHeaderView::Stretch);
@@ -72,7 +72,7 @@ ClaimsWindow::ClaimsWindow(HostClaims& claims)
     m_dealNotes->setStyleSheet(QStringLiteral("color: #c81428;"));
     layout->addWidget(m_dealNotes);
     auto* buttons = new QHBoxLayout;
-    m_show = new QPushButton(QStringLiteral("会場の画面に出す"), this);
+    m_show = new QPushButton(QStringLiteral("観客用画面に出す"), this);
     m_win = new QPushButton(QStringLiteral("当選にする"), this);
     m_refuse = new QPushButton(QStringLiteral("却下"), this);
     buttons->addWidget(m_show);

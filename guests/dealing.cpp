@@ -91,7 +91,11 @@ Answer Dealing::dealTo(const QHostAddress& from, qint64 nowMs) {
     const int dealt = m_dealt();
     if (dealt >= m_cap) return declined("409 Conflict", "cap");
     const cards::Dealt card = m_deal();
-    if (card.number == 0) return refusal("409 Conflict", card.refused);
+    if (card.number == 0) {
+        Answer answer = declined("409 Conflict", card.reason);
+        answer.json["series"] = card.series;
+        return answer;
+    }
     ++m_dealtTo[from];
     if (m_cap - dealt - 1 <= m_cap * m_limits.capNearShare / 100)
         notice({DealNotice::CapNear, {}, dealt + 1, m_cap}, nowMs);

@@ -23,9 +23,9 @@ Desk::~Desk() {
 void Desk::take(Route::Kind kind, const QByteArray& body, const QHostAddress& from,
                 const View& view, qint64 nowMs, Reply reply, std::function<bool()> there) {
     // A refusal changed nothing and is answered at once.
-    const auto keep = [this, reply = std::move(reply)](const Answer& answer) {
+    const auto keep = [this, kind, reply = std::move(reply)](const Answer& answer) {
         if (answer.status != "200 OK") return reply(answer);
-        m_waiting.emplace_back(answer, reply);
+        m_waiting.push_back({kind, answer, reply});
         keepSoon();
     };
     if (kind == Route::Deal)
@@ -35,19 +35,26 @@ void Desk::take(Route::Kind kind, const QByteArray& body, const QHostAddress& fr
 }
 
 // The requests that came while a write was made wait for the next one. A write that fails
-// leaves the change in memory, and the host is told: the phones go on.
+// leaves the claims in memory, and the host is told: the phones go on. A card is dealt only
+// once it is on disk, so that after a crash it is never dealt again to another phone.
 void Desk::keepSoon() {
     if (m_writing || m_waiting.empty()) return;
     m_writing = true;
     auto batch = std::make_shared<Waiting>(std::exchange(m_waiting, {}));
     QMetaObject::invokeMethod(m_keeping, [this, batch] {
-        cards::keepDealt();
-        QMetaObject::invokeMethod(this, [this, batch] {
-            for (const auto& [answer, reply] : *batch) reply(answer);
+        const bool kept = cards::keepDealt();
+        QMetaObject::invokeMethod(this, [this, batch, kept] {
+            for (const Kept& each : *batch) answer(each, kept);
             m_writing = false;
             keepSoon();
         });
     });
+}
+
+void Desk::answer(const Kept& each, bool kept) {
+    if (kept || each.kind != Route::Deal) return each.reply(each.answer);
+    cards::undeal(each.answer.json["series"].toString(), each.answer.json["number"].toInt());
+    each.reply(declined("503 Service Unavailable", "unsaved"));
 }
 
 void Desk::follow() {

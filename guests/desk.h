@@ -41,13 +41,20 @@ signals:
     void tell(const QByteArray& frames);
 
 private:
+    struct Kept {
+        Route::Kind kind;
+        Answer answer;
+        Reply reply;
+    };
+
     void keepSoon();
+    void answer(const Kept& each, bool kept);
     void follow();
 
     Dealing m_dealing;
     Claims m_claims;
     PhoneFeed m_feed;
-    using Waiting = std::vector<std::pair<Answer, Reply>>;
+    using Waiting = std::vector<Kept>;
     Waiting m_waiting;
     bool m_writing = false;
     QThread m_keeper;

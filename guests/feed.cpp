@@ -39,7 +39,8 @@ View viewOf(game::Game& game, const QString& series) {
 
 BallView ballOf(const game::Game& game) {
     const game::ShownBall shown = game.shownBall();
-    return {shown.text, shown.colour, pageState(game.phase()), shown.prize};
+    return {shown.text,  shown.colour,  pageState(game.phase()),
+            shown.prize, shown.opening, shown.openingStepMs};
 }
 
 }  // namespace guests

@@ -39,6 +39,8 @@ struct BallView {
     QColor colour;
     QString state;
     QString prize;  // its name, then what is left of it, a line each
+    std::optional<QString> opening;  // while the opening message plays, instead of the rest
+    int openingStepMs = 0;
     bool operator==(const BallView&) const = default;
 };
 

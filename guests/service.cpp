@@ -13,7 +13,8 @@ namespace guests {
 
 namespace {
 
-constexpr int kBallEveryMs = 150;
+// A spinning ball is sampled, at most twice a second; a ball at rest is sent as it changes.
+constexpr int kSpinSampleMs = 500;
 // The files the program holds besides its guests' connections: its own, its sounds, the ports.
 constexpr int kFilesBesides = 256;
 const QString onKey = QStringLiteral("guests/on");
@@ -42,7 +43,6 @@ GuestService::GuestService(game::Game& game, Limits limits)
     m_stateSoon.setInterval(0);
     connect(&m_stateSoon, &QTimer::timeout, this, &GuestService::sendState);
     m_ballSoon.setSingleShot(true);
-    m_ballSoon.setInterval(kBallEveryMs);
     connect(&m_ballSoon, &QTimer::timeout, this, &GuestService::sendBall);
 
     const auto stateChanged = [this] { m_stateSoon.start(); };
@@ -54,9 +54,15 @@ GuestService::GuestService(game::Game& game, Limits limits)
     connect(&game, &game::Game::newGame, this, stateChanged);
     connect(&game, &game::Game::restored, this, stateChanged);
     connect(&cards::roomOf(game), &cards::Room::changed, this, stateChanged);
-    connect(&game, &game::Game::ballChanged, this, [this] {
-        if (!m_ballSoon.isActive()) m_ballSoon.start();
-    });
+    const auto ballChanged = [this] {
+        if (!game::moving(m_game.phase()))
+            m_ballSoon.start(0);
+        else if (!m_ballSoon.isActive())
+            m_ballSoon.start(kSpinSampleMs);
+    };
+    connect(&game, &game::Game::ballChanged, this, ballChanged);
+    // A settle is sent at once, not at the next sample.
+    connect(&game, &game::Game::phaseChanged, this, ballChanged);
     // Another extra's setting (the cards' series) may change what guests see.
     connect(&extras::notifier(), &extras::Notifier::changed, this, [this](const QString& key) {
         if (key.startsWith(QLatin1String("guests/")))

@@ -75,7 +75,14 @@ QByteArray Updates::update(View view) {
 QByteArray Updates::update(const BallView& ball) {
     if (!m_ballFrame.isEmpty() && ball == m_ball) return {};
     m_ball = ball;
-    QJsonObject data{{"text", ball.text}, {"colour", ball.colour.name()}, {"state", ball.state}};
+    QJsonObject data{{"state", ball.state}};
+    if (ball.opening) {
+        data["opening"] = *ball.opening;
+        data["period"] = ball.openingStepMs;
+    } else {
+        data["text"] = ball.text;
+        data["colour"] = ball.colour.name();
+    }
     if (!ball.prize.isEmpty()) data["prize"] = ball.prize;
     m_ballFrame = frame("ball", data);
     return m_ballFrame;

@@ -14,7 +14,8 @@
 //   drawn   {"at", "numbers": [[number, colour], ...]}: numbers drawn after the first at
 //   change  {"state"?, "prize"?}: the fields that changed
 //   ball    {"text", "colour", "state", "prize"?}: what the ball shows, the prize (its lines
-//            broken by \n) after and during a prize draw
+//            broken by \n) after and during a prize draw; or {"opening", "period", "state"}
+//            while the opening message plays, which the phone plays itself, a step each period
 //   beat    1: the channel still lives
 // A phone whose numbers do not match "at" has missed something and joins again.
 namespace guests {

@@ -177,6 +177,8 @@ signals:
     void numberTakenBack(int number);
     // A prize draw settled on name, with left pieces still in stock (0 for the last one).
     void prizeWon(QString name, int left);
+    // The picture area shows the prize whose picture is file in the item folder.
+    void prizeShown(QString file);
     // The first start of a game, and a reset that begins a new one.
     void newGame();
     // The drawn numbers ran out: "終了！！".

@@ -33,9 +33,14 @@ set(online_qrc ${CMAKE_BINARY_DIR}/online_bundle.qrc)
 file(WRITE ${online_qrc} "<RCC><qresource prefix=\"/online\"><file alias=\"mqtt.min.js\">"
                          "${online_bundle}</file></qresource></RCC>\n")
 set(online_rcc ${CMAKE_BINARY_DIR}/online_bundle.cpp)
+# The host's rcc compresses for a Qt that can uncompress: the Windows one has no zstd.
+set(online_rcc_options "")
+if(NOT QT_FEATURE_zstd)
+  set(online_rcc_options --no-zstd)
+endif()
 add_custom_command(
   OUTPUT ${online_rcc}
-  COMMAND Qt6::rcc --name online_bundle --output ${online_rcc} ${online_qrc}
+  COMMAND Qt6::rcc ${online_rcc_options} --name online_bundle --output ${online_rcc} ${online_qrc}
   DEPENDS ${online_bundle} ${online_qrc}
   VERBATIM)
 set_source_files_properties(${online_rcc} PROPERTIES GENERATED TRUE SKIP_AUTOGEN TRUE)

@@ -1,6 +1,6 @@
 #include "online/online.h"
 
-// A build without the MQTT client (the Windows build, for now) offers no online page.
+// A build without the MQTT client offers no online page.
 namespace online {
 
 void install(game::Game&, ExtrasHub&) {}

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "online/mosquittolib.h"
+#include "online/reasons.h"
 #include "platform/brokenpipe.h"
+#include "platform/tlsroots.h"
 
 namespace online {
 
@@ -17,8 +19,9 @@ constexpr int kFirstRetryMs = 1000;
 constexpr int kLastRetryMs = 8000;
 
 QString reasonOf(const Mosquitto& lib, int result, int error) {
-    if (result == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(error));
-    return QString::fromUtf8(lib.strerror(result));
+    const QString words = result == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(error))
+                                                   : QString::fromUtf8(lib.strerror(result));
+    return reasons::ofResult(result, error, words);
 }
 
 }  // namespace
@@ -52,24 +55,26 @@ bool Link::makeClient() {
     m_client = m_lib->newClient(nullptr, true, this);
     if (!m_client) return false;
     m_lib->intOption(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    if (m_broker.secure) m_lib->intOption(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    if (m_broker.secure) trustTheSystemsRoots();
     if (!m_broker.user.isEmpty())
         m_lib->usernamePwSet(m_client, m_broker.user.toUtf8().constData(),
-                                  m_broker.password.toUtf8().constData());
+                             m_broker.password.toUtf8().constData());
     m_lib->connectCallbackSet(m_client, &Link::onConnect);
     m_lib->messageCallbackSet(m_client, &Link::onMessage);
+    m_lib->unsubscribeCallbackSet(m_client, &Link::onUnsubscribe);
     return true;
 }
 
+void Link::trustTheSystemsRoots() {
+    m_lib->intOption(m_client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    const QByteArray roots = systemRootsFile().toUtf8();
+    if (!roots.isEmpty())
+        m_lib->tlsSet(m_client, roots.constData(), nullptr, nullptr, nullptr, nullptr);
+}
+
 void Link::put(const std::vector<Message>& changes) {
-    for (const Message& change : changes) {
-        const QString topic = m_broker.base + QLatin1Char('/') + change.topic;
-        if (change.payload.isEmpty())
-            m_retained.erase(topic);
-        else
-            m_retained[topic] = change.payload;
-        if (m_connected) publish(topic, change.payload);
-    }
+    const std::vector<Message> batch = m_retained.put(changes);
+    if (m_connected && m_askingMid < 0) publishAll(batch);
     afterIo(MOSQ_ERR_SUCCESS);
 }
 
@@ -85,7 +90,12 @@ void Link::onConnect(mosquitto*, void* link, int code) {
 }
 
 void Link::onMessage(mosquitto*, void* link, const mosquitto_message* message) {
-    static_cast<Link*>(link)->strayNumber(*message);
+    static_cast<Link*>(link)->heard(*message);
+}
+
+void Link::onUnsubscribe(mosquitto*, void* link, int mid) {
+    auto* self = static_cast<Link*>(link);
+    if (mid == self->m_askingMid) self->catchUp();
 }
 
 // Looks the broker up and dials it; the answer comes through the socket.
@@ -95,7 +105,7 @@ void Link::connectNow() {
     m_refusal.clear();
     if (!makeClient()) return lost(reasonOf(*m_lib, MOSQ_ERR_NOMEM, 0));
     const int result = m_lib->connectAsync(m_client, m_broker.host.toUtf8().constData(),
-                                               m_broker.port, kKeepAliveSeconds);
+                                           m_broker.port, kKeepAliveSeconds);
     const int error = errno;
     if (result != MOSQ_ERR_SUCCESS) return lost(reasonOf(*m_lib, result, error));
     watch();
@@ -103,20 +113,39 @@ void Link::connectNow() {
 
 void Link::connected(int code) {
     if (code != 0) {
-        m_refusal = QString::fromUtf8(m_lib->connackString(code));
+        m_refusal = reasons::ofRefusal(code, QString::fromUtf8(m_lib->connackString(code)));
         return;
     }
     m_connected = true;
     m_retryMs = 0;
     setState(State::Connected);
-    // Numbers a game before this one left retained are cleared as they come back.
-    m_lib->subscribe(m_client, nullptr, (m_broker.base + QStringLiteral("/n/+")).toUtf8(), 0);
-    publishAll();
+    // The broker sends its retained phase before it confirms that the question is withdrawn.
+    const QByteArray phase = fullTopic(QStringLiteral("phase")).toUtf8();
+    m_heldPhase.clear();
+    m_lib->subscribe(m_client, nullptr, phase.constData(), 0);
+    if (m_lib->unsubscribe(m_client, &m_askingMid, phase.constData()) != MOSQ_ERR_SUCCESS)
+        catchUp();
 }
 
-void Link::strayNumber(const mosquitto_message& message) {
+void Link::heard(const mosquitto_message& message) {
+    if (!message.retain) return;
     const QString topic = QString::fromUtf8(message.topic);
-    if (message.retain && message.payloadlen > 0 && !m_retained.count(topic)) publish(topic, {});
+    const QByteArray payload(static_cast<const char*>(message.payload), message.payloadlen);
+    if (m_askingMid >= 0 && topic == fullTopic(QStringLiteral("phase"))) {
+        m_heldPhase = payload;
+        return;
+    }
+    const QString below = topic.mid(m_broker.base.size() + 1);
+    if (!payload.isEmpty() && !m_retained.has(below)) publish(topic, {});
+}
+
+void Link::catchUp() {
+    m_askingMid = -1;
+    // Numbers a game before this one left retained are cleared as they come back.
+    if (!m_retained.kept(m_heldPhase))
+        m_lib->subscribe(m_client, nullptr, fullTopic(QStringLiteral("n/+")).toUtf8(), 0);
+    publishAll(m_retained.catchUp(m_heldPhase));
+    afterIo(MOSQ_ERR_SUCCESS);
 }
 
 void Link::watch() {
@@ -147,6 +176,7 @@ void Link::afterIo(int result) {
 void Link::lost(const QString& reason) {
     unwatch();
     m_connected = false;
+    m_askingMid = -1;
     setState(State::Failed, reason);
     m_retryMs = std::clamp(m_retryMs * 2, kFirstRetryMs, kLastRetryMs);
     m_retry.start(m_retryMs);
@@ -154,16 +184,17 @@ void Link::lost(const QString& reason) {
 
 void Link::publish(const QString& topic, const QByteArray& payload) {
     const QByteArray name = topic.toUtf8();
-    m_lib->publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
-                      0, true);
+    m_lib->publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), 0,
+                   true);
 }
 
-void Link::publishAll() {
-    for (const char* fixed : {"phase", "ball", "prize", "board"}) {
-        const QString topic = m_broker.base + QLatin1Char('/') + QLatin1String(fixed);
-        if (!m_retained.count(topic)) publish(topic, {});
-    }
-    for (const auto& [topic, payload] : m_retained) publish(topic, payload);
+void Link::publishAll(const std::vector<Message>& messages) {
+    for (const Message& message : messages) publish(fullTopic(message.topic), message.payload);
+    m_retained.published(messages);
+}
+
+QString Link::fullTopic(const QString& topic) const {
+    return m_broker.base + QLatin1Char('/') + topic;
 }
 
 void Link::setState(State state, const QString& reason) {

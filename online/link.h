@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "online/messages.h"
+#include "online/retained.h"
 
 class QSocketNotifier;
 struct mosquitto;
@@ -28,9 +28,10 @@ struct Broker {
 };
 
 // The connection to the broker, on a thread of its own: it keeps the retained state it was last
-// handed, publishes each change, and after any loss connects again by itself and publishes the
-// whole state anew. libmosquitto runs in this thread's event loop (its socket watched here), so
-// a lookup, a TLS error or a refusal is seen and retried like any other loss.
+// handed, publishes each change, and after any loss connects again by itself. A broker that kept
+// the game gets what changed since; one that lost it gets the whole state anew. libmosquitto runs
+// in this thread's event loop (its socket watched here), so a lookup, a TLS error or a refusal is
+// seen and retried like any other loss.
 class Link : public QObject {
     Q_OBJECT
 public:
@@ -52,17 +53,21 @@ signals:
 private:
     static void onConnect(mosquitto*, void* link, int code);
     static void onMessage(mosquitto*, void* link, const mosquitto_message* message);
+    static void onUnsubscribe(mosquitto*, void* link, int mid);
 
     bool makeClient();
+    void trustTheSystemsRoots();
     void connectNow();
     void connected(int code);
-    void strayNumber(const mosquitto_message& message);
+    void heard(const mosquitto_message& message);
+    void catchUp();
     void watch();
     void unwatch();
     void afterIo(int result);
     void lost(const QString& reason);
     void publish(const QString& topic, const QByteArray& payload);
-    void publishAll();
+    void publishAll(const std::vector<Message>& messages);
+    QString fullTopic(const QString& topic) const;
     void setState(State state, const QString& reason = {});
 
     Broker m_broker;
@@ -74,7 +79,10 @@ private:
     State m_state = State::Connecting;
     QString m_reason;
     int m_retryMs = 0;
-    std::map<QString, QByteArray> m_retained;  // full topic → payload
+    Retained m_retained;
+    // Asking the broker for its retained phase: the answer is in when the question is withdrawn.
+    int m_askingMid = -1;
+    QByteArray m_heldPhase;
     std::unique_ptr<QSocketNotifier> m_read;
     std::unique_ptr<QSocketNotifier> m_write;
     QTimer m_misc;

@@ -23,12 +23,6 @@ QString newGameId() {
     return QString::number(QRandomGenerator::global()->bounded(1u << 30), 36);
 }
 
-// The ball spins and flashes through a draw: guests see its end, not every frame.
-bool moving(game::Phase phase) {
-    return phase == game::Phase::Spinning || phase == game::Phase::Stopping ||
-           phase == game::Phase::PrizeDraw;
-}
-
 int lengthBytes(int length) {
     int bytes = 1;
     while (length >= 128) {
@@ -75,10 +69,14 @@ void Mirror::resync() {
 
 void Mirror::refresh() {
     const game::Phase phase = m_game.phase();
-    put(QStringLiteral("phase"), compact({{"state", guests::pageState(phase)},
-                                          {"count", m_game.drawnCount()},
-                                          {"game", m_gameId}}));
-    if (!moving(phase)) put(QStringLiteral("ball"), ballPayload());
+    QJsonObject phaseNow{
+        {"state", guests::pageState(phase)}, {"count", m_game.drawnCount()}, {"game", m_gameId}};
+    if (phaseNow != m_phase) ++m_step;
+    m_phase = phaseNow;
+    phaseNow["step"] = m_step;
+    put(QStringLiteral("phase"), compact(phaseNow));
+    // Guests of the broker see a draw's end, not its frames.
+    if (!game::moving(phase)) put(QStringLiteral("ball"), ballPayload());
     const std::optional<game::Won> won = m_game.lastPrize();
     put(QStringLiteral("prize"),
         won ? compact({{"name", won->name}, {"left", won->left}}) : QByteArray());
@@ -137,6 +135,8 @@ void Mirror::clearNumbers(const std::map<QString, QByteArray>& keep) {
 // The ball's number, or with no number shown the prize it shows.
 QByteArray Mirror::ballPayload() const {
     const game::ShownBall shown = m_game.shownBall();
+    if (shown.opening)
+        return compact({{"opening", *shown.opening}, {"period", shown.openingStepMs}});
     QJsonObject ball{{"text", shown.text}, {"colour", shown.colour.name()}};
     if (shown.text.isEmpty() && !shown.prize.isEmpty()) ball["prize"] = shown.prize;
     return compact(ball);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <map>
 #include <vector>
@@ -13,10 +14,12 @@ class Game;
 
 // The game as the broker keeps it: retained sub-topics of the event's topic, so that a guest who
 // joins late receives the whole game and a settle sends only what it changed.
-//   phase       {"state", "count", "game"}: the state words of the local page, how many numbers
-//               are out, and the id of this game
+//   phase       {"state", "count", "game", "step"}: the state words of the local page, how many
+//               numbers are out, the id of this game and how often these changed; the link
+//               publishes it last, so it vouches for everything before it
 //   ball        {"text", "colour"} as the ball shows between draws, and "prize" when it shows
-//               a prize instead of a number
+//               a prize instead of a number; {"opening", "period"} while the opening message
+//               plays, which the page plays itself, a step each period
 //   prize       {"name", "left"} of the last prize drawn; cleared while there is none
 //   board       {"max", "cards", "printed", "pattern", "shapes", "roomShown"}: the game's highest
 //               number, the series code of its cards (empty when it has none), how many of them
@@ -69,6 +72,8 @@ private:
 
     const game::Game& m_game;
     QString m_gameId;
+    QJsonObject m_phase;
+    int m_step = 0;
     QString m_series;
     int m_printed = 0;
     QString m_pattern;

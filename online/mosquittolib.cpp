@@ -3,6 +3,8 @@
 #include <QLibrary>
 #include <optional>
 
+#include "platform/sharedlibrary.h"
+
 namespace online {
 
 namespace {
@@ -14,7 +16,7 @@ bool resolve(QLibrary& library, const char* name, Call& call) {
 }
 
 std::optional<Mosquitto> open() {
-    QLibrary library(QStringLiteral("mosquitto"), 1);
+    QLibrary library(sharedLibraryName(QStringLiteral("mosquitto")), 1);
     if (!library.load()) return std::nullopt;
     Mosquitto lib{};
     decltype(&::mosquitto_lib_init) init = nullptr;
@@ -24,11 +26,14 @@ std::optional<Mosquitto> open() {
         resolve(library, "mosquitto_destroy", lib.destroy) &&
         resolve(library, "mosquitto_int_option", lib.intOption) &&
         resolve(library, "mosquitto_username_pw_set", lib.usernamePwSet) &&
+        resolve(library, "mosquitto_tls_set", lib.tlsSet) &&
         resolve(library, "mosquitto_connect_callback_set", lib.connectCallbackSet) &&
         resolve(library, "mosquitto_message_callback_set", lib.messageCallbackSet) &&
         resolve(library, "mosquitto_connect_async", lib.connectAsync) &&
         resolve(library, "mosquitto_disconnect", lib.disconnect) &&
         resolve(library, "mosquitto_subscribe", lib.subscribe) &&
+        resolve(library, "mosquitto_unsubscribe", lib.unsubscribe) &&
+        resolve(library, "mosquitto_unsubscribe_callback_set", lib.unsubscribeCallbackSet) &&
         resolve(library, "mosquitto_publish", lib.publish) &&
         resolve(library, "mosquitto_socket", lib.socket) &&
         resolve(library, "mosquitto_loop_read", lib.loopRead) &&
@@ -52,8 +57,8 @@ const Mosquitto* mosquittoLib() {
 }
 
 QString mosquittoMissing() {
-    return QStringLiteral("MQTT のライブラリ libmosquitto を読み込めません。"
-                          "パッケージ libmosquitto1 を入れてください。");
+    return QStringLiteral("MQTT のライブラリ libmosquitto を読み込めません。") +
+           sharedLibraryRemedy(QStringLiteral("libmosquitto1"));
 }
 
 }  // namespace online

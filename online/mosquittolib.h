@@ -13,11 +13,14 @@ struct Mosquitto {
     decltype(&::mosquitto_destroy) destroy;
     decltype(&::mosquitto_int_option) intOption;
     decltype(&::mosquitto_username_pw_set) usernamePwSet;
+    decltype(&::mosquitto_tls_set) tlsSet;
     decltype(&::mosquitto_connect_callback_set) connectCallbackSet;
     decltype(&::mosquitto_message_callback_set) messageCallbackSet;
     decltype(&::mosquitto_connect_async) connectAsync;
     decltype(&::mosquitto_disconnect) disconnect;
     decltype(&::mosquitto_subscribe) subscribe;
+    decltype(&::mosquitto_unsubscribe) unsubscribe;
+    decltype(&::mosquitto_unsubscribe_callback_set) unsubscribeCallbackSet;
     decltype(&::mosquitto_publish) publish;
     decltype(&::mosquitto_socket) socket;
     decltype(&::mosquitto_loop_read) loopRead;

@@ -119,7 +119,7 @@ QString Publisher::statusText() const {
         case Status::Connecting:
             return QStringLiteral("接続しています...");
         case Status::Connected:
-            return QStringLiteral("接続中");
+            return QStringLiteral("配信中");
         case Status::Failed:
             return QStringLiteral("接続できません：") + m_reason;
     }

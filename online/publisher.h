@@ -30,7 +30,7 @@ public:
 
     Status status() const { return m_status; }
     QString reason() const { return m_reason; }
-    // 「接続中」, 「接続できません：…」 and the like.
+    // 「配信中」, 「接続できません：…」 and the like.
     QString statusText() const;
     // What the game has handed over to publish, in PUBLISH bytes, since the start.
     qint64 bytesHandedOver() const { return m_bytesHandedOver; }

@@ -47,10 +47,11 @@ out=build/windows
 stage=$out/Korimbo
 mingw=/usr/x86_64-w64-mingw32
 
+# A build folder from before the online page came to Windows keeps it off unless told.
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64.cmake" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DKORIMBO_TESTS="${KORIMBO_WINDOWS_TESTS:-OFF}" >/dev/null
+  -DKORIMBO_ONLINE=ON -DKORIMBO_TESTS="${KORIMBO_WINDOWS_TESTS:-OFF}" >/dev/null
 nice -n 10 cmake --build "$out/build" -j "${KORIMBO_WINQT_JOBS:-8}"
 rm -rf "$stage"
 cmake --install "$out/build" --prefix "$stage" >/dev/null
@@ -82,7 +83,13 @@ for plugin in "${plugins[@]}"; do
   mkdir -p "$stage/plugins/$(dirname "$plugin")"
   cp "$winqt/plugins/$plugin.dll" "$stage/plugins/$plugin.dll"
 done
-for program in "$stage/korimbo.exe" "$stage"/plugins/*/*.dll; do deploy_imports "$program"; done
+# The online page opens libmosquitto, and with it OpenSSL, only when it first connects.
+cp "$winqt/bin/libmosquitto.dll" "$stage/"
+for program in "$stage/korimbo.exe" "$stage/libmosquitto.dll" "$stage"/plugins/*/*.dll; do
+  deploy_imports "$program"
+done
+mkdir -p "$stage/licenses"
+cp -r "$winqt/share/licenses/"{openssl,mosquitto,qtkeychain} "$stage/licenses/"
 printf '[Paths]\nPrefix=.\n' >"$stage/qt.conf"
 # Debian's Japanese Qt catalogues serve Windows as they are.
 mkdir -p "$stage/translations"

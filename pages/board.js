@@ -1,5 +1,3 @@
-// A space no line breaks at: "あと 1 個" stays on one line.
-const keep = "\u00a0";
 let boardMax = -1;
 // The board's cell of each number, by number - 1.
 let boardCells = [];
@@ -8,8 +6,7 @@ function chip(number, colour) {
   const element = document.createElement("span");
   element.className = "chip";
   element.textContent = number;
-  element.style.background = colour;
-  element.classList.toggle("dark", isDark(colour));
+  paintDisc(element, colour);
   return element;
 }
 
@@ -57,16 +54,15 @@ function markOut(number) {
 function showRoom(room, shown) {
   $("room").hidden = !shown || !room;
   if (!room) return;
-  const line = (words, count) => boardCell(words + keep + count + keep + "枚");
-  $("room").replaceChildren(line("リーチ", room.reach), line("ビンゴ", room.bingo));
+  $("room").replaceChildren(boardCell(word("roomReach", room.reach)),
+                            boardCell(word("roomBingo", room.bingo)));
 }
 
 function prizeLine(prize) {
-  if (!prize) return "";
-  return "景品：" + prize.name + (prize.left ? "（あと" + keep + prize.left + keep + "個）" : "");
+  return prize ? word("prizeWon", prize.name, prize.left) : "";
 }
 
 function showCounts(count, max, prize) {
-  $("count").textContent = count ? "出た数 " + count + " / " + max : "";
+  $("count").textContent = count ? word("count", count, max) : "";
   $("prize").textContent = prizeLine(prize);
 }

@@ -8,8 +8,9 @@ set(pages_source ${CMAKE_CURRENT_LIST_DIR})
 function(korimbo_page resource name)
   cmake_parse_arguments(PARSE_ARGV 2 page "" "" "STYLE;DEALING;CLAIMING;LIBRARIES;SCRIPT")
   set(style ${pages_source}/look.css ${page_STYLE})
-  set(script ${pages_source}/columns.js ${pages_source}/ball.js ${pages_source}/board.js
-             ${pages_source}/card.js ${page_SCRIPT})
+  set(script ${pages_source}/words.js ${pages_source}/columns.js ${pages_source}/legible.js
+             ${pages_source}/ball.js ${pages_source}/opening.js ${pages_source}/board.js
+             ${pages_source}/card.js ${pages_source}/spoken.js ${page_SCRIPT})
   set(dealing ${page_DEALING})
   set(claiming ${page_CLAIMING})
   set(libraries ${page_LIBRARIES})

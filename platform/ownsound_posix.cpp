@@ -1,5 +1,5 @@
 #include "platform/ownsound.h"
 
-std::unique_ptr<Sound> openOwnSound(const QString&) {
+std::unique_ptr<Sound> openOwnSound(const QString&, std::shared_ptr<const std::atomic<float>>) {
     return nullptr;
 }

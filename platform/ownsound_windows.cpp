@@ -104,8 +104,15 @@ private:
     bool m_ended = false;
 };
 
-void play(std::shared_ptr<const QByteArray> encoded, bool looping, std::shared_ptr<Playing> playing,
-          QElapsedTimer asked) {
+using Volume = std::shared_ptr<const std::atomic<float>>;
+
+void scale(char* samples, qsizetype length, float volume) {
+    auto* sample = reinterpret_cast<qint16*>(samples);
+    for (qsizetype i = 0; i < length / 2; ++i) sample[i] = qint16(sample[i] * volume);
+}
+
+void play(std::shared_ptr<const QByteArray> encoded, bool looping, Volume volume,
+          std::shared_ptr<Playing> playing, QElapsedTimer asked) {
     std::unique_ptr<Decoder> decoder = openDecoder(encoded);
     if (!decoder || asked.elapsed() > kLatePlayMs) return;
     WaveOut out(*decoder);
@@ -116,6 +123,8 @@ void play(std::shared_ptr<const QByteArray> encoded, bool looping, std::shared_p
         // ends it rather than spinning.
         if (length == 0 && looping && (decoder = openDecoder(encoded)))
             length = decoder->read(into, size);
+        if (const float share = volume ? volume->load() : 1.0f; share < 1)
+            scale(into, length, share);
         return length;
     };
     while (!playing->stopped && out.feed(fill)) out.waitForSlice();
@@ -123,8 +132,8 @@ void play(std::shared_ptr<const QByteArray> encoded, bool looping, std::shared_p
 
 class OwnSound final : public Sound {
 public:
-    OwnSound(const QString& name, std::shared_ptr<const QByteArray> encoded)
-        : m_name(name), m_encoded(std::move(encoded)) {}
+    OwnSound(const QString& name, std::shared_ptr<const QByteArray> encoded, Volume volume)
+        : m_name(name), m_encoded(std::move(encoded)), m_volume(std::move(volume)) {}
     ~OwnSound() override { stop(); }
 
     void play() override { start(false); }
@@ -140,20 +149,22 @@ private:
         m_playing = std::make_shared<Playing>();
         QElapsedTimer asked;
         asked.start();
-        std::thread(::play, m_encoded, looping, m_playing, asked).detach();
+        std::thread(::play, m_encoded, looping, m_volume, m_playing, asked).detach();
     }
 
     QString m_name;
     std::shared_ptr<const QByteArray> m_encoded;
+    Volume m_volume;
     std::shared_ptr<Playing> m_playing;
 };
 
 }  // namespace
 
-std::unique_ptr<Sound> openOwnSound(const QString& path) {
+std::unique_ptr<Sound> openOwnSound(const QString& path, Volume volume) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     auto encoded = std::make_shared<const QByteArray>(file.readAll());
     if (!openDecoder(encoded)) return nullptr;
-    return std::make_unique<OwnSound>(QFileInfo(path).fileName(), std::move(encoded));
+    return std::make_unique<OwnSound>(QFileInfo(path).fileName(), std::move(encoded),
+                                      std::move(volume));
 }

@@ -156,7 +156,9 @@ bool isAudioFile(const QString& path) {
            type.name() == "application/ogg";
 }
 
-QtSoundBackend::QtSoundBackend() : m_ducking(std::make_shared<DuckedSounds>()) {}
+QtSoundBackend::QtSoundBackend()
+    : m_ducking(std::make_shared<DuckedSounds>()),
+      m_ownVolume(std::make_shared<std::atomic<float>>(1.0f)) {}
 QtSoundBackend::~QtSoundBackend() = default;
 
 std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
@@ -170,7 +172,7 @@ std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
 
 std::unique_ptr<Sound> QtSoundBackend::open(const QString& path, bool ducks) {
     if (!isAudioFile(path)) return nullptr;
-    if (auto own = openOwnSound(path)) return own;
+    if (auto own = openOwnSound(path, ducks ? m_ownVolume : nullptr)) return own;
     return std::make_unique<QtSound>(thread(), path, ducks ? m_ducking : nullptr);
 }
 
@@ -190,6 +192,7 @@ std::unique_ptr<Sound> QtSoundBackend::openCall(const QString& path) {
 void QtSoundBackend::duck(bool on) {
     if (on == m_ducked) return;
     m_ducked = on;
+    *m_ownVolume = on ? kDuckedVolume : 1.0f;
     thread()->post([ducking = m_ducking, on] { ducking->set(on); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class Sound {
@@ -46,6 +47,8 @@ private:
 
     std::shared_ptr<MediaThread> m_thread;
     std::shared_ptr<DuckedSounds> m_ducking;
+    // The volume of the ducked sounds the program plays itself.
+    std::shared_ptr<std::atomic<float>> m_ownVolume;
     bool m_ducked = false;
 };
 

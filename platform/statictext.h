@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QRawFont>
 #include <map>
 #include <tuple>
+#include <vector>
 
 class QPainter;
 
@@ -53,9 +55,39 @@ private:
         QPoint at;  // of the picture's corner within the box
     };
     Edged edged(const QRect& box, int flags) const;
+    void paintWholeText(const QRect& box, int flags);
+
+    // A text of one line, such as the ball's number, is laid from pictures of its letters, made
+    // once each: a game of 9999 numbers shows a new text at every tick of its spin.
+    struct GlyphKey {
+        size_t font;
+        quint32 glyph;
+        // Where the letter's origin falls within its pixel.
+        qreal x;
+        qreal y;
+        QRgb colour;
+        QRgb edge;
+        qreal ratio;
+        bool operator<(const GlyphKey& other) const {
+            return std::tie(font, glyph, x, y, colour, edge, ratio) <
+                   std::tie(other.font, other.glyph, other.x, other.y, other.colour, other.edge,
+                            other.ratio);
+        }
+    };
+    struct Glyph {
+        QImage edge;
+        QImage letter;
+        QPoint at;  // of the pictures' corner from the letter's whole-pixel origin
+    };
+    Glyph glyph(const QRawFont& font, quint32 index, const QPointF& fraction);
+    void paintByLetters(const QRect& box, int flags);
 
     static constexpr size_t kKeptTexts = 128;
+    static constexpr size_t kKeptGlyphs = 512;
+    static constexpr size_t kKeptFonts = 16;
     QString m_text;
     QColor m_edge;
     std::map<EdgedKey, Edged> m_edged;
+    std::vector<QRawFont> m_fonts;
+    std::map<GlyphKey, Glyph> m_glyphs;
 };

@@ -25,6 +25,7 @@ void MainWin::ktime_Action() {
     }
     const int i = klist->rowCount() - kmax;
     kphoto->setBackdrop(prizeFace(i));
+    emit prizeShown(klist->cell(i, 2));
     ktext->setText(klist->cell(i, 0) + cr + klist->cell(i, 1) + QStringLiteral(" 個"));
     --kmax;
 }

@@ -63,6 +63,7 @@ void MainWin::findtimer_Action() {
     if (prize::coversArea(face)) g.clearRect(0, 0, kphoto->width(), kphoto->height());
     g.drawPicture(face, 0, 0, face.width(), face.height(), 0, 0, face.width(), face.height());
     ktext->setText(klist->cell(r, 0));
+    emit prizeShown(klist->cell(r, 2));
     --cmax;
     findtimer.setPeriod(findtimer.period() + 30);
     if (cmax == 0) settlePrize(r);

@@ -32,7 +32,7 @@ case "${1:-}" in
   windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev xz-utils patch
            qt6-shadertools-dev wine wine64 nsis zip unzip
            xvfb xauth xdotool imagemagick poppler-utils curl pulseaudio pulseaudio-utils sox lame
-           icoutils osslsigncode openssl) ;;
+           icoutils osslsigncode openssl mosquitto mosquitto-clients) ;;
 esac
 
 missing=()

@@ -5,10 +5,10 @@
 #   ~/.cache/korimbo/win64-<hash of the toolchain file>, or $KORIMBO_WINQT
 #
 # The cache holds parts: Qt 6.4.2 (qtbase, qtshadertools, qtmultimedia), libqrencode, libogg,
-# libvorbis and libmpg123. Each part has a stamp of its own, written last, holding the hash of the
-# recipe that built it: a second run reuses every part whose recipe is unchanged and builds only
-# the parts that are new or changed, so adding a library never rebuilds Qt. A changed Qt recipe
-# starts the cache afresh.
+# libvorbis, libmpg123, and for the online page OpenSSL, libmosquitto and QtKeychain. Each part
+# has a stamp of its own, written last, holding the hash of the recipe that built it: a second run
+# reuses every part whose recipe is unchanged and builds only the parts that are new or changed,
+# so adding a library never rebuilds Qt. A changed Qt recipe starts the cache afresh.
 # The progress goes to standard error; the folder alone is printed on standard output:
 #   winqt=$(scripts/windows-qt.sh)
 # KORIMBO_WINQT_JOBS (6 unless set) is how many compilers run at once, at a low priority.
@@ -26,9 +26,10 @@ triple=x86_64-w64-mingw32
 say() { echo "windows-qt: $*" >&2; }
 
 # The parts, in the order they are built, and the Debian source packages of each.
-parts=(qt qrencode ogg vorbis mpg123)
+parts=(qt qrencode ogg vorbis mpg123 openssl mosquitto keychain)
 declare -A sources=([qt]="qt6-base qt6-shadertools qt6-multimedia" [qrencode]=qrencode
-                    [ogg]=libogg [vorbis]=libvorbis [mpg123]=mpg123)
+                    [ogg]=libogg [vorbis]=libvorbis [mpg123]=mpg123 [openssl]=openssl
+                    [mosquitto]=mosquitto [keychain]=qtkeychain)
 # A part's recipe: its function, with every function and array of this script it uses (and
 # those they use), and its source packages.
 recipe() {
@@ -188,6 +189,57 @@ part_vorbis() {
 part_mpg123() {
   unpack mpg123
   build_autotools "$src" --disable-components --enable-libmpg123 --with-cpu=x86-64
+}
+
+# keep_licences <name> <file>...: the licences of a library the program ships, which go with it.
+keep_licences() {
+  local name=$1
+  shift
+  mkdir -p "$prefix/share/licenses/$name"
+  (cd "$work/src/$src" && cp "$@" "$prefix/share/licenses/$name/")
+}
+
+# The folders OpenSSL reads its configuration, engines and providers from are built in. Left to
+# this cache's path they would name a folder on the host's drive that any user may create, so they
+# are Windows' own, which only an administrator can write to, as OpenSSL's Windows builds have them.
+openssl_folders=(OPENSSLDIR="C:/Program Files/Common Files/SSL"
+                 ENGINESDIR="C:/Program Files/OpenSSL/lib/engines-3"
+                 MODULESDIR="C:/Program Files/OpenSSL/lib/ossl-modules")
+
+# The TLS library libmosquitto opens, as the DLLs the program ships.
+part_openssl() {
+  unpack openssl
+  say "building $src"
+  mkdir -p "$work/build/$src"
+  (cd "$work/build/$src" &&
+    "$work/src/$src/Configure" mingw64 --cross-compile-prefix=$triple- shared no-tests \
+      --prefix="$prefix" --libdir=lib) >"$work/$src.configure.log" 2>&1 ||
+    { tail -40 "$work/$src.configure.log" >&2; exit 1; }
+  nice -n 10 make -C "$work/build/$src" -j "$jobs" build_libs "${openssl_folders[@]}" \
+    >"$work/$src.build.log" 2>&1 ||
+    { tail -40 "$work/$src.build.log" >&2; exit 1; }
+  make -C "$work/build/$src" install_dev >/dev/null
+  keep_licences openssl LICENSE.txt
+}
+
+# Only the client library, as the DLL the online page opens when it first connects. Its build
+# names a pthreads of its own for Windows; mingw brings one.
+part_mosquitto() {
+  unpack mosquitto
+  sed -i -E 's/C:[^)]*pthreadVC2\.lib/pthread/; s/C:[^)]*pthreads[^)]*include/""/' \
+    "$work/src/$src/CMakeLists.txt"
+  build "$src" -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" -DOPENSSL_ROOT_DIR="$prefix" \
+    -DWITH_BROKER=OFF -DWITH_APPS=OFF -DWITH_CLIENTS=OFF -DWITH_PLUGINS=OFF -DWITH_LIB_CPP=OFF \
+    -DWITH_CJSON=OFF -DWITH_SRV=OFF -DWITH_STATIC_LIBRARIES=OFF -DDOCUMENTATION=OFF
+  keep_licences mosquitto LICENSE.txt edl-v10 epl-v20
+}
+
+# The keyring of the online page's broker passwords: Windows' Credential Manager.
+part_keychain() {
+  unpack qtkeychain
+  build "$src" "${qt_module[@]}" -DBUILD_SHARED_LIBS=OFF -DBUILD_WITH_QT6=ON \
+    -DBUILD_TRANSLATIONS=OFF -DBUILD_TEST_APPLICATION=OFF -DUSE_CREDENTIAL_STORE=ON
+  keep_licences qtkeychain COPYING
 }
 
 if [ "${1:-}" = --where ]; then

@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include <QTest>
 
 #include "audience/audience.h"
+#include "audience/legible.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
 #include "cards/install.h"
@@ -94,12 +98,12 @@ struct Hall {
 
 // The widest run of in-between greys from a white pixel to a dark one along a row: how many
 // pixels the glyph's edge takes.
-int widestEdge(const QImage& image, const QRect& row) {
+int widestEdge(const QImage& image, const QRect& row, int whiteFrom = 250, int darkTo = 110) {
     int widest = 0, run = 0;
     bool fromWhite = false, fromDark = false;
     for (int x = row.left(); x <= row.right(); ++x) {
         const int grey = qGray(image.pixel(x, row.top()));
-        const bool white = grey >= 250, dark = grey <= 110;
+        const bool white = grey >= whiteFrom, dark = grey <= darkTo;
         if (white || dark) {
             if ((fromWhite && dark) || (fromDark && white)) widest = std::max(widest, run);
             fromWhite = white;
@@ -133,6 +137,14 @@ QPoint plainBannerPoint(const QImage& banner) {
     return {-1, -1};
 }
 
+// A number, then a prize draw to its end: the prize's picture and the banner are on the ball.
+void winThePrize(Fixture& f, Hall& hall) {
+    drawNumber(f, hall.w, 5, 1, 2, 3);
+    scriptPrizeDraw(f, 0);
+    hall.w->sentakuBtn->click();
+    f.advance(4000);
+}
+
 }  // namespace
 
 class TestAudience : public QObject {
@@ -141,12 +153,18 @@ private slots:
     void layoutFillsTheScreen_data();
     void layoutFillsTheScreen();
     void discsAndBallAtTheProjectorsSize();
+    void numeralsReadOnEveryBallColour();
+    void numeralsBlackOrWhiteAsTheyRead_data();
+    void numeralsBlackOrWhiteAsTheyRead();
     void boardByTheCardsLetters_data();
     void boardByTheCardsLetters();
     void hallBoardFollowsItsSwitch();
     void newestFirstAboveAHundred();
     void aSettleDrawsOneCell();
     void prizeDrawShowsPictureAndBanner();
+    void bannerAsCrispAtTwiceTheSize();
+    void largePrizePictureKeepsItsDetail_data();
+    void largePrizePictureKeepsItsDetail();
     void numberCheckUntilTheNextDraw();
     void wholeBoardOfSeventyFive();
     void digitsAsCrispAtFourTimes_data();
@@ -237,6 +255,82 @@ void TestAudience::discsAndBallAtTheProjectorsSize() {
     const QColor waiting = hall.numberDisc(image, 4);
     QVERIFY(waiting != QColor(224, 0, 70) && waiting != QColor(0, 168, 42));
     QVERIFY(qGray(waiting.rgb()) > 100);
+}
+
+void TestAudience::numeralsReadOnEveryBallColour() {
+    // Each of the 4913 colours a ball can take has the ink of the golden table, black or white,
+    // and that ink reaches 4.5:1 against it.
+    QFile file(QStringLiteral(":/golden/numerals.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray table = QJsonDocument::fromJson(file.readAll())["numerals"].toArray();
+    QCOMPARE(table.size(), 17 * 17 * 17);
+    for (const QJsonValue& row : table) {
+        const QColor disc(row[0].toString());
+        const QColor ink = audience::numeralOn(disc);
+        const QString of = row[0].toString();
+        QVERIFY2(ink == QColor(row[1].toString()), qPrintable(of));
+        QVERIFY2(std::abs(audience::contrast(disc, ink) - row[2].toDouble()) < 0.006,
+                 qPrintable(of));
+        QVERIFY2(audience::contrast(disc, ink) >= 4.5, qPrintable(of));
+    }
+}
+
+void TestAudience::numeralsBlackOrWhiteAsTheyRead_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<bool>("black");
+    QTest::newRow("#e0e000") << 16 << 16 << 0 << true;
+    QTest::newRow("pale mauve #c4a8e0") << 14 << 12 << 16 << true;
+    QTest::newRow("navy #000070") << 0 << 0 << 8 << false;
+    QTest::newRow("red #e00046") << 16 << 0 << 5 << false;
+}
+
+// Pixels of the area near black, and near white. The dark edge of white numerals is near black
+// too: only white tells the ink apart.
+std::pair<int, int> inks(const QImage& image, const QRect& area) {
+    int black = 0, white = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor at = image.pixelColor(x, y);
+            const int least = std::min({at.red(), at.green(), at.blue()});
+            const int most = std::max({at.red(), at.green(), at.blue()});
+            black += most < 40;
+            white += least > 240;
+        }
+    return {black, white};
+}
+
+void TestAudience::numeralsBlackOrWhiteAsTheyRead() {
+    // On the hall's board and ball a drawn number's numerals are black or white, as reads on the
+    // colour it settled in; its disc has a bold white ring that one not drawn yet lacks.
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(bool, black);
+    Fixture f;
+    Hall hall(f);
+    drawNumber(f, hall.w, 50, a, b, c);
+    const QImage image = hall.shown();
+    const int inset = hall.scene->layout().diameter / 4;
+    const QRect disc = hall.scene->layout().cell(49).adjusted(inset, inset, -inset, -inset);
+    const auto [boardBlack, boardWhite] = inks(image, disc.translated(hall.at(QPointF())));
+    QVERIFY(!black || boardBlack > 0);
+    QCOMPARE(boardWhite > 0, !black);
+    const QRect ball = hall.scene->layout().ball;
+    const QRect middle(ball.center() - QPoint(ball.width() / 6, ball.height() / 8),
+                       QSize(ball.width() / 3, ball.height() / 4));
+    const auto [ballBlack, ballWhite] = inks(image, middle.translated(hall.at(QPointF())));
+    QVERIFY(!black || ballBlack > 0);
+    QCOMPARE(ballWhite > 0, !black);
+    const auto ring = [&](int number) {
+        const QRect disc = hall.scene->layout().cell(number - 1);
+        const QColor at = image.pixelColor(
+            hall.at(QPointF(disc.center().x() + 0.5, disc.y() + disc.height() * 0.05)));
+        return std::min({at.red(), at.green(), at.blue()}) > 235;
+    };
+    QVERIFY(ring(50));
+    QVERIFY(!ring(49));
 }
 
 void TestAudience::boardByTheCardsLetters_data() {
@@ -356,10 +450,7 @@ void TestAudience::prizeDrawShowsPictureAndBanner() {
     Fixture f;
     f.makePicture("item/ワイン_2.jpg", 140, 100, QColor(200, 30, 30));
     Hall hall(f);
-    drawNumber(f, hall.w, 5, 1, 2, 3);
-    scriptPrizeDraw(f, 0);
-    hall.w->sentakuBtn->click();
-    f.advance(4000);
+    winThePrize(f, hall);
     const QImage image = hall.shown();
     const QRect square = hall.scene->layout().ball;
     const double d = square.width();
@@ -415,6 +506,80 @@ void TestAudience::wholeBoardOfSeventyFive() {
             QCOMPARE(hall.numberDisc(image, n), colour);
         }
     }
+}
+
+void TestAudience::bannerAsCrispAtTwiceTheSize() {
+    // The 大当たり banner is drawn at the screen's pixels: on a screen of twice the pixels its
+    // edges are as sharp, as no scaled-up bitmap of it could be. A sharp edge is one large step
+    // between two pixels, a soft one the same step spread over several: the sum of the squared
+    // steps along a row falls as an edge softens.
+    Fixture f;
+    f.makePicture("item/ワイン_2.jpg", 140, 100, QColor(200, 30, 30));
+    Hall hall(f);
+    winThePrize(f, hall);
+    auto sharpness = [&](const QImage& image) {
+        const QRect square = hall.scene->layout().ball;
+        const double d = square.width();
+        double sum = 0;
+        for (int row = 0; row < 10; ++row) {
+            const double down = 0.08 + row * 0.01;
+            const int y = hall.at({0, square.y() + down * d}).y();
+            for (int x = hall.at({square.x() + d / 6, 0}).x();
+                 x < hall.at({square.x() + d * 5 / 6, 0}).x(); ++x)
+                sum += std::pow(qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y)), 2);
+        }
+        return sum;
+    };
+    const QSize one(960, 540);
+    const double atOne = sharpness(hall.render(one));
+    const double atTwo = sharpness(hall.render(one * 2));
+    QVERIFY2(atTwo >= atOne * 0.8,
+             qPrintable(QString("sharpness %1 at 1 ×, %2 at 2 ×").arg(atOne).arg(atTwo)));
+}
+
+void TestAudience::largePrizePictureKeepsItsDetail_data() {
+    QTest::addColumn<bool>("introduction");
+    QTest::newRow("prize draw") << false;
+    QTest::newRow("introduction") << true;
+}
+
+void TestAudience::largePrizePictureKeepsItsDetail() {
+    // A prize picture larger than the main window's area is drawn on the hall screen from its own
+    // pixels: stripes 14 pixels apart, a blur at 280 × 200, stand out there black and white.
+    QFETCH(bool, introduction);
+    Fixture f;
+    QImage stripes(1680, 1200, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, (x / 7) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    f.makeFolder(QStringLiteral("item"));
+    QVERIFY(stripes.save(f.path(QStringLiteral("item/縞_2.png"))));
+    Hall hall(f);
+    if (introduction) {
+        hall.w->shokaiBtn->click();
+        f.advance(100);
+    } else {
+        winThePrize(f, hall);
+    }
+    // How many times the grey swings from dark to light across the middle of the picture's place:
+    // once a stripe where the stripes are kept.
+    auto swings = [&] {
+        const QImage image = hall.render(QSize(1920, 1080));
+        const QRect square = hall.scene->layout().ball;
+        const double d = square.width();
+        const int y = hall.at({0, square.y() + 0.465 * d}).y();
+        int count = 0;
+        bool dark = false;
+        for (int x = hall.at({square.x() + 0.3 * d, 0}).x();
+             x < hall.at({square.x() + 0.7 * d, 0}).x(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            if (dark && grey >= 192) ++count;
+            dark = grey <= 64 || (dark && grey < 192);
+        }
+        return count;
+    };
+    // 40 % of the ball's width shows some 80 stripes of the picture at this size.
+    QTRY_VERIFY2(swings() >= 70, qPrintable(QString("%1 swings").arg(swings())));
 }
 
 void TestAudience::digitsAsCrispAtFourTimes_data() {

@@ -312,8 +312,8 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     auto* note = settings->findChild<QLabel*>("seriesNote");
     auto* fresh = settings->findChild<QPushButton*>("newSeries");
-    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF（印刷したカード 120 "
-                                    "枚、スマートフォンに配ったカード 0 枚）"));
+    QCOMPARE(inUse->text(), QString("使っているシリーズ：K7QF\n"
+                                    "印刷したカード 120 枚、スマートフォンに配ったカード 0 枚"));
     QCOMPARE(fresh->text(), QString("新しいシリーズにする..."));
 
     f.dialogs.answers = {1};
@@ -330,7 +330,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     QCOMPARE(cards::printedCount(made), 0);
     QCOMPARE(
         inUse->text(),
-        QString("使っているシリーズ：%1（印刷したカード 0 枚、スマートフォンに配ったカード 0 枚）")
+        QString("使っているシリーズ：%1\n印刷したカード 0 枚、スマートフォンに配ったカード 0 枚")
             .arg(made));
 
     auto* code = settings->findChild<QLineEdit*>("series");
@@ -354,7 +354,7 @@ void TestCards::seriesPageChangesTheSeriesOnlyWhenAsked() {
     QCOMPARE(
         inUse->text(),
         QString(
-            "使っているシリーズ：K9X（印刷したカード 40 枚、スマートフォンに配ったカード 0 枚）"));
+            "使っているシリーズ：K9X\n印刷したカード 40 枚、スマートフォンに配ったカード 0 枚"));
 }
 
 void TestCards::patternsOfPlay_data() {
@@ -374,10 +374,10 @@ void TestCards::patternsOfPlay_data() {
     QTest::newRow("one line: nothing") << P::OneLine << QList<int>{8, 24} << ""
                                        << "まだビンゴもリーチもありません" << QList<int>{} << 0;
     QTest::newRow("one line: reach") << P::OneLine << QList<int>{41, 39, 38} << "リーチ"
-                                     << "あと 1 個でそろう列が 1 本" << QList<int>{43} << 0;
+                                     << "あと 1 個でビンゴ（43 が出れば）" << QList<int>{43} << 0;
     QTest::newRow("one line: bingo")
         << P::OneLine << columnN << "ビンゴ！"
-        << "縦 N ― 4 個目の抽選でビンゴ（いまは 4 個目まで）" << QList<int>{} << 4;
+        << "縦 N ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）" << QList<int>{} << 4;
     QTest::newRow("two lines: one is not enough")
         << P::TwoLines << columnN << ""
         << "まだビンゴもリーチもありません" << QList<int>{} << 0;
@@ -385,24 +385,24 @@ void TestCards::patternsOfPlay_data() {
                                       << "あと 1 個でビンゴ（73 が出れば）" << QList<int>{73} << 0;
     QTest::newRow("two lines: bingo")
         << P::TwoLines << columnN + QList<int>{2, 17, 48, 73, 1} << "ビンゴ！"
-        << "横 3・縦 N ― 8 個目の抽選でビンゴ（いまは 9 個目まで）" << QList<int>{} << 8;
+        << "横 3・縦 N ― 8 番目の抽選でビンゴ（いまは 9 個抽選済み）" << QList<int>{} << 8;
     QTest::newRow("two lines: one number, two lines")
         << P::TwoLines << QList<int>{41, 39, 38, 2, 17, 48, 73, 43} << "ビンゴ！"
-        << "横 3・縦 N ― 8 個目の抽選でビンゴ（いまは 8 個目まで）" << QList<int>{} << 8;
+        << "横 3・縦 N ― 8 番目の抽選でビンゴ（いまは 8 個抽選済み）" << QList<int>{} << 8;
     QTest::newRow("corners: nothing") << P::Corners << columnN + QList<int>{8, 74} << ""
                                       << "まだビンゴもリーチもありません" << QList<int>{} << 0;
     QTest::newRow("corners: reach") << P::Corners << QList<int>{8, 74, 10} << "リーチ"
                                     << "あと 1 個でビンゴ（72 が出れば）" << QList<int>{72} << 0;
     QTest::newRow("corners: bingo")
         << P::Corners << QList<int>{5, 8, 74, 10, 72, 6} << "ビンゴ！"
-        << "四隅 ― 5 個目の抽選でビンゴ（いまは 6 個目まで）" << QList<int>{} << 5;
+        << "四隅 ― 5 番目の抽選でビンゴ（いまは 6 個抽選済み）" << QList<int>{} << 5;
     QTest::newRow("x: one diagonal is not enough")
         << P::Cross << QList<int>{8, 24, 58, 72} << ""
         << "まだビンゴもリーチもありません" << QList<int>{} << 0;
     QTest::newRow("x: reach") << P::Cross << diagonals << "リーチ"
                               << "あと 1 個でビンゴ（10 が出れば）" << QList<int>{10} << 0;
     QTest::newRow("x: bingo") << P::Cross << diagonals + QList<int>{10} << "ビンゴ！"
-                              << "斜め ＼・斜め ／ ― 8 個目の抽選でビンゴ（いまは 8 個目まで）"
+                              << "斜め ＼・斜め ／ ― 8 番目の抽選でビンゴ（いまは 8 個抽選済み）"
                               << QList<int>{} << 8;
     QTest::newRow("whole: every line is not enough")
         << P::Whole << everyNumber.mid(0, 22) << ""
@@ -410,7 +410,7 @@ void TestCards::patternsOfPlay_data() {
     QTest::newRow("whole: reach") << P::Whole << everyNumber.mid(1) << "リーチ"
                                   << "あと 1 個でビンゴ（8 が出れば）" << QList<int>{8} << 0;
     QTest::newRow("whole: bingo") << P::Whole << everyNumber + QList<int>{1, 3} << "ビンゴ！"
-                                  << "全部 ― 24 個目の抽選でビンゴ（いまは 26 個目まで）"
+                                  << "全部 ― 24 番目の抽選でビンゴ（いまは 26 個抽選済み）"
                                   << QList<int>{} << 24;
 }
 
@@ -450,6 +450,7 @@ void TestCards::patternFollowedEverywhere() {
     drawNumbers(f, w, {8, 74, 10, 72});
     cards::CheckWindow* window = checkCard(w, "1");
     QCOMPARE(window->headline()->text(), QString());
+    QCOMPARE(window->shape()->text(), QString("ビンゴの形：1 列（たて・よこ・ななめ）"));
     hubOf(w).openSettings();
     auto* choice = hubOf(w).settingsWindow()->findChild<QComboBox*>("pattern");
     QCOMPARE(choice->currentText(), QString("1 列（たて・よこ・ななめ）"));
@@ -460,13 +461,15 @@ void TestCards::patternFollowedEverywhere() {
     choice->setCurrentIndex(2);
     emit choice->activated(2);
     QCOMPARE(cards::pattern(), cards::Pattern::Corners);
+    QCOMPARE(window->shape()->text(), QString("ビンゴの形：四隅"));
     QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
-    QVERIFY(window->detail()->text().endsWith("四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）"));
+    QVERIFY(
+        window->detail()->text().endsWith("四隅 ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）"));
     QString out, err;
     QTextStream outStream(&out), errStream(&err);
     QCOMPARE(cards::cardJob({"--check-card", "1", "--drawn", "8,74,10,72"}, outStream, errStream),
              0);
-    QVERIFY(out.endsWith("ビンゴ！ 四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）\n"));
+    QVERIFY(out.endsWith("ビンゴ！ 四隅 ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）\n"));
     const QJsonObject phone = QJsonDocument::fromJson(guests::cardJson("K7QF", 1)).object();
     QCOMPARE(phone["pattern"].toString(), QString("corners"));
     QCOMPARE(phone["lines"].toArray(),
@@ -480,44 +483,52 @@ void TestCards::checksAnswerOnlyForIssuedCards_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("unrecorded");  // the series given was never printed in this folder
     const QString counted = "[cards]\nseries=K7QF\nprinted\\K7QF=100\nprinted\\AB12=20\n";
     const QString fresh = "[cards]\nseries=K7QF\nprinted\\K7QF=0\n";
     const QString old = "[cards]\nseries=K7QF\n";
     const QString none = "";
     const QString inUse = "No. %1  シリーズ K7QF（使っているシリーズ）";
     const QString refused = "このカードは印刷されていません（シリーズ %1 で印刷したのは %2 枚）";
-    QTest::newRow("the first printed") << counted << 1 << "" << 0 << inUse.arg("0001");
-    QTest::newRow("the last printed") << counted << 100 << "" << 0 << inUse.arg("0100");
+    QTest::newRow("the first printed") << counted << 1 << "" << 0 << inUse.arg("0001") << false;
+    QTest::newRow("the last printed") << counted << 100 << "" << 0 << inUse.arg("0100") << false;
     QTest::newRow("one past the print")
-        << counted << 101 << "" << 1 << refused.arg("K7QF").arg(100);
+        << counted << 101 << "" << 1 << refused.arg("K7QF").arg(100) << false;
     QTest::newRow("far past the print")
-        << counted << 9999 << "" << 1 << refused.arg("K7QF").arg(100);
+        << counted << 9999 << "" << 1 << refused.arg("K7QF").arg(100) << false;
     QTest::newRow("series in use named")
-        << counted << 101 << "K7QF" << 1 << refused.arg("K7QF").arg(100);
+        << counted << 101 << "K7QF" << 1 << refused.arg("K7QF").arg(100) << false;
     QTest::newRow("another series printed")
-        << counted << 20 << "ab12" << 0 << "No. 0020  シリーズ AB12";
+        << counted << 20 << "ab12" << 0 << "No. 0020  シリーズ AB12" << false;
     QTest::newRow("past another series")
-        << counted << 21 << "AB12" << 1 << refused.arg("AB12").arg(20);
+        << counted << 21 << "AB12" << 1 << refused.arg("AB12").arg(20) << false;
     QTest::newRow("a series with no record")
-        << counted << 500 << "ZZ9" << 0 << "No. 0500  シリーズ ZZ9";
+        << counted << 500 << "ZZ9" << 0 << "No. 0500  シリーズ ZZ9" << true;
     QTest::newRow("new series, none printed")
-        << fresh << 1 << "" << 1 << refused.arg("K7QF").arg(0);
-    QTest::newRow("printed before counts were kept") << old << 9999 << "" << 0 << inUse.arg("9999");
-    QTest::newRow("no series in use") << none << 1 << "" << 2 << "使っているシリーズがありません";
+        << fresh << 1 << "" << 1 << refused.arg("K7QF").arg(0) << false;
+    QTest::newRow("printed before counts were kept")
+        << old << 9999 << "" << 0 << inUse.arg("9999") << false;
+    QTest::newRow("the series in use, printed before counts were kept, named")
+        << old << 9999 << "K7QF" << 0 << "No. 9999  シリーズ K7QF" << false;
+    QTest::newRow("no series in use")
+        << none << 1 << "" << 2
+        << "使っているシリーズがありません。--series でシリーズ番号を指定してください。" << false;
     QTest::newRow("no series in use, one named")
-        << none << 7 << "K7QF" << 0 << "No. 0007  シリーズ K7QF";
+        << none << 7 << "K7QF" << 0 << "No. 0007  シリーズ K7QF" << true;
 }
 
 void TestCards::checksAnswerOnlyForIssuedCards() {
     // A card is checked only when it was printed in its series (all 9999 of a series printed
     // before counts were kept): --check-card, the check window and the phones' card answer
     // 「このカードは印刷されていません」 for any other; without --series the series in use is
-    // checked and named, and with none in use the command line says so.
+    // checked and named, and with none in use the command line says so; a series named that this
+    // folder never printed is checked all the same, with one line saying so.
     QFETCH(QString, ini);
     QFETCH(int, card);
     QFETCH(QString, given);
     QFETCH(int, status);
     QFETCH(QString, answer);
+    QFETCH(bool, unrecorded);
     Fixture f;
     f.write("korimbo.ini", ini.toUtf8());
     QStringList arguments{"--check-card", QString::number(card), "--drawn", "41,39,38,43"};
@@ -532,10 +543,12 @@ void TestCards::checksAnswerOnlyForIssuedCards() {
         return;
     }
     QCOMPARE(lines.value(status == 0 ? 0 : 1), answer);
-    QCOMPARE(lines.size(), status == 0 ? 8 : 2);
+    const QString warning = QStringLiteral("シリーズ %1 の印刷は、このフォルダの記録にありません");
+    QCOMPARE(lines.contains(warning.arg(cards::seriesCode(given))), unrecorded);
+    QCOMPARE(lines.size(), (status == 0 ? 8 : 2) + int(unrecorded));
     const QString series = given.isEmpty() ? cards::series() : cards::seriesCode(given);
     const QJsonObject phone = QJsonDocument::fromJson(guests::cardJson(series, card)).object();
-    QCOMPARE(phone["refused"].toString(), status == 0 ? QString() : cards::notIssued());
+    QCOMPARE(phone["reason"].toString(), status == 0 ? QString() : QString("not-issued"));
     QCOMPARE(phone.contains("cells"), status == 0);
     if (!given.isEmpty()) return;
     MainWin* w = f.open();
@@ -547,8 +560,8 @@ void TestCards::checksAnswerOnlyForIssuedCards() {
 
 void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
     // A card refused as not printed shows in the check window as soon as a print, or a series
-    // typed in 拡張設定, makes it one; a confirmed bingo is withdrawn when a number taken back
-    // ends it.
+    // typed in 拡張設定, makes it one, and only then may go on the audience screen; a confirmed
+    // bingo is withdrawn when a number taken back ends it.
     Fixture f;
     MainWin* w = f.open();
     cards::install(gameOf(w), hubOf(w));
@@ -562,8 +575,13 @@ void TestCards::checkWindowShowsAPrintedCardOnceItCounts() {
              QString("No. 0001（シリーズ K7QF）：シリーズ K7QF で印刷したのは 0 枚です。"));
     QCOMPARE(pixelsOf(window, Qt::black), 0);
     QCOMPARE(confirmed.size(), 0);
+    QPushButton* onScreen = nullptr;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == "観客用画面に出す") onScreen = button;
+    QVERIFY(onScreen && !onScreen->isEnabled());
     cards::adoptSeries("K7QF", 8);
     QCOMPARE(window->shownCard(), 1);
+    QVERIFY(onScreen->isEnabled());
     QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
     checkCard(w, "1");
     QCOMPARE(confirmed.size(), 1);
@@ -591,11 +609,12 @@ void TestCards::checkWindowFollowsTheDraw() {
     QCOMPARE(pixelsOf(window, kLit), 0);
     drawNumbers(f, w, {41, 39, 38});
     QCOMPARE(window->headline()->text(), QString("リーチ"));
-    QVERIFY(window->detail()->text().endsWith("あと 1 個でそろう列が 1 本"));
+    QVERIFY(window->detail()->text().endsWith("あと 1 個でビンゴ（43 が出れば）"));
     QVERIFY(pixelsOf(window, kMarked) > 0);
     drawNumbers(f, w, {43, 1});
     QCOMPARE(window->headline()->text(), QString("ビンゴ！"));
-    QVERIFY(window->detail()->text().endsWith("縦 N ― 4 個目の抽選でビンゴ（いまは 5 個目まで）"));
+    QVERIFY(
+        window->detail()->text().endsWith("縦 N ― 4 番目の抽選でビンゴ（いまは 5 個抽選済み）"));
     QVERIFY(pixelsOf(window, kLit) > 0);
     QCOMPARE(checkCard(w, "２"), window);
     QCOMPARE(window->shownCard(), 2);

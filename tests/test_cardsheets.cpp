@@ -342,13 +342,14 @@ void TestCardSheets::commandLine_data() {
                                                 "K7QF",         "--drawn", "41,39,38,43,8,1"}
                                  << 0
                                  << "No. 0001  シリーズ K7QF\n"
+                                    "シリーズ K7QF の印刷は、このフォルダの記録にありません\n"
                                     "     B      I      N      G      O\n"
                                     "    [8]     18   [41]     59     74\n"
                                     "      7     24   [39]     50     66\n"
                                     "      2     17 [FREE]     48     73\n"
                                     "     13     25   [38]     58     63\n"
                                     "     10     20   [43]     49     72\n"
-                                    "ビンゴ！ 縦 N ― 4 個目の抽選でビンゴ（いまは 6 個目まで）\n"
+                                    "ビンゴ！ 縦 N ― 4 番目の抽選でビンゴ（いまは 6 個抽選済み）\n"
                                  << "";
     QTest::newRow("print in a folder")
         << QStringList{"--folder", "@", "--print-cards", "3", "@/c.pdf", "--folder=@"} << 0
@@ -356,7 +357,7 @@ void TestCardSheets::commandLine_data() {
         << "";
     QTest::newRow("check reach") << QStringList{"--check-card", "0001",     "--drawn",
                                                 "41,39,38",     "--series", "K7QF"}
-                                 << 0 << "リーチ あと 1 個でそろう列が 1 本"
+                                 << 0 << "リーチ あと 1 個でビンゴ（43 が出れば）"
                                  << "";
     QTest::newRow("check nothing drawn")
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", ""} << 0
@@ -365,7 +366,7 @@ void TestCardSheets::commandLine_data() {
     QTest::newRow("check a pattern given")
         << QStringList{"--check-card", "1",          "--series",  "K7QF",
                        "--drawn",      "8,74,10,72", "--pattern", "corners"}
-        << 0 << "ビンゴ！ 四隅 ― 4 個目の抽選でビンゴ（いまは 4 個目まで）"
+        << 0 << "ビンゴ！ 四隅 ― 4 番目の抽選でビンゴ（いまは 4 個抽選済み）"
         << "";
     QTest::newRow("check a pattern unknown")
         << QStringList{"--check-card", "1", "--series", "K7QF", "--drawn", "8", "--pattern", "L"}
@@ -451,18 +452,23 @@ void TestCardSheets::commandLine() {
 void TestCardSheets::printsOnlyToAFileOfItsOwn_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("fromTheMenu");
+    QTest::addColumn<QString>("why");
     for (const QString kind :
          {"fifo", "symlink", "dangling symlink", "hard link", "folder", "device"}) {
-        QTest::addRow("%s, command line", qPrintable(kind)) << kind << false;
-        QTest::addRow("%s, menu", qPrintable(kind)) << kind << true;
+        const QString why = kind == "hard link" ? "ハードリンクでほかの名前も持つファイルのため"
+                                                : "通常のファイルではないため";
+        QTest::addRow("%s, command line", qPrintable(kind)) << kind << false << why;
+        QTest::addRow("%s, menu", qPrintable(kind)) << kind << true << why;
     }
 }
 
 void TestCardSheets::printsOnlyToAFileOfItsOwn() {
     // Cards go to a new name or a regular file with no other name; a pipe, a device, a folder, a
-    // link or a hard-linked file is refused in one line and left exactly as it was.
+    // link or a hard-linked file is refused in one line that says which it is, and left exactly
+    // as it was.
     QFETCH(QString, kind);
     QFETCH(bool, fromTheMenu);
+    QFETCH(QString, why);
     Fixture f;
     makeTarget(f, kind);
     const QString before = whatIsAt(f.path("target.pdf"));
@@ -485,7 +491,7 @@ void TestCardSheets::printsOnlyToAFileOfItsOwn() {
         QCOMPARE(outText, QString());
         QCOMPARE(said.count('\n'), 1);
     }
-    QVERIFY2(said.contains("通常のファイルではないため書き込めません"), qPrintable(said));
+    QVERIFY2(said.contains("は" + why + "書き込めません"), qPrintable(said));
     QCOMPARE(whatIsAt(f.path("target.pdf")), before);
     QCOMPARE(whatIsAt(f.path("outside.pdf")), outside);
     QCOMPARE(namesIn(f.path("")).filter(QRegularExpression("^target\\.pdf\\.")), QStringList());

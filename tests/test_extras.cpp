@@ -9,21 +9,30 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/app.h"
+#include "audience/audience.h"
 #include "cards/install.h"
+#include "cards/series.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
+#include "guests/guests.h"
 #include "journal/historywindow.h"
 #include "journal/journal.h"
 #include "journal/previous.h"
+#include "keys/keys.h"
 #include "mainwin/mainwin.h"
+#include "online/online.h"
+#include "platform/fonts.h"
 #include "platform/listbox.h"
 #include "platform/services.h"
 #include "platform/shapes.h"
@@ -31,7 +40,9 @@
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
 #include "tests/support/prizes.h"
+#include "tests/support/speaker.h"
 #include "tests/support/spin.h"
+#include "voice/voice.h"
 
 class TestExtras : public QObject {
     Q_OBJECT
@@ -51,7 +62,9 @@ private slots:
     void extrasWindowsCloseLikeDialogs();
     void historyShowsItsColumnsWhole();
     void questionsStandOverTheGame();
+    void longTextsBreakOnlyWhereWritten_data();
     void longTextsBreakOnlyWhereWritten();
+    void everyTabOfTheSettingsIsInSight();
 };
 
 void TestExtras::settledNumbersAreAnnounced() {
@@ -249,6 +262,13 @@ QWidget* shownWindow(const QString& title) {
     return nullptr;
 }
 
+// The application font as the program sets it, until the guard goes.
+auto japaneseFontWhileAlive() {
+    const QFont plain = QApplication::font();
+    useJapaneseApplicationFont();
+    return qScopeGuard([plain] { QApplication::setFont(plain); });
+}
+
 QPushButton* closeButtonOf(QWidget* window) {
     for (QPushButton* button : window->findChildren<QPushButton*>())
         if (button->text() == "閉じる") return button;
@@ -382,14 +402,24 @@ void TestExtras::questionsStandOverTheGame() {
     box->close();
 }
 
+void TestExtras::longTextsBreakOnlyWhereWritten_data() {
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("a series printed before counts were kept") << false;
+    QTest::newRow("a new series, none printed yet") << true;
+}
+
 void TestExtras::longTextsBreakOnlyWhereWritten() {
     // A long text of the extras breaks its lines where it was written to, at the end of a phrase:
-    // no line is wider than its label, so none is broken inside a word.
+    // no line is wider than its label, so none is broken inside a word; the カード tab's lines
+    // too, at the window's size, in the program's Japanese font.
+    QFETCH(bool, counted);
+    const auto font = japaneseFontWhileAlive();
     Fixture f;
     f.write("korimbo.ini", "[cards]\nseries=K7QF\n");
     QtDialogs real;
     services().dialogs = &real;
     MainWin* w = openWithExtras(f);
+    if (counted) QVERIFY(cards::startNewSeries());
     const auto fitsItsLines = [](const QLabel* label) {
         const QFontMetrics metrics(label->font());
         for (const QString& line : label->text().split('\n'))
@@ -414,7 +444,27 @@ void TestExtras::longTextsBreakOnlyWhereWritten() {
         if (tabs->tabText(tab) == "カード") tabs->setCurrentIndex(tab);
     const auto* inUse = settings->findChild<QLabel*>("seriesInUse");
     QVERIFY(inUse && inUse->isVisible());
-    QVERIFY2(fitsItsLines(inUse), qPrintable(inUse->text()));
+    for (const QLabel* label : inUse->parentWidget()->findChildren<QLabel*>())
+        if (label->isVisible()) QVERIFY2(fitsItsLines(label), qPrintable(label->text()));
+}
+
+void TestExtras::everyTabOfTheSettingsIsInSight() {
+    // 拡張設定 opens wide enough for every extra's tab in the program's Japanese font, with no
+    // arrows to scroll them into sight.
+    const auto font = japaneseFontWhileAlive();
+    Fixture f;
+    MainWin* w = openWithExtras(f);
+    for (auto install : {audience::install, keys::install, guests::install, online::install})
+        install(gameOf(w), hubOf(w));
+    voice::install(gameOf(w), hubOf(w), std::make_unique<RecordingSpeaker>(f.sound.log()));
+    hubOf(w).openSettings();
+    QWidget* settings = hubOf(w).settingsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    const QTabBar* bar = settings->findChild<QTabWidget*>()->tabBar();
+    QCOMPARE(bar->count(), 6);
+    for (int tab = 0; tab < bar->count(); ++tab)
+        QVERIFY2(bar->rect().contains(bar->tabRect(tab)), qPrintable(bar->tabText(tab)));
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) QVERIFY(!arrow->isVisible());
 }
 
 QTEST_MAIN(TestExtras)

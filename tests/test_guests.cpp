@@ -31,6 +31,7 @@
 #include "guests/server.h"
 #include "guests/service.h"
 #include "guests/slots.h"
+#include "guests/updates.h"
 #include "mainwin/mainwin.h"
 #include "platform/shapes.h"
 #include "settings/defwin.h"
@@ -236,6 +237,8 @@ private slots:
     void gameEventsReachTheGuests();
     void theRoomsCountsReachTheGuests();
     void afterAPrizeDrawTheBallShowsThePrize();
+    void theOpeningIsSentOnce_data();
+    void theOpeningIsSentOnce();
     void aSettleSendsOnlyWhatChanged_data();
     void aSettleSendsOnlyWhatChanged();
     void settingsPageSwitchesAndShowsTheAddress();
@@ -726,7 +729,7 @@ void TestGuests::liveChannelStartsWithTheWholeState() {
     RunningServer running;
     running.call([&] {
         running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
-        running.server->publishBall({"7", Qt::red, "playing", ""});
+        running.server->publishBall({"7", Qt::red, "playing", "", {}, 0});
     });
     Phone phone(running.port, get("/abc234/live"));
     QTRY_COMPARE(phone.events("ball").size(), 1);
@@ -738,7 +741,7 @@ void TestGuests::liveChannelStartsWithTheWholeState() {
     QCOMPARE(running.live(), 1);
     running.call([&] {
         running.server->publishState({75, {{7, Qt::red}}, {}, "playing", "", "line"});
-        running.server->publishBall({"7", Qt::red, "playing", ""});
+        running.server->publishBall({"7", Qt::red, "playing", "", {}, 0});
     });
     running.call([&] { running.server->publishState({75, {}, {}, "waiting", "", "line"}); });
     QTRY_COMPARE(phone.events("undo").size(), 1);
@@ -1087,6 +1090,43 @@ void TestGuests::afterAPrizeDrawTheBallShowsThePrize() {
     pressStart(f, w);
     QTRY_VERIFY(!phone.events("ball").last().contains("prize"));
     QCOMPARE(phone.events("ball").last()["text"].toString(), drawnNumbers(w).last());
+}
+
+void TestGuests::theOpeningIsSentOnce_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("changedTo");  // halfway through the wait; empty for no change
+    QTest::addColumn<int>("frames");
+    QTest::newRow("a message") << "Lets BINGO"
+                               << "" << 1;
+    QTest::newRow("no message") << ""
+                                << "" << 1;
+    QTest::newRow("changed while it plays") << "Lets BINGO"
+                                            << "おめでとう" << 2;
+}
+
+void TestGuests::theOpeningIsSentOnce() {
+    // While the host waits, a phone hears the opening message with its step once, and again only
+    // when the message changes, however long the wait: the page plays it itself.
+    QFETCH(QString, message);
+    QFETCH(QString, changedTo);
+    QFETCH(int, frames);
+    Fixture f;
+    MainWin* w = f.open();
+    w->terop = message;
+    guests::Updates updates;
+    QList<QJsonObject> heard;
+    for (int step = 0; step < 40; ++step) {
+        if (step == 20 && !changedTo.isEmpty()) w->terop = changedTo;
+        f.advance(500);
+        const QByteArray frame = updates.update(guests::ballOf(gameOf(w)));
+        if (!frame.isEmpty())
+            heard << QJsonDocument::fromJson(frame.mid(frame.indexOf("data: ") + 6)).object();
+    }
+    QCOMPARE(heard.size(), frames);
+    QCOMPARE(heard.last()["opening"].toString(), changedTo.isEmpty() ? message : changedTo);
+    QCOMPARE(heard.last()["period"].toInt(), 500);
+    QCOMPARE(heard.last()["state"].toString(), QString("waiting"));
+    QVERIFY(!heard.last().contains("text"));
 }
 
 void TestGuests::aSettleSendsOnlyWhatChanged_data() {

@@ -1,6 +1,8 @@
 // The online extra publishes the game as retained sub-topics, a few hundred bytes per settle at
 // any size of game; a new game clears the numbers of the last; the page is written with its
 // client and settings as a file of its own; the publishing password never reaches korimbo.ini.
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
 #include <sys/stat.h>
 
 #include <QFile>
@@ -18,6 +20,8 @@
 #include "online/messages.h"
 #include "online/online.h"
 #include "online/pagewriter.h"
+#include "online/reasons.h"
+#include "online/retained.h"
 #include "online/secret.h"
 #include "online/setup.h"
 #include "settings/defwin.h"
@@ -67,6 +71,9 @@ private slots:
     void theRetainedStateIsTheWholeGame();
     void aNewGameClearsTheNumbersOfTheLast();
     void aNumberTakenBackIsCleared();
+    void theOpeningIsPublishedOnce();
+    void aBrokerThatKeptTheGameGetsOnlyWhatChanged_data();
+    void aBrokerThatKeptTheGameGetsOnlyWhatChanged();
     void addressesAreReadStrictly_data();
     void addressesAreReadStrictly();
     void theEventCodeIsTenPlainCharacters();
@@ -75,6 +82,8 @@ private slots:
     void thePageIsWrittenOnlyAsAFileOfItsOwn_data();
     void thePageIsWrittenOnlyAsAFileOfItsOwn();
     void theTabShowsWhyItIsOffline();
+    void theBrokersReasonsAreToldInJapanese_data();
+    void theBrokersReasonsAreToldInJapanese();
     void theHallIsInvitedOnlineUntilTheFirstNumber();
 };
 
@@ -179,6 +188,84 @@ void TestOnline::aNumberTakenBackIsCleared() {
     const auto topics = byTopic(mirror.take());
     QCOMPARE(topics.at(QStringLiteral("n/%1").arg(last)), QByteArray());
     QCOMPARE(json(topics.at("phase"))["count"].toInt(), 1);
+}
+
+void TestOnline::theOpeningIsPublishedOnce() {
+    // While the host waits, the ball is published once with the opening message and its step;
+    // the page plays it, and the broker hears nothing more of it for a minute.
+    Fixture f;
+    MainWin* w = f.open();
+    w->terop = QStringLiteral("Lets BINGO");
+    Mirror mirror(gameOf(w));
+    mirror.resync();
+    const auto first = byTopic(mirror.take());
+    QCOMPARE(json(first.at("ball"))["opening"].toString(), QString("Lets BINGO"));
+    QCOMPARE(json(first.at("ball"))["period"].toInt(), 500);
+    std::vector<Message> later;
+    for (int step = 0; step < 120; ++step) {
+        f.advance(500);
+        mirror.refresh();
+        for (const Message& message : mirror.take()) later.push_back(message);
+    }
+    QCOMPARE(later.size(), size_t(0));
+}
+
+void TestOnline::aBrokerThatKeptTheGameGetsOnlyWhatChanged_data() {
+    // held: the phase the broker keeps when the link connects again; "before" is the one
+    // published before the last settle, "last" the last one published.
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("settleReached");
+    QTest::addColumn<bool>("takenBack");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("kept, a settle while away") << "before" << false << false << 3;
+    QTest::newRow("kept, nothing since") << "last" << true << false << 0;
+    QTest::newRow("kept, taken back while away") << "last" << true << true << 3;
+    QTest::newRow("restarted without persistence") << "none" << true << false << 9999 + 5;
+    QTest::newRow("the same count at an earlier step") << "before" << true << true << 9998 + 5;
+}
+
+void TestOnline::aBrokerThatKeptTheGameGetsOnlyWhatChanged() {
+    // At 9999 drawn a broker whose retained phase is the last published gets the few sub-topics
+    // put since, the phase last; any other broker gets the whole game, prize cleared.
+    QFETCH(QString, held);
+    QFETCH(bool, settleReached);
+    QFETCH(bool, takenBack);
+    QFETCH(int, messages);
+    Fixture f;
+    f.writeDef(defFile({{1, "9999"}}));
+    MainWin* w = f.open();
+    putBack(w, 9999, 9998);
+    Mirror mirror(gameOf(w));
+    mirror.resync();
+    mirror.take();
+    Retained retained;
+    retained.published(retained.put(mirror.everything()));
+    const QByteArray before = byTopic(mirror.everything()).at("phase");
+    QSignalSpy settled(&gameOf(w), &game::Game::numberSettled);
+    pressStart(f, w);
+    QCOMPARE(settled.size(), 1);
+    mirror.settled(settled[0][0].toInt(), settled[0][1].value<QColor>(), settled[0][2].toInt());
+    const std::vector<Message> settle = retained.put(mirror.take());
+    if (settleReached) retained.published(settle);
+    if (takenBack) {
+        gameOf(w).takeBackLast();
+        mirror.takenBack(settled[0][0].toInt());
+        retained.put(mirror.take());
+    }
+    const QByteArray heldPhase = held == "before" ? before
+                                 : held == "last" ? settle.back().payload
+                                                  : QByteArray();
+    const std::vector<Message> sent = retained.catchUp(heldPhase);
+    QCOMPARE(int(sent.size()), messages);
+    if (sent.empty()) return;
+    QCOMPARE(sent.back().topic, QString("phase"));
+    QCOMPARE(sent.back().payload, byTopic(mirror.everything()).at("phase"));
+    const auto topics = byTopic(sent);
+    const QString number = QStringLiteral("n/%1").arg(settled[0][0].toInt());
+    const bool whole = messages > 3;
+    QCOMPARE(topics.count(number) == 1, !takenBack || !whole);
+    if (!whole) QCOMPARE(topics.at(number).isEmpty(), takenBack);
+    if (whole) QCOMPARE(topics.at("prize"), QByteArray());
 }
 
 void TestOnline::addressesAreReadStrictly_data() {
@@ -325,6 +412,48 @@ void TestOnline::theTabShowsWhyItIsOffline() {
     QTRY_VERIFY(status->text().startsWith("接続できません：ブローカーのアドレスを"));
     extras::store(key::on, false);
     QTRY_COMPARE(status->text(), QString("オフです。"));
+}
+
+void TestOnline::theBrokersReasonsAreToldInJapanese_data() {
+    QTest::addColumn<bool>("refusal");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("not authorised")
+        << true << int(CONNACK_REFUSED_NOT_AUTHORIZED) << 0 << "Connection Refused: not authorised."
+        << "ユーザー名かパスワードが認められません（Connection Refused: not authorised.）";
+    QTest::newRow("bad password")
+        << true << int(CONNACK_REFUSED_BAD_USERNAME_PASSWORD) << 0
+        << "Connection Refused: bad user name or password."
+        << "ユーザー名かパスワードが違います（Connection Refused: bad user name or password.）";
+    QTest::newRow("TLS")
+        << false << int(MOSQ_ERR_TLS) << 0 << "A TLS error occurred."
+        << "TLS の接続ができません。証明書を確かめてください（A TLS error occurred.）";
+    QTest::newRow("refused") << false << int(MOSQ_ERR_ERRNO) << ECONNREFUSED << "Connection refused"
+                             << "ブローカーに接続を断られました（Connection refused）";
+    QTest::newRow("no such name") << false << int(MOSQ_ERR_EAI) << 0 << "Lookup error."
+                                  << "ブローカーの名前が見つかりません（Lookup error.）";
+    QTest::newRow("connection lost")
+        << false << int(MOSQ_ERR_CONN_LOST) << 0 << "The connection was lost."
+        << "ブローカーとの接続が切れました（The connection was lost.）";
+    QTest::newRow("unknown") << false << 99 << 0 << "Something new."
+                             << "Something new.";
+    QTest::newRow("unknown errno") << false << int(MOSQ_ERR_ERRNO) << 0 << "Success"
+                                   << "Success";
+}
+
+void TestOnline::theBrokersReasonsAreToldInJapanese() {
+    // Each known reason of a failed or refused connection is told in Japanese with the broker's
+    // own words after it; an unknown one in those words alone.
+    QFETCH(bool, refusal);
+    QFETCH(int, code);
+    QFETCH(int, error);
+    QFETCH(QString, words);
+    QFETCH(QString, told);
+    QCOMPARE(refusal ? online::reasons::ofRefusal(code, words)
+                     : online::reasons::ofResult(code, error, words),
+             told);
 }
 
 void TestOnline::theHallIsInvitedOnlineUntilTheFirstNumber() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -218,32 +219,39 @@ void TestPhones::dealtCardsFollowThePrintedOnes() {
 
 void TestPhones::dealing_data() {
     QTest::addColumn<QString>("printed");  // "none" for a series printed before counts were kept
+    QTest::addColumn<bool>("linked");      // cards-dealt.txt is a link to another file
     QTest::addColumn<int>("asks");
     QTest::addColumn<QByteArray>("status");
-    QTest::addColumn<QString>("said");  // the words, or the reason the page words
-    QTest::newRow("a phone's first card") << "20" << 1 << QByteArray("200 OK") << "";
+    QTest::addColumn<QString>("said");  // the reason the page words
+    QTest::newRow("a phone's first card") << "20" << false << 1 << QByteArray("200 OK") << "";
     QTest::newRow("three cards for one phone at most")
-        << "20" << 4 << QByteArray("429 Too Many Requests") << "phone-limit";
+        << "20" << false << 4 << QByteArray("429 Too Many Requests") << "phone-limit";
     QTest::newRow("the series used up")
-        << "9999" << 1 << QByteArray("409 Conflict")
-        << "配れるカードがもうありません（シリーズ K7QF は No. 9999 まで使いました）。"
-           "係の人に声をかけてください。";
-    QTest::newRow("the last card of the series") << "9998" << 1 << QByteArray("200 OK") << "";
+        << "9999" << false << 1 << QByteArray("409 Conflict") << "used-up";
+    QTest::newRow("the last card of the series")
+        << "9998" << false << 1 << QByteArray("200 OK") << "";
     QTest::newRow("no count of the printed cards")
-        << "none" << 1 << QByteArray("409 Conflict")
-        << "このシリーズは印刷した枚数の記録がないため、カードを配れません。係の人に声をかけてく"
-           "ださい。";
+        << "none" << false << 1 << QByteArray("409 Conflict") << "not-counted";
+    QTest::newRow("cards-dealt.txt cannot be written")
+        << "20" << true << 1 << QByteArray("503 Service Unavailable") << "unsaved";
 }
 
 void TestPhones::dealing() {
-    // A phone is dealt a few cards at most, and is told plainly when the series has none left.
+    // A phone is dealt a few cards at most, and is told plainly when the series has none left;
+    // a card is dealt only once cards-dealt.txt holds it, never through a link in its place.
     QFETCH(QString, printed);
+    QFETCH(bool, linked);
     QFETCH(int, asks);
     QFETCH(QByteArray, status);
     QFETCH(QString, said);
     Fixture f;
     cards::setSeries("K7QF");
     if (printed != "none") extras::store("cards/printed/K7QF", printed.toInt());
+    f.write("elsewhere.txt", "keep");
+    // Windows makes a link as a shortcut, which is a file of its own.
+    if (linked && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("a link on Windows is a shortcut file, not a second name");
+    if (linked) QVERIFY(QFile::link(f.path("elsewhere.txt"), f.path("cards-dealt.txt")));
     Server server;
     server.show({});
     QByteArray heard;
@@ -253,8 +261,9 @@ void TestPhones::dealing() {
     }
     QCOMPARE(statusOf(heard), "HTTP/1.1 " + status);
     const QJsonObject answer = jsonOf(heard);
-    if (!said.isEmpty())
-        QCOMPARE(answer[answer.contains("reason") ? "reason" : "refused"].toString(), said);
+    if (!said.isEmpty()) QCOMPARE(answer["reason"].toString(), said);
+    QCOMPARE(fileBytes(f.path("elsewhere.txt")), QByteArray("keep"));
+    QCOMPARE(cards::dealtCount("K7QF"), status == "200 OK" ? 1 : asks - 1);
     if (status != "200 OK") return;
     const QJsonObject card = jsonOf(heard);
     QCOMPARE(card["number"].toInt(), std::min(printed.toInt(), 9998) + 1);
@@ -412,37 +421,56 @@ void TestPhones::theFileIsReadDefensively_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<int>>("dealt");
     QTest::addColumn<int>("claims");
+    QTest::addColumn<QStringList>("lost");  // what the host is told was left out
     const QByteArray salt = "salt " + QByteArray(64, 'a') + '\n';
     const QByteArray hash = QByteArray(64, 'b');
     const QByteArray head = "korimbo-dealt 1\nseries K7QF\ndeck 01234567\n";
     QTest::newRow("sound") << head + salt + "card 21 " + hash + "\ncard 22 " + hash +
                                   "\nclaim 1 21 5 2026-12-18T22:38:08 open\n"
-                           << QList<int>{21, 22} << 1;
+                           << QList<int>{21, 22} << 1 << QStringList();
     QTest::newRow("damaged lines are left out")
         << head + salt + "card 21 " + hash + "\ncard x " + hash + "\ncard 21 " + hash +
                "\ncard 10000 " + hash +
                "\n\x01\xff garbage\nclaim 1 23 5 2026-12-18T22:38:08 open" +
                "\nclaim 2 21 5 yesterday open\nclaim 3 21 5 2026-12-18T22:38:08 open\n"
-        << QList<int>{21} << 1;
+        << QList<int>{21} << 1 << QStringList{"読めない行 6 行"};
     QTest::newRow("a torn last line")
-        << head + salt + "card 21 " + hash + "\ncard 22 bb" << QList<int>{21, 22} << 0;
+        << head + salt + "card 21 " + hash + "\ncard 22 bb" << QList<int>{21, 22} << 0
+        << QStringList{"申告できなくなったカード 1 枚"};
+    QTest::newRow("cut in half, within a claim")
+        << head + salt + "card 21 " + hash + "\nclaim 1 21 5 2026-12-18T22:38:08 open\nclaim 2 2"
+        << QList<int>{21} << 1 << QStringList{"読めない行 1 行"};
     QTest::newRow("another series: taken back")
         << "korimbo-dealt 1\nseries K9X\n" + salt + "card 21 " + hash + '\n'
-        << QList<int>{} << 0;
-    QTest::newRow("no salt: dealt, but no token holds them") << head + "card 21 " + hash + '\n'
-                                                             << QList<int>{21} << 0;
-    QTest::newRow("not a file of ours") << QByteArray("\x89PNG\r\n\x1a\n", 8) << QList<int>{} << 0;
+        << QList<int>{} << 0 << QStringList();
+    QTest::newRow("no salt: dealt, but no token holds them")
+        << head + "card 21 " + hash + '\n'
+        << QList<int>{21} << 0 << QStringList{"申告できなくなったカード 1 枚"};
+    QTest::newRow("a card already unclaimable") << head + salt + "card 21 -\n"
+                                                << QList<int>{21} << 0 << QStringList();
+    QTest::newRow("not a file of ours") << QByteArray("\x89PNG\r\n\x1a\n", 8) << QList<int>{} << 0
+                                        << QStringList{"読めない行 2 行"};
 }
 
 void TestPhones::theFileIsReadDefensively() {
     // A damaged cards-dealt.txt gives what is sound of it: its cards stay dealt, so that none is
-    // dealt twice, and the program starts all the same.
+    // dealt twice, the program starts all the same, and the host is told what was left out.
     QFETCH(QByteArray, file);
     QFETCH(QList<int>, dealt);
     QFETCH(int, claims);
+    QFETCH(QStringList, lost);
     Fixture f;
     f.write("cards-dealt.txt", file);
     useSeries();
+    MainWin* w = f.open();
+    cards::install(gameOf(w), hubOf(w));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs.notices.size(), lost.isEmpty() ? 0 : 1);
+    if (!lost.isEmpty())
+        QCOMPARE(f.dialogs.notices[0],
+                 "スマートフォンに配ったカードの記録（cards-dealt.txt）のうち、"
+                 "次のものは使えないため外しました：\n・" +
+                     lost.join("\n・"));
     QCOMPARE(cards::dealtCount("K7QF"), dealt.size());
     for (const int number : dealt) QVERIFY(cards::isIssued("K7QF", number));
     QCOMPARE(cards::phonesNow().claims.size(), claims);
@@ -693,10 +721,10 @@ void TestPhones::aClaimGoesToTheHostAndTheAnswerBack() {
     QVERIFY(row);
     QCOMPARE(row->text(0), QString("1"));
     QCOMPARE(row->text(2), QString("No. 0021"));
-    QCOMPARE(row->text(3), QString("ビンゴ（横 1 ― 5 個目の抽選）"));
+    QCOMPARE(row->text(3), QString("ビンゴ（横 1 ― 5 番目の抽選）"));
     QCOMPARE(row->text(4), QString("未回答"));
     QVERIFY(button(window, "却下")->isEnabled());
-    button(window, "会場の画面に出す")->click();
+    button(window, "観客用画面に出す")->click();
     QVERIFY(gameOf(w).stage().shows(game::Stage::Piece::Card));
 
     button(window, "当選にする")->click();

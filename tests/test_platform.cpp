@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QSysInfo>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -336,6 +337,8 @@ void TestPlatform::edgedTextAsDrawnEachTime_data() {
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<QSize>("box");
     QTest::newRow("the ball's number") << "88" << 200 << false << QSize(421, 349);
+    QTest::newRow("a number of a game of 9999") << "4071" << 110 << false << QSize(421, 349);
+    QTest::newRow("the opening's letter") << "G" << 200 << false << QSize(421, 349);
     QTest::newRow("a prize text of two lines")
         << "ケーキ\rあと 2 個" << 30 << true << QSize(416, 108);
     QTest::newRow("a long name that wraps")
@@ -349,6 +352,10 @@ void TestPlatform::edgedTextAsDrawnEachTime() {
     QFETCH(int, size);
     QFETCH(bool, wrap);
     QFETCH(QSize, box);
+    // The offscreen platform on Windows lays letters out with a font engine of its own, whose
+    // advances differ from the whole text's.
+    if (!wrap && QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("letters laid one by one follow the system's font engine, not the offscreen one");
     StaticText label;
     label.resize(box);
     label.setAlignment(Qt::AlignCenter);

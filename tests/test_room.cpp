@@ -450,15 +450,15 @@ void TestRoom::hostSeesTheRoomInItsWindow() {
     draw(f, w, 74);
     QCOMPARE(window->counts()->text(), QString("リーチ 0 枚 ・ ビンゴ 1 枚"));
     QCOMPARE(window->bingos()->count(), 1);
-    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 個目"));
+    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 番目"));
     cards::confirmations().confirm(QStringLiteral("K7QF"), 1);
-    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 個目（当選）"));
+    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 番目（当選）"));
     // A take-back undoes the bingo, and the confirmation with it.
     gameOf(w).takeBackLast();
     QCOMPARE(window->counts()->text(), QString("リーチ 1 枚 ・ ビンゴ 0 枚"));
     QCOMPARE(window->bingos()->count(), 0);
     draw(f, w, 74);
-    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 個目"));
+    QCOMPARE(window->bingos()->item(0)->text(), QString("No. 0001 ― 5 番目"));
     QVERIFY(window->note()->text().contains("数えているカード 1 枚"));
 }
 

@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/files.h"
+#include "platform/tlsroots.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ private slots:
     void aFolderInTheFilesPlaceIsLeftAlone();
     void writtenBytesReachTheDisk();
     void hostHomeIsAFolder();
+    void theSystemsRootsComeAsPem();
 };
 
 void TestSystemFiles::replaceTakesThePlaceOfTheOldFile_data() {
@@ -97,6 +100,30 @@ void TestSystemFiles::hostHomeIsAFolder() {
     const QString home = files::hostHome();
     QVERIFY(QDir::isAbsolutePath(home));
     QVERIFY(QFileInfo(home).isDir());
+}
+
+void TestSystemFiles::theSystemsRootsComeAsPem() {
+    // Where OpenSSL cannot read the system's trusted roots, they are handed to it as one PEM file
+    // of certificates in lines OpenSSL reads, the same file all the run long.
+    const QString roots = systemRootsFile();
+    QCOMPARE(systemRootsFile(), roots);
+    if (roots.isEmpty()) QSKIP("OpenSSL reads this system's roots itself");
+    const QByteArray pem = read(roots);
+    static const QRegularExpression block(
+        QStringLiteral("-----BEGIN CERTIFICATE-----\n((?:[A-Za-z0-9+/=]{1,64}\n)+)"
+                       "-----END CERTIFICATE-----\n"));
+    int certificates = 0;
+    qsizetype end = 0;
+    for (auto match = block.match(QString::fromLatin1(pem)); match.hasMatch();
+         match = block.match(QString::fromLatin1(pem), end)) {
+        QCOMPARE(match.capturedStart(), end);
+        const QByteArray der = QByteArray::fromBase64(match.captured(1).toLatin1());
+        QCOMPARE(der.left(1), QByteArray("\x30"));
+        end = match.capturedEnd();
+        ++certificates;
+    }
+    QVERIFY(certificates > 0);
+    QCOMPARE(end, pem.size());
 }
 
 QTEST_GUILESS_MAIN(TestSystemFiles)

@@ -321,6 +321,8 @@ void TestVoiceEngines::callsMadeAhead() {
     const Engines engines = openEngines(f, {{kDebianVoice}, {}, {}, true});
     extras::store("voice/prizes", true);
     extras::store("voice/on", true);
+    // Nor does another extra's store before then, as the audience window's opening makes.
+    extras::store("audience/open", true);
     QVERIFY(f.sound.log().isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(f.sound.log(), QStringList{"prepare 76 いち"});

@@ -81,12 +81,17 @@ void TestWording::extrasSpeakWithOneVoice_data() {
         << QStringLiteral("(%[0-9]|[0-9])") + kana + "|" + kana + "(%[0-9]|[0-9])";
     QTest::newRow("no parentheses inside parentheses") << QStringLiteral("（[^）]*（");
     QTest::newRow("a file is saved, not written") << QStringLiteral("書きました");
+    QTest::newRow("the hall's screen is 観客用画面, as the ゲーム menu says")
+        << QStringLiteral("会場の画面");
+    QTest::newRow("a claim is answered with a 回答, as 未回答 says") << QStringLiteral("返事");
+    QTest::newRow("a draw's place is 番目, as the draw history says") << QStringLiteral("個目");
 }
 
 void TestWording::extrasSpeakWithOneVoice() {
     // The extras speak one Japanese: 出現最大数 for the highest number, full-width colons, a space
     // between a number and the Japanese around it, no nested parentheses, 保存しました for a
-    // file; only texts given word for word keep their own form.
+    // file, the program's own words for its screens, answers and draws; only texts given word
+    // for word keep their own form.
     QFETCH(QString, fault);
     const QRegularExpression faulty(fault);
     QStringList faults;

@@ -4,11 +4,11 @@
 #include <QTimer>
 
 #include "extras/extrasettings.h"
+#include "game/firstshown.h"
 #include "game/game.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/services.h"
-#include "voice/firstshown.h"
 #include "voice/reading.h"
 #include "voice/recordinglength.h"
 #include "voice/settings.h"
@@ -58,7 +58,7 @@ Caller::Caller(game::Game& game, std::unique_ptr<Speaker> speaker)
         connect(&game, changed, this, &Caller::prepareCalls);
     connect(m_speaker.get(), &Speaker::finished, this, &Caller::end);
     connect(&extras::notifier(), &extras::Notifier::changed, this, &Caller::settingChanged);
-    if (settings::on()) afterFirstShown(game.window(), [this] { warmUp(); });
+    if (settings::on()) game::afterFirstShown(game.window(), [this] { warmUp(); });
 }
 
 // The call of the number about to settle is made before any other (still to be made on a first
@@ -108,6 +108,7 @@ void Caller::settingChanged(const QString& key) {
 // window is up, not at a settle.
 void Caller::warmUp() {
     QTimer::singleShot(0, this, [this] {
+        m_warm = true;
         m_speaker->missing();
         prepareCalls();
     });
@@ -126,7 +127,7 @@ QStringList Caller::likelyCalls() const {
 }
 
 void Caller::prepareCalls() {
-    if (!settings::on()) return;
+    if (!settings::on() || !m_warm) return;
     const QStringList calls = likelyCalls();
     const Delivery how = settings::delivery();
     if (calls == m_prepared && how == m_preparedHow) return;

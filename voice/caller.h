@@ -53,6 +53,8 @@ private:
     qint64 m_began = 0;
     QString m_ballText;
     bool m_ballHidden = false;
+    // No call is made ready before the window's first paint: the engine's start would hold it up.
+    bool m_warm = false;
     QStringList m_prepared;
     Delivery m_preparedHow;
 };

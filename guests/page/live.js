@@ -1,5 +1,6 @@
 const base = location.pathname.replace(/[^/]*$/, "");
-let game = null, card = null, cardNote = "", cardSeries = "", cardPattern = "";
+// A note is kept as [key, values...] and worded as it is shown.
+let game = null, ball = null, card = null, cardNote = null, cardSeries = "", cardPattern = "";
 let source = null, heard = 0, gone = false;
 
 function drawnOf(game) {
@@ -8,6 +9,8 @@ function drawnOf(game) {
 
 function countGame() {
   showCounts(game.drawn.length, game.max, game.prize);
+  sayDrawn(game.drawn.map((d) => d[0]));
+  sayPrize(game.prize);
 }
 
 function showGame() {
@@ -34,7 +37,7 @@ function loadCard() {
   cardSeries = game ? game.cards : "";
   cardPattern = game ? game.pattern : "";
   card = null;
-  cardNote = "";
+  cardNote = null;
   if (dropTakenBack()) return showCard();
   const number = dealt ? String(dealt.number) : keptCardNumber();
   $("cardnumber").value = dealt ? "" : number;
@@ -46,24 +49,24 @@ function loadCard() {
     .then((got) => {
       if (asked !== loading) return;
       card = got && got.cells ? got : null;
-      cardNote = got ? got.refused || "" : "このカード番号はありません。";
+      cardNote = !got ? ["noSuchCard"] : got.reason ? refusalNote(got, "noSuchCard") : null;
       showCard();
     })
-    .catch(() => { if (asked === loading) { cardNote = "カードを読めませんでした。"; showCard(); } });
+    .catch(() => { if (asked === loading) { cardNote = ["unreadCard"]; showCard(); } });
 }
 
 function showCard(note) {
   let shown = null;
   if (card && game) {
     shown = { cells: card.cells, shapes: card.lines, pattern: card.pattern };
-    note = note || cardName(card.number) +
-      (dealt && dealt.number === card.number ? "（このスマートフォンのカード）" : "");
+    note = note || ["cardName", card.number, !!dealt && dealt.number === card.number];
   } else if (game && !game.cards) {
-    note = noCards;
+    note = ["noCards"];
   } else {
-    note = note || cardNote || (takenBack ? takenBackNote : "");
+    note = note || cardNote || (takenBack ? ["takenBack"] : null);
   }
   const kind = drawCard(shown, game ? drawnOf(game) : new Set(), note);
+  sayVerdict(shown ? card.number : null, kind);
   showDealt(kind === "bingo");
 }
 
@@ -77,17 +80,17 @@ function listen() {
     heard = Date.now();
     if (game || kind === "state" || kind === "ball") apply(JSON.parse(event.data));
   });
-  on("state", (data) => { game = data; $("link").textContent = ""; showGame(); });
+  on("state", (data) => { game = data; showLink(null); showGame(); });
   on("undo", (data) => { game.drawn.length = Math.min(game.drawn.length, data.count); showGame(); });
   on("drawn", (data) => (data.at === game.drawn.length ? addDrawn(data.numbers) : listen()));
   on("change", (data) => { Object.assign(game, data); countGame(); });
   on("room", (data) => { game.room = data; showRoom(game.room, game.roomShown); });
-  on("ball", (ball) => showBall(ball, ball.state, ball.state === "spinning"));
+  on("ball", (data) => { ball = data; showBall(ball, ball.state, ball.state === "spinning"); });
   on("phones", (data) => { phones = data; followDeck(); });
   on("claim", (data) => { if (phones) heardClaim(data); });
   on("beat", () => {});
   source.onerror = () => {
-    $("link").textContent = "接続が切れました。つなぎ直しています…";
+    showLink(["lost"]);
     if (source.readyState === EventSource.CLOSED) askWhetherGone();
   };
 }
@@ -98,7 +101,7 @@ function askWhetherGone() {
     if (reply.status !== 410) return;
     gone = true;
     source.close();
-    $("link").textContent = "アクセスコードが変わりました。会場の新しいQRコードを読み取ってください。";
+    showLink(["gone"]);
   }).catch(() => {});
 }
 
@@ -111,22 +114,12 @@ document.addEventListener("visibilitychange", () => {
 // A card of its own: dealt to this phone, kept with its token; the token alone can claim with it.
 let dealt = JSON.parse(localStorage.getItem("korimbo-dealt") || "null"), phones = null;
 // What the phone's last claim was told when the server took none (a refusal, no connection).
-let said = { note: "", kind: "" }, claiming = false;
-const answers = { won: "当選です！", refused: "確認できませんでした" };
-// Why no card was dealt, by the reason the server gives.
-const reasons = {
-  unreadable: "リクエストが正しくありません。",
-  stopped: "いまはカードを配っていません。係の人に声をかけてください。",
-  cap: "配れるカードの枚数に達しました。係の人に声をかけてください。",
-  "phone-limit": "このスマートフォンにはもうカードを配れません。係の人に声をかけてください。",
-  wait: "少し待ってからもう一度どうぞ。",
-  busy: "混み合っています。少し待ってからもう一度どうぞ。",
-};
+let said = { note: null, kind: "" }, claiming = false;
 
 function post(path, body) {
   return fetch(base + path, { method: "POST", cache: "no-store", body: JSON.stringify(body),
                               headers: { "Content-Type": "application/json" } })
-    .then((reply) => reply.json().catch(() => ({ refused: "もう一度どうぞ。" }))
+    .then((reply) => reply.json().catch(() => ({}))
       .then((json) => ({ ok: reply.ok, json })));
 }
 
@@ -140,7 +133,7 @@ function myClaim() {
 }
 
 function answerOf(claim) {
-  return claim[2] === "open" ? "申告しました（" + claim[1] + " 番目）" : answers[claim[2]];
+  return claim[2] === "open" ? ["claimed", claim[1]] : [claim[2]];
 }
 
 function showDealt(bingo) {
@@ -152,13 +145,12 @@ function showDealt(bingo) {
   const waiting = !!claim && claim[2] === "refused" && claim[3] === game.drawn.length;
   $("claim").hidden = !dealt || !card || !bingo || (!!claim && claim[2] !== "refused");
   $("claim").disabled = claiming || waiting;
-  $("claim").textContent = waiting ? "次の番号が出たら、もう一度申告できます" : "ビンゴ！を申告する";
-  $("claimnote").textContent = dealt ? said.note || (claim ? answerOf(claim) : "") : "";
+  $("claim").textContent = word(waiting ? "claimAgain" : "claim");
+  showStatus("claimnote", dealt ? wordNote(said.note || (claim ? answerOf(claim) : null)) : "");
   $("claimnote").className = said.note ? said.kind : claim ? claim[2] : "";
 }
 
 // Cards taken back (a new series) leave the phone without one; it says so until it has another.
-const takenBackNote = "カードは回収されました。「カードをもらう」で新しいカードをもらえます。";
 let takenBack = false;
 function dropTakenBack() {
   const gone = dealt && phones && (dealt.series !== phones.series || dealt.deck !== phones.deck);
@@ -173,12 +165,12 @@ function dropTakenBack() {
 
 function followDeck() {
   if (dropTakenBack()) return showCard();
-  said = { note: "", kind: "" };
+  said = { note: null, kind: "" };
   showCard();
 }
 
 function heardClaim(data) {
-  if (dealt && data.card === dealt.number) said = { note: "", kind: "" };
+  if (dealt && data.card === dealt.number) said = { note: null, kind: "" };
   const kept = phones.claims.find((claim) => claim[1] === data.order);
   if (kept) kept[2] = data.answer;
   else phones.claims.push([data.card, data.order, data.answer, data.draws]);
@@ -190,7 +182,7 @@ $("deal").addEventListener("click", () => {
   post("deal", {}).then(({ ok, json }) => {
     $("deal").disabled = false;
     if (!ok) {
-      cardNote = reasons[json.reason] || json.refused || "カードをもらえませんでした。";
+      cardNote = refusalNote(json, "noDeal");
       return showCard();
     }
     dealt = { number: json.number, token: json.token, series: json.series, deck: json.deck };
@@ -199,9 +191,9 @@ $("deal").addEventListener("click", () => {
     cardSeries = json.series;
     cardPattern = json.pattern;
     card = json;
-    cardNote = "";
+    cardNote = null;
     showCard();
-  }).catch(() => { $("deal").disabled = false; cardNote = "つながりません。もう一度どうぞ。"; showCard(); });
+  }).catch(() => { $("deal").disabled = false; cardNote = ["offline"]; showCard(); });
 });
 
 function claimed(note) {
@@ -216,10 +208,15 @@ $("claim").addEventListener("click", () => {
   post("claim", { card: dealt.number, token: dealt.token }).then(({ ok, json }) => {
     if (ok && phones && !phones.claims.some((claim) => claim[1] === json.order))
       phones.claims.push([json.card, json.order, "open", game.drawn.length]);
-    claimed(ok ? "" : json.refused || "申告できませんでした。");
-  }).catch(() => claimed("つながりません。もう一度どうぞ。"));
+    claimed(ok ? null : refusalNote(json, "noClaim"));
+  }).catch(() => claimed(["offline"]));
 });
 
 followCardForm(() => { takenBack = false; loadCard(); }, showCard);
+followLanguage(() => {
+  showLink(linkNote);
+  if (ball) showBall(ball, ball.state, ball.state === "spinning");
+  if (game) showGame(); else showCard();
+});
 listen();
 

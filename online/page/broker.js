@@ -3,8 +3,8 @@ const config = /*KORIMBO-CONFIG*/null;
 // What the broker keeps of the game: each sub-topic's last word.
 let phase = { state: "waiting", count: 0, game: "" };
 let board = { max: 0, cards: "", pattern: "line", shapes: [] };
-let ball = { text: "", colour: "#555" }, prize = null, series = "", card = null, cardNote = "";
-let room = null;
+let ball = { text: "", colour: "#555555" }, prize = null, series = "", card = null;
+let cardNote = null, room = null;
 const numbers = new Map();
 
 // The numbers of this game in drawing order: a number left by an earlier game is not shown.
@@ -12,23 +12,25 @@ function drawn() {
   return [...numbers].filter(([, n]) => n.game === phase.game).sort((a, b) => a[1].at - b[1].at);
 }
 
-// A draw under way only turns the ball: the broker is not told its passing numbers.
+// A draw under way only turns the ball: the broker is not told its passing numbers. The opening
+// has no colour of its own to lend the first spin.
 function showTurningBall() {
   const turning = phase.state === "spinning" || phase.state === "prize";
-  showBall(turning ? { text: "", colour: ball.colour } : ball, phase.state, turning);
+  const colour = ball.colour || "#555555";
+  showBall(turning ? { text: "", colour } : ball, phase.state, turning);
 }
 
 function showCard(out, note) {
   let shown = null;
   if (card) {
     shown = { cells: card.cells, shapes: board.shapes, pattern: board.pattern };
-    note = note || cardName(card.number);
+    note = note || ["cardName", card.number];
   } else if (!series) {
-    note = noCards;
+    note = ["noCards"];
   } else {
     note = note || cardNote;
   }
-  drawCard(shown, out, note);
+  sayVerdict(card ? card.number : null, drawCard(shown, out, note));
 }
 
 // Only the cards printed of the series are the game's, as on the local page; a program that did
@@ -37,7 +39,7 @@ function loadCard() {
   const number = Number(keptCardNumber());
   const printed = !("printed" in board) || number <= board.printed;
   card = series && number && printed ? { number, series, cells: deal(series, number) } : null;
-  cardNote = series && number && !printed ? "このカードは印刷されていません" : "";
+  cardNote = series && number && !printed ? ["not-issued"] : null;
 }
 
 let showing = false;
@@ -51,6 +53,9 @@ function show() {
     const out = new Set(order.map(([n]) => n));
     showTurningBall();
     showCounts(order.length, board.max, prize);
+    // Numbers are told one topic at a time: only a whole game is said.
+    if (order.length === phase.count) sayDrawn(order.map(([n]) => n));
+    sayPrize(prize);
     showOrder(order.map(([n, d]) => [n, d.colour]));
     showBoard(board.max, out);
     showRoom(room, !!board.roomShown);
@@ -67,7 +72,7 @@ function heard(topic, payload) {
     const number = Number(name.slice(2));
     if (value) numbers.set(number, value); else numbers.delete(number);
   } else if (name === "phase") phase = value || { state: "waiting", count: 0, game: "" };
-  else if (name === "ball") ball = value || { text: "", colour: "#555" };
+  else if (name === "ball") ball = value || { text: "", colour: "#555555" };
   else if (name === "prize") prize = value;
   else if (name === "room") room = value;
   else if (name === "board") {
@@ -83,7 +88,7 @@ function follow() {
     username: config.username, password: config.password, protocolVersion: 4, clean: true,
     keepalive: 8, reconnectPeriod: 3000, connectTimeout: 15000 });
   client.on("connect", () => {
-    $("link").textContent = "";
+    showLink(null);
     // The broker sends the whole game again: what it no longer keeps is gone.
     numbers.clear();
     client.subscribe(config.topic + "/#", { qos: 0 });
@@ -91,13 +96,13 @@ function follow() {
   client.on("message", (topic, payload) => {
     try { heard(topic, payload); } catch (error) { /* a damaged message is skipped */ }
   });
-  const lost = () => { $("link").textContent = "接続が切れました。つなぎ直しています…"; };
-  client.on("offline", lost);
+  client.on("offline", () => showLink(["lost"]));
   client.on("error", (error) => {
-    if (error.message === "Keepalive timeout") return lost();
-    $("link").textContent = "つながりません：" + error.message;
+    if (error.message === "Keepalive timeout") return showLink(["lost"]);
+    showLink(["noLink", error.message]);
   });
 }
 
 followCardForm(() => { loadCard(); show(); }, (note) => showCard(new Set(), note));
+followLanguage(() => { showLink(linkNote); show(); });
 follow();

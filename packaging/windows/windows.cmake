@@ -1,5 +1,8 @@
 # The Windows program: a window program with its icon, manifest and version.
 set_target_properties(korimbo PROPERTIES WIN32_EXECUTABLE ON)
+# Debian's rcc packs resources with zstd, which the Windows Qt, built without it, cannot unpack.
+set_property(TARGET korimbo korimbo_core APPEND PROPERTY AUTORCC_OPTIONS --no-zstd)
+set(CMAKE_AUTORCC_OPTIONS --no-zstd)
 set(korimbo_windows ${CMAKE_CURRENT_LIST_DIR})
 configure_file(${korimbo_windows}/korimbo.rc.in ${CMAKE_BINARY_DIR}/korimbo.rc @ONLY)
 target_sources(korimbo PRIVATE ${CMAKE_BINARY_DIR}/korimbo.rc)

@@ -9,6 +9,9 @@ namespace artwork {
 
 // The banner shown above the ball when a prize is decided; white is its transparent colour.
 QImage kete();
+// The same banner for the hall screen, eight times as large, with its own transparency: it is
+// scaled down to the ball there, however large the screen.
+QImage hallBanner();
 
 // The application icon, 256 × 256 with a transparent background.
 QImage icon();

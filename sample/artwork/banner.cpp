@@ -67,10 +67,10 @@ void sparkle(QPainter& p) {
     p.drawPath(star(QPointF(102.5, 7), 5.5, 2.4));
 }
 
-}  // namespace
-
-QImage kete() {
-    const QImage art = draw(QSize(205, 77), Qt::transparent, [](QPainter& p) {
+// The banner's shapes drawn scale times the main window's size.
+QImage ribbon(int scale) {
+    return draw(QSize(205, 77) * scale, Qt::transparent, [scale](QPainter& p) {
+        p.scale(scale, scale);
         confetti(p, QRectF(26, 2, 153, 12), 16, 7, 6.0);
         confetti(p, QRectF(42, 63, 121, 11), 14, 11, 6.0);
         ribbonTail(p, false);
@@ -79,7 +79,16 @@ QImage kete() {
         title(p);
         sparkle(p);
     });
-    return flattenForWhiteKey(art, kDeepRed);
+}
+
+}  // namespace
+
+QImage kete() {
+    return flattenForWhiteKey(ribbon(1), kDeepRed);
+}
+
+QImage hallBanner() {
+    return ribbon(8);
 }
 
 }  // namespace artwork

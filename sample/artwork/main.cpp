@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     const QDir source(QString::fromLocal8Bit(argv[1]));
     const QDir scratch(QString::fromLocal8Bit(argv[2]));
     bool ok = save(artwork::kete(), source.filePath("app/kete.png"), "PNG");
+    ok &= save(artwork::hallBanner(), source.filePath("audience/banner.png"), "PNG");
     ok &= save(artwork::icon(), source.filePath("packaging/korimbo.png"), "PNG");
     // The window's own icon is small: it is decoded on every start, before the first paint.
     ok &= save(artwork::icon().scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation),

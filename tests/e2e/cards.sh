@@ -34,7 +34,7 @@ step_print() {
 
 step_check() {
     card --check-card 1 --series K7QF --drawn 41,39,38,43,8,1
-    if [ "$(sed -n 8p "$work/out.txt")" = "ビンゴ！ 縦 N ― 4 個目の抽選でビンゴ（いまは 6 個目まで）" ] &&
+    if [ "$(sed -n 8p "$work/out.txt")" = "ビンゴ！ 縦 N ― 4 番目の抽選でビンゴ（いまは 6 個抽選済み）" ] &&
         grep -q '\[FREE\]' "$work/out.txt"; then
         ok "--check-card prints the card, its marks and its bingo"
     else

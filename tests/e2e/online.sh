@@ -13,6 +13,7 @@
 # Every step prints ok or FAILED with what went wrong; the last line is "e2e: N passed, M failed".
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/parts/pagechecks.sh"
 
 code=3479acdefg
 topic=korimbo/$code
@@ -126,17 +127,17 @@ step_keyring() {
         not_ok "password" "the program did not ask for the publishing password"
         return 1
     fi
-    if wait_for 20 logged "オンライン配信：接続中"; then
-        ok "the password asked for once connects the program to the broker (接続中)"
+    if wait_for 20 logged "オンライン配信：配信中"; then
+        ok "the password asked for once connects the program to the broker (配信中)"
     else
-        not_ok "connect" "no 接続中 within 20 s"
+        not_ok "connect" "no 配信中 within 20 s"
         return 1
     fi
     quit_by_keys "quit" || return 1
     start_program || { not_ok "start again" "no window within 60 s"; return 1; }
     answer_question Escape >/dev/null 2>&1
     sleep 2
-    if wait_for 20 logged "オンライン配信：接続中" && ! find_asking; then
+    if wait_for 20 logged "オンライン配信：配信中" && ! find_asking; then
         ok "started again, the program finds the password in the keyring and connects unasked"
     else
         not_ok "keyring" "the program did not connect from the keyring's password"
@@ -256,6 +257,21 @@ step_page() {
     else
         not_ok "card 21" "the page shows \"$refused\""
     fi
+    have_axe || return 0
+    local language
+    for language in ja-JP en-US; do
+        check_state "the online page with card 1 ($language)" "$(phone --lang "$language" \
+            "file://$page#1" "wait:$cells.startsWith(\"$dealt\")" "${page_checks[@]}" | tail -n 5)"
+    done
+    local english='[document.documentElement.lang, document.querySelector("h2").textContent, document.getElementById("cardnote").textContent].join("|")'
+    local got
+    got=$(phone --lang en-US "file://$page#1" "wait:$cells.startsWith(\"$dealt\")" \
+        "print:$english" "shot:$shots/page-english.png" | tail -n 1)
+    if [ "$got" = "en|My card|Card No. 0001" ]; then
+        ok "the online page is in English on a phone set to it"
+    else
+        not_ok "online page in English" "it shows \"$got\""
+    fi
 }
 
 step_broker_restarted() {
@@ -369,9 +385,9 @@ step_wrong_password() {
     start_program || { not_ok "wrong password" "no window within 60 s"; return 1; }
     answer_question Return >/dev/null 2>&1
     type_password "wrong-$publish_password" || { not_ok "wrong password" "not asked"; return 1; }
-    if wait_for 20 logged "オンライン配信：接続できません：Connection Refused: not authorised."; then
+    if wait_for 20 logged "オンライン配信：接続できません：ユーザー名かパスワードが認められません（Connection Refused: not authorised.）"; then
         show_online_tab && shot "$shots/settings-wrong-password.png"
-        ok "a wrong password (no keyring: asked for this run) is refused with the broker's reason"
+        ok "a wrong password (no keyring: asked for this run) is refused with its reason in Japanese and the broker's words"
     else
         not_ok "wrong password" "the log says: $(grep オンライン "$work/korimbo.log" | tail -n 2)"
     fi

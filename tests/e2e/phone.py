@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """A guest's phone: a headless Chromium at phone size, driven over its debugging pipe.
 
-    phone.py [--profile DIR] [--from ADDRESS] URL STEP...    each STEP one of
+    phone.py [--profile DIR] [--from ADDRESS] [--lang LANGUAGE] URL STEP...    each STEP one of
         wait:JS      until the expression is true (at most 20 s)
-        print:JS     prints the expression's value on a line
+        print:JS     prints the expression's value on a line (a promise's once it settles)
+        load:FILE    runs the script in FILE in the page
         type:TEXT    types into the focused field, then Enter
         focus:ID     focuses the element with that id
         click:ID     clicks the element with that id
         reload       loads the page again
         shot:FILE    saves a screenshot (PNG)
         width:PX     makes the phone that many pixels wide (it starts at 390)
+        still        the phone asks for less motion (prefers-reduced-motion)
 
 --profile keeps the browser's profile (its localStorage) in DIR from one run to the next, as a
 phone keeps it. --from makes the phone another guest: it opens the page at ADDRESS (another
-loopback address, same port) and the program sees its requests come from there.
+loopback address, same port) and the program sees its requests come from there. --lang sets the
+phone's language (ja-JP unless given, as most guests' phones at a party here).
 
 Exits 1 with a message when a step fails. Chromium reaches nothing but the loopback: every other
 host goes to a proxy that does not exist and no name is ever looked up.
@@ -40,13 +43,15 @@ FLAGS = [
 ]
 
 
-def flags(address):
+# Headless Chromium takes its language from --accept-lang alone; --lang sets it for a window.
+def flags(address, language):
+    told = ["--lang=" + language, "--accept-lang=" + language]
     if address is None:
-        return FLAGS
+        return told + FLAGS
     more = {"--proxy-bypass-list=127.0.0.1": "--proxy-bypass-list=127.0.0.1;" + address,
             "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1":
             "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE " + address}
-    return [more.get(flag, flag) for flag in FLAGS]
+    return told + [more.get(flag, flag) for flag in FLAGS]
 
 
 class Relay:
@@ -81,7 +86,7 @@ class Relay:
 
 
 class Phone:
-    def __init__(self, profile, address=None):
+    def __init__(self, profile, address=None, language="ja-JP"):
         to_browser_r, to_browser_w = os.pipe()
         from_browser_r, from_browser_w = os.pipe()
 
@@ -92,7 +97,7 @@ class Phone:
             os.dup2(answers, 4)
 
         self.process = subprocess.Popen(
-            ["chromium", "--user-data-dir=" + profile] + flags(address), preexec_fn=pipes,
+            ["chromium", "--user-data-dir=" + profile] + flags(address, language), preexec_fn=pipes,
             close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser_r)
         os.close(from_browser_w)
@@ -136,7 +141,8 @@ class Phone:
                   deviceScaleFactor=1, mobile=True)
 
     def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=True)
         return result["result"].get("value")
 
     def wait(self, expression):
@@ -169,14 +175,14 @@ class Phone:
             self.process.kill()
 
 
-def run(url, steps, profile=None, address=None):
+def run(url, steps, profile=None, address=None, language="ja-JP"):
     relay = None
     if address:
         parts = urllib.parse.urlsplit(url)
         relay = Relay(address, parts.port)
         url = parts._replace(netloc="%s:%d" % (address, parts.port)).geturl()
     with tempfile.TemporaryDirectory() as scratch:
-        phone = Phone(profile or scratch, address)
+        phone = Phone(profile or scratch, address, language)
         try:
             phone.open(url)
             for step in steps:
@@ -185,6 +191,9 @@ def run(url, steps, profile=None, address=None):
                     phone.wait(argument)
                 elif kind == "print":
                     print(phone.evaluate(argument))
+                elif kind == "load":
+                    with open(argument, encoding="utf-8") as script:
+                        phone.evaluate(script.read())
                 elif kind == "type":
                     phone.type(argument)
                 elif kind == "focus":
@@ -196,6 +205,9 @@ def run(url, steps, profile=None, address=None):
                     time.sleep(0.5)
                 elif kind == "shot":
                     phone.shot(argument)
+                elif kind == "still":
+                    phone.call("Emulation.setEmulatedMedia", features=[
+                        {"name": "prefers-reduced-motion", "value": "reduce"}])
                 elif kind == "width":
                     phone.resize(int(argument))
                 else:
@@ -208,10 +220,11 @@ def run(url, steps, profile=None, address=None):
 
 def main(arguments):
     options = {}
-    while arguments and arguments[0] in ("--profile", "--from"):
+    while arguments and arguments[0] in ("--profile", "--from", "--lang"):
         options[arguments[0][2:]] = arguments[1]
         arguments = arguments[2:]
-    run(arguments[0], arguments[1:], options.get("profile"), options.get("from"))
+    run(arguments[0], arguments[1:], options.get("profile"), options.get("from"),
+        options.get("lang", "ja-JP"))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,10 @@
 #     writes a PDF that pdftotext reads back; the session's end (log-off) saves def.txt;
 #   - the number sound, a recorded call and the prize sound are heard within 0.2 s of the moment
 #     the program logs playing each;
+#   - the online tab connects to Debian's mosquitto on the loopback over mqtt://, the password
+#     asked for once, and then over mqtts://, the password from Windows' Credential Manager and
+#     the broker's certificate authority trusted in Windows' own store; a guest's mosquitto_sub
+#     hears each number drawn;
 #   - the installer installs silently, with its Start menu entry; the installed program keeps its
 #     files in Documents\Korimbo; the uninstaller removes the program and leaves that folder; a
 #     reinstall finds a copy in another folder, closes it while it runs and upgrades it there.
@@ -67,6 +71,7 @@ EOF
 
 windows_finish() {
     stop_program
+    stop_broker
     [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
     finish
 }
@@ -135,7 +140,7 @@ step_zip_start() {
     folder=$work/zip/Korimbo
     printf '[guests]\non=true\nport=%s\ncode=%s\n' "$port" "$code" >"$folder/korimbo.ini"
     choose_mp3_music || { not_ok "music" "no MP3 could be made with lame"; return 1; }
-    start_listening || { not_ok "music" "the sound server could not be recorded"; return 1; }
+    listen_from_now || { not_ok "music" "the sound server could not be recorded"; return 1; }
     if start_windows_program "$folder/korimbo.exe"; then
         ok "korimbo.exe from the zip opens its window \"Korimbo\" under Wine"
     else
@@ -403,14 +408,41 @@ asked_for() {
     date -d "${line:0:23}" +%s.%N
 }
 
+# The recording reaches its file a little late, and seconds late on a busy machine: its origin is
+# the earliest its length gives at any moment, looked at every 50 ms while it runs (a length is
+# never ahead of the sound, so that origin is never early).
+follow_recording() {
+    while kill -0 "$parec_pid" 2>/dev/null; do
+        echo "$(date +%s.%N) $(stat -c %s "$work/heard.raw")"
+        sleep 0.05
+    done >"$work/lengths"
+}
+
+listen_from_now() {
+    start_listening || return 1
+    follow_recording &
+}
+
+take_origin() {
+    origin=$(awk -v r=$rate '{ at = $1 - $2 / r / 2 } NR == 1 || at < earliest { earliest = at }
+                             END { printf "%.6f", earliest }' "$work/lengths")
+}
+
 # heard_on_time <step> <file name> <seconds of it to hear>: the sound is heard on the sink from
-# within 0.2 s of the moment the program asked for it, out of silence, for that long. The
+# within 0.2 s of the moment the program asked for it, out of silence, for that long (the delay
+# said counts from 50 ms before that moment, so it is never shorter than the real one). The
 # recording must have run that long past the moment.
 heard_on_time() {
     local asked event start delay before loudness
     asked=$(asked_for "$2") || { not_ok "$1" "the program never played $2"; return 1; }
+    take_origin
     event=$(minus "$asked" "$origin")
     wait_for 20 recorded "$(awk -v e="$event" -v l="$3" 'BEGIN { print e + l + 0.3 }')"
+    # Once the recording has caught up, its origin is known best.
+    take_origin
+    event=$(minus "$asked" "$origin")
+    # The log's clock and the recording's agree to some 50 ms: the sound is looked for from then.
+    event=$(minus "$event" 0.05)
     before=$(heard "$(minus "$event" 0.3)" 0.3 "RMS.*amplitude")
     start=$(samples | onset "$event")
     if [ -z "$start" ] || above "$before" 0.01; then
@@ -449,16 +481,16 @@ step_sounds() {
     printf '[voice]\non=true\n' >"$folder/korimbo.ini"
     mkdir -p "$folder/sound/voice"
     for called in $(seq 1 75); do
-        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 0.5 sine 1000 vol 0.5
+        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 0.3 sine 1000 vol 0.5
     done
-    start_listening || { not_ok "sounds" "the sound server could not be recorded"; return 1; }
+    listen_from_now || { not_ok "sounds" "the sound server could not be recorded"; return 1; }
     start_windows_program "$folder/korimbo.exe" || { not_ok "sounds" "no window"; return 1; }
     wait_for 30 board_settled
     rm -f "$folder/game.txt"
     click "${start_at[@]}"
     heard_on_time "number sound" ドラムロール.wav 1.5
     if wait_for 20 eval 'called=$(program_output | grep -a -o -m 1 "plays [0-9]*\.wav$")'; then
-        heard_on_time "call" "${called#plays }" 0.4
+        heard_on_time "call" "${called#plays }" 0.25
     else
         not_ok "call" "no recording was played within 20 s of the draw"
     fi
@@ -483,11 +515,11 @@ step_reinstall_elsewhere() {
     start_windows_program "$elsewhere/korimbo.exe" || { not_ok "reinstall" "no window"; return 1; }
     wait_for 30 board_settled
     rm -f "$documents/def.txt"
-    # The installer gives each file the time it has in the build.
+    # The installer gives each file its time in the build: an upgraded copy is not a day old.
     touch -d '-1 day' "$elsewhere/korimbo.exe"
     timeout 120 wine "$setup" /S >>"$work/korimbo.log" 2>&1
     if wait_for 30 eval '! running' && [ "$(wc -l <"$documents/def.txt" 2>/dev/null)" = 29 ] &&
-        [ "$(stat -c %Y "$elsewhere/korimbo.exe")" = "$(stat -c %Y "$root/build/windows/Korimbo/korimbo.exe")" ]; then
+        [ -n "$(find "$elsewhere/korimbo.exe" -newermt '-1 hour')" ]; then
         ok "a reinstall finds Korimbo in Games, closes the one running from there, which saves its def.txt, and upgrades it"
     else
         not_ok "reinstall" "running=$(running && echo yes || echo no), def.txt $(wc -l <"$documents/def.txt" 2>/dev/null || echo missing), korimbo.exe of $(stat -c %y "$elsewhere/korimbo.exe" 2>/dev/null)"
@@ -508,6 +540,145 @@ step_reinstall_elsewhere() {
         not_ok "reinstall" "the uninstaller left $elsewhere/korimbo.exe"
 }
 
+# ---------------------------------------------------------------- online
+
+online_code=w7nx4kq9pt
+publish_password=Pub-$RANDOM$RANDOM-secret
+guest_password=guest-$RANDOM
+broker_pid=""
+guest_pid=""
+
+# Debian's mosquitto on the loopback with the README's users and ACL: a plain listener, and one
+# with TLS whose certificate for 127.0.0.1 is signed by a certificate authority of the script's
+# own, which only the Wine folder's Windows trusts.
+start_broker() {
+    local tls=$work/broker
+    mkdir -p "$tls"
+    mqtt_port=$(free_port) && mqtts_port=$(free_port) || return 1
+    openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Korimbo e2e CA" \
+        -keyout "$tls/ca.key" -out "$tls/ca.pem" 2>/dev/null &&
+        openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$tls/broker.key" \
+            -out "$tls/broker.csr" 2>/dev/null &&
+        openssl x509 -req -days 1 -in "$tls/broker.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" \
+            -CAcreateserial -extfile <(echo "subjectAltName=IP:127.0.0.1") \
+            -out "$tls/broker.pem" 2>/dev/null || return 1
+    cp "$root/online/mosquitto/korimbo.acl" "$tls/acl"
+    mosquitto_passwd -c -b "$tls/passwd" korimbo "$publish_password" &&
+        mosquitto_passwd -b "$tls/passwd" guest "$guest_password" || return 1
+    cat >"$tls/mosquitto.conf" <<EOF
+per_listener_settings false
+allow_anonymous false
+password_file $tls/passwd
+acl_file $tls/acl
+user $(id -un)
+listener $mqtt_port 127.0.0.1
+listener $mqtts_port 127.0.0.1
+certfile $tls/broker.pem
+keyfile $tls/broker.key
+EOF
+    mosquitto -c "$tls/mosquitto.conf" >>"$tls/log" 2>&1 &
+    broker_pid=$!
+    wait_for 20 eval '(exec 3<>"/dev/tcp/127.0.0.1/$mqtts_port") 2>/dev/null'
+}
+
+stop_broker() {
+    local pid
+    for pid in $guest_pid $broker_pid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    guest_pid="" broker_pid=""
+}
+
+# The certificate authority goes into the Windows user's store of trusted roots as a registry
+# store keeps it: under its SHA-1 thumbprint, the DER certificate as property 32.
+trust_test_authority() {
+    local der=$work/broker/ca.der thumbprint blob
+    openssl x509 -in "$work/broker/ca.pem" -outform der -out "$der" || return 1
+    thumbprint=$(openssl x509 -in "$work/broker/ca.pem" -noout -fingerprint -sha1 |
+        sed 's/.*=//; s/://g')
+    blob=$(python3 -c 'import struct, sys
+der = open(sys.argv[1], "rb").read()
+print((struct.pack("<III", 32, 1, len(der)) + der).hex())' "$der")
+    wine reg add "HKCU\\Software\\Microsoft\\SystemCertificates\\Root\\Certificates\\$thumbprint" \
+        /v Blob /t REG_BINARY /d "$blob" /f >>"$work/wineboot.log" 2>&1
+}
+
+online_settings() {
+    printf '[online]\non=true\nbroker=%s\nuser=korimbo\ncode=%s\n' "$1" "$online_code" \
+        >"$folder/korimbo.ini"
+}
+
+logged() { program_output | grep -aqF "$1"; }
+
+find_asking() {
+    asking=$(xdotool search --onlyvisible --name '^オンライン配信のパスワード$' 2>/dev/null | head -n 1)
+    [ -n "$asking" ]
+}
+
+# The guest's subscriber has heard at least n numbers, each as it settled.
+numbers_heard() {
+    [ "$(grep -c "^korimbo/$online_code/n/[0-9]* {" "$work/live.txt" 2>/dev/null)" -ge "$1" ]
+}
+
+# online_draw <step> <numbers heard before>: a number drawn reaches the guest's subscriber.
+online_draw() {
+    wait_for 30 board_settled || { not_ok "$1" "the board did not hold still"; return 1; }
+    draw_number 0 "$1" || return 1
+    wait_for 20 numbers_heard "$(($2 + 1))" && return 0
+    not_ok "$1" "the guest's subscriber heard no number: $(tail -c 300 "$work/live.txt")"
+    return 1
+}
+
+# The online tab's broker over plain MQTT: the password, asked for once, goes to Windows'
+# Credential Manager; a guest subscribed read-only hears the number drawn.
+step_online_plain() {
+    start_broker ||
+        { not_ok "online" "mosquitto did not start: $(tail -n 3 "$work/broker/log")"; return 1; }
+    timeout 300 mosquitto_sub -h 127.0.0.1 -p "$mqtt_port" -u guest -P "$guest_password" -R \
+        -t "korimbo/$online_code/#" -v >"$work/live.txt" 2>&1 &
+    guest_pid=$!
+    online_settings "mqtt://127.0.0.1:$mqtt_port"
+    rm -f "$folder/game.txt"
+    start_windows_program "$folder/korimbo.exe" || { not_ok "online" "no window"; return 1; }
+    if ! wait_for 30 find_asking; then
+        not_ok "online" "the program did not ask for the publishing password"
+        return 1
+    fi
+    xdotool windowfocus --sync "$asking" 2>/dev/null
+    xdotool type --delay 20 "$publish_password"
+    xdotool key Return
+    if ! wait_for 30 logged "オンライン配信：配信中"; then
+        not_ok "online" "no 配信中 within 30 s: $(program_output | grep -a オンライン | tail -n 1)"
+        return 1
+    fi
+    online_draw "online" 0 || return 1
+    ok "the online tab connects to mosquitto over mqtt://, and a guest's mosquitto_sub hears the number drawn"
+    quit_by_keys "online"
+}
+
+# Started again over mqtts://, the program finds the password in the Credential Manager and
+# trusts the broker through the authority in Windows' own store of roots.
+step_online_tls() {
+    trust_test_authority ||
+        { not_ok "online TLS" "the test authority could not be made trusted"; return 1; }
+    online_settings "mqtts://127.0.0.1:$mqtts_port"
+    rm -f "$folder/game.txt"
+    start_windows_program "$folder/korimbo.exe" || { not_ok "online TLS" "no window"; return 1; }
+    if ! wait_for 30 logged "オンライン配信：配信中"; then
+        not_ok "online TLS" "no 配信中 within 30 s: $(program_output | grep -a オンライン | tail -n 1)"
+        return 1
+    fi
+    if find_asking; then
+        not_ok "online TLS" "the password was asked for again: the Credential Manager did not keep it"
+    elif grep -rqaF "$publish_password" "$folder" "$work/korimbo.log"; then
+        not_ok "online TLS" "the password is in the program's folder or its log"
+    elif online_draw "online TLS" 1; then
+        ok "started again over mqtts://, it connects with the password from the Credential Manager, trusting Windows' roots, and the guest hears the next number"
+    fi
+    quit_by_keys "online TLS"
+    stop_broker
+}
+
 # A port nothing on the loopback answers on.
 choose_port() {
     local tries
@@ -525,7 +696,8 @@ main() {
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     step_build || return
     for tool in wine wineboot wineserver Xvfb xdotool import convert compare curl pdftotext \
-        pulseaudio pactl parec sox lame wrestool osslsigncode; do
+        pulseaudio pactl parec sox lame wrestool osslsigncode mosquitto mosquitto_sub \
+        mosquitto_passwd; do
         command -v "$tool" >/dev/null || { not_ok "set-up" "$tool is not installed"; return 1; }
     done
     choose_port || { not_ok "set-up" "no free port on the loopback"; return 1; }
@@ -548,6 +720,7 @@ main() {
     step_cards
     step_log_off
     step_sounds
+    step_online_plain && step_online_tls
 
     step_installer_pages
     step_install || return

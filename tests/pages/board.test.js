@@ -3,7 +3,7 @@ const assert = require("node:assert");
 const test = require("node:test");
 const { partsOf } = require("./shell.js");
 
-const { prizeLine } = partsOf(["pages/ball.js", "pages/board.js"], ["prizeLine"]);
+const { prizeLine } = partsOf(["pages/words.js", "pages/ball.js", "pages/board.js"], ["prizeLine"]);
 
 test("both pages name the last prize, its count left never broken across lines", async (t) => {
   const cases = [

@@ -6,6 +6,9 @@ const root = path.join(__dirname, "..", "..");
 
 // The cards dealt once and kept: every version of the program, and the page, deals them alike.
 const golden = JSON.parse(fs.readFileSync(path.join(root, "tests/golden/cards.json"), "utf8"));
+// The ink of every colour a ball can take, as the hall screen has it too.
+const numerals = JSON.parse(
+  fs.readFileSync(path.join(root, "tests/golden/numerals.json"), "utf8")).numerals;
 
 // Parts of the guests' pages run as a page runs them, one strict script after the other; hands
 // back the named functions and constants.
@@ -14,4 +17,4 @@ function partsOf(files, names) {
   return new Function(`"use strict";\n${source}\nreturn { ${names.join(", ")} };`)();
 }
 
-module.exports = { golden, partsOf };
+module.exports = { golden, numerals, partsOf };

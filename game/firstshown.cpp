@@ -1,11 +1,11 @@
-#include "voice/firstshown.h"
+#include "game/firstshown.h"
 
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-namespace voice {
+namespace game {
 
 namespace {
 
@@ -52,4 +52,4 @@ void afterFirstShown(QWidget* window, std::function<void()> then) {
     new FirstShown(window, std::move(then));
 }
 
-}  // namespace voice
+}  // namespace game

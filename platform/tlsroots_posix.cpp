@@ -1,0 +1,5 @@
+#include "platform/tlsroots.h"
+
+QString systemRootsFile() {
+    return {};
+}
