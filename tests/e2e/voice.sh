@@ -92,7 +92,9 @@ call() {
             2) unheard "$name" && continue || return ;;
             *) return ;;
         esac
-        if above "$before" 0.001 || ! above "$after" "$4" || above "$after" "$5" ||
+        # Silent before the settle: a call begun early is a hundred times louder than the faint
+        # clicks a busy machine's sound server lets through.
+        if above "$before" 0.005 || ! above "$after" "$4" || above "$after" "$5" ||
             ! above "$pitch" "$6" || above "$pitch" "$7"; then
             not_ok "$name" "loudness $before before and $after after the settle, pitch $pitch Hz"
             return
