@@ -37,6 +37,7 @@
 #include "platform/files.h"
 #include "platform/realservices.h"
 #include "recordingclock.h"
+#include "stats.h"
 #include "tests/support/extras.h"
 
 namespace {
@@ -64,17 +65,6 @@ const char* phaseNames[kPhases] = {
 // While thousands of connections stay open the spins come slower, so that the game's numbers last.
 constexpr int kCrowdedPressDelayMs = 2500;
 constexpr int kHeldAttackMs = 10000;
-
-double steadyMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
-}
 
 // A source address of its own for each client, so one address's limit does not hide the others.
 QHostAddress source(int block, int i) {

@@ -18,14 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "stats.h"
+
 namespace {
 
 constexpr int kThreads = 8;
-
-double steadyMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 struct Heard {
     std::string game;

@@ -43,6 +43,7 @@
 #include "platform/files.h"
 #include "platform/realservices.h"
 #include "recordingclock.h"
+#include "stats.h"
 #include "tests/support/extras.h"
 
 namespace {
@@ -53,17 +54,6 @@ constexpr int kFrozenMs = 30000;
 constexpr int kDrawTargetBytes = 350;
 constexpr int kProbeLimitMs = 240000;
 const QString kCode = QStringLiteral("3479acdefg");
-
-double steadyMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
-}
 
 QString argument(const QStringList& arguments, const QString& name, const QString& fallback = {}) {
     const int at = arguments.indexOf(name);

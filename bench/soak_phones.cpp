@@ -24,6 +24,8 @@
 #include <functional>
 #include <vector>
 
+#include "stats.h"
+
 namespace {
 
 constexpr int kMinuteMs = 60000;
@@ -33,11 +35,6 @@ constexpr int kNewGuestsPerMinute = 3;
 constexpr int kAwayMs = 5000;
 constexpr int kRetryMs = 2000;
 constexpr int kRetries = 30;
-
-double steadyMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 // A source address of its own for each phone, so one address's limits do not hide the others.
 QHostAddress source(int phone) {

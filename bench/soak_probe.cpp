@@ -33,6 +33,7 @@
 #include "platform/files.h"
 #include "platform/realservices.h"
 #include "recordingclock.h"
+#include "stats.h"
 
 namespace {
 
@@ -44,17 +45,6 @@ constexpr int kResumeAfterPrizeMs = 4000;
 const QString kSeries = QStringLiteral("K7QF");
 const QStringList kFiles = {QStringLiteral("game.txt"), QStringLiteral("cards-dealt.txt"),
                             QStringLiteral("record.csv"), QStringLiteral("korimbo.ini")};
-
-double steadyMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
-}
 
 QString argument(const QStringList& arguments, const char* name, const QString& fallback = {}) {
     const int at = int(arguments.indexOf(QString::fromLatin1(name)));

@@ -44,9 +44,9 @@ set(cases
     "tests/planted.cpp|#include \"../../missing.h\""
     "planted.cpp|#include <../outside.h>")
 foreach(case ${cases})
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 file)
-  list(GET parts 1 line)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 file)
+  list(GET fields 1 line)
   file(WRITE "${tree}/${file}" "${line}\n")
   run(result)
   file(REMOVE "${tree}/${file}")

@@ -40,13 +40,7 @@ audience_changed() {
     audience_area "$work/aud-now.png" && differs "$work/aud-now.png" "$work/aud-before.png"
 }
 
-# The audience window holds still: two looks half a second apart show the same.
-audience_still() {
-    audience_area "$work/aud-a.png"
-    sleep 0.5
-    audience_area "$work/aud-b.png"
-    ! differs "$work/aud-a.png" "$work/aud-b.png"
-}
+audience_still() { holds_still 0.5 audience_area; }
 
 key_in() {
     xdotool windowfocus "$1" 2>/dev/null

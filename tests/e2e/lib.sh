@@ -183,13 +183,16 @@ board() {
     crop "$work/now.png" "$board_x" "$board_y" 335 540 "$1"
 }
 
-# The board holds still: two looks half a second apart show the same.
-board_still() {
-    board "$work/board-a.png"
-    sleep 0.5
-    board "$work/board-b.png"
-    ! differs "$work/board-a.png" "$work/board-b.png"
+# holds_still <seconds> <look>: two pictures taken by <look> <file>, that far apart, show the
+# same. The pause is the span of the condition, waited for with a bound by the caller.
+holds_still() {
+    "$2" "$work/still-a.png"
+    sleep "$1"
+    "$2" "$work/still-b.png"
+    ! differs "$work/still-a.png" "$work/still-b.png"
 }
+
+board_still() { holds_still 0.5 board; }
 
 # The empty board to tell discs from, once the window has painted it and it holds still.
 board_settled() { board_still && cp "$work/now.png" "$work/empty-board.png"; }
@@ -240,20 +243,8 @@ banner_shown() {
     ! differs "$work/banner.png" "$work/kete.png"
 }
 
-# The whole screen holds still.
-screen_still() {
-    shot "$work/screen-a.png"
-    sleep 0.3
-    shot "$work/screen-b.png"
-    ! differs "$work/screen-a.png" "$work/screen-b.png"
-}
-
-ball_still() {
-    ball "$work/ball-a.png"
-    sleep 1
-    ball "$work/ball-b.png"
-    ! differs "$work/ball-a.png" "$work/ball-b.png"
-}
+screen_still() { holds_still 0.3 shot; }
+ball_still() { holds_still 1 ball; }
 
 # ---------------------------------------------------------------- the keys
 

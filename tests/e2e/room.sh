@@ -31,12 +31,7 @@ corner() {
 }
 
 # The corner holds still for longer than a bingo's moment of emphasis.
-corner_still() {
-    corner "$work/corner-a.png"
-    sleep 3
-    corner "$work/corner-b.png"
-    ! differs "$work/corner-a.png" "$work/corner-b.png"
-}
+corner_still() { holds_still 3 corner; }
 
 corner_moved() { corner "$work/corner-now.png" && differs "$work/corner-now.png" "$1"; }
 
@@ -79,7 +74,7 @@ step_off() {
     room_ini false
     saved_game
     resume "counts off" || return 1
-    cp "$work/corner-b.png" "$work/corner-off.png"
+    cp "$work/still-b.png" "$work/corner-off.png"
     keep "$work/hall.png" room-off.png
     stop_program
 }
@@ -87,7 +82,7 @@ step_off() {
 step_on() {
     room_ini true
     resume "counts on" || return 1
-    cp "$work/corner-b.png" "$work/corner-on.png"
+    cp "$work/still-b.png" "$work/corner-on.png"
     keep "$work/hall.png" room-on.png
     if differs "$work/corner-on.png" "$work/corner-off.png"; then
         ok "with the switch on the hall screen shows the room's counts in its top right corner"
