@@ -72,13 +72,15 @@ stop_for() {
 # number at a time, none of the ticks it missed in a burst.
 step_lid() {
     start_chain "lid" || return 1
-    watch_numbers 4 >"$work/lid.txt"
-    stop_for 8
-    watch_numbers 6 >"$work/lid-after.txt"
+    # One watch across the stop, so that no number settles unseen between two of them.
+    watch_numbers 18 >"$work/lid.txt" &
+    local watcher=$!
+    wait_for 10 test -s "$work/lid.txt" && stop_for 8
+    wait "$watcher"
     local round closest
-    round=$(awk -v away="$continued" -v from="$stopped" 'NR == FNR { last = $1; next }
-            FNR == 1 { printf "%.2f", $1 - last - (away - from) }' "$work/lid.txt" "$work/lid-after.txt")
-    closest=$(cat "$work/lid.txt" "$work/lid-after.txt" |
+    round=$(awk -v away="$continued" -v from="$stopped" '$1 < from { last = $1 }
+            $1 > away && !done { printf "%.2f", $1 - last - (away - from); done = 1 }' "$work/lid.txt")
+    closest=$(cat "$work/lid.txt" |
         awk 'NR > 1 { gap = $1 - at; if (!n++ || gap < least) least = gap }
              $2 > 1 { least = 0 } { at = $1 } END { printf "%.2f", least }')
     if awk -v r="$round" -v c="$closest" 'BEGIN { exit !(r >= 1.6 && r <= 2.2 && c >= 1.5) }'; then
