@@ -5,7 +5,8 @@
 #   ~/.cache/korimbo/win64-<hash of the toolchain file>, or $KORIMBO_WINQT
 #
 # The cache holds parts: Qt 6.4.2 (qtbase, qtshadertools, qtmultimedia), libqrencode, libogg,
-# libvorbis, libmpg123, and for the online page OpenSSL, libmosquitto and QtKeychain. Each part
+# libvorbis, libmpg123, for the online page OpenSSL, libmosquitto and QtKeychain, and for the
+# voice hts_engine_API and Open JTalk with the dictionary and voice Debian ships. Each part
 # has a stamp of its own, written last, holding the hash of the recipe that built it: a second run
 # reuses every part whose recipe is unchanged and builds only the parts that are new or changed,
 # so adding a library never rebuilds Qt. A changed Qt recipe starts the cache afresh.
@@ -26,10 +27,11 @@ triple=x86_64-w64-mingw32
 say() { echo "windows-qt: $*" >&2; }
 
 # The parts, in the order they are built, and the Debian source packages of each.
-parts=(qt qrencode ogg vorbis mpg123 openssl mosquitto keychain)
+parts=(qt qrencode ogg vorbis mpg123 openssl mosquitto keychain htsengine jtalk)
 declare -A sources=([qt]="qt6-base qt6-shadertools qt6-multimedia" [qrencode]=qrencode
                     [ogg]=libogg [vorbis]=libvorbis [mpg123]=mpg123 [openssl]=openssl
-                    [mosquitto]=mosquitto [keychain]=qtkeychain)
+                    [mosquitto]=mosquitto [keychain]=qtkeychain [htsengine]=htsengine
+                    [jtalk]=open-jtalk)
 # A part's recipe: its function, with every function and array of this script it uses (and
 # those they use), and its source packages.
 recipe() {
@@ -240,6 +242,65 @@ part_keychain() {
   build "$src" "${qt_module[@]}" -DBUILD_SHARED_LIBS=OFF -DBUILD_WITH_QT6=ON \
     -DBUILD_TRANSLATIONS=OFF -DBUILD_TEST_APPLICATION=OFF -DUSE_CREDENTIAL_STORE=ON
   keep_licences qtkeychain COPYING
+}
+
+# The speech engine Open JTalk drives, as a static library.
+part_htsengine() {
+  unpack htsengine
+  build_autotools "$src"
+  keep_licences hts_engine_API COPYING
+}
+
+# The dictionary and the voice are data, the same on every system: the files of Debian's own
+# packages, each with its copyright file.
+declare -A jtalk_data=([open-jtalk-mecab-naist-jdic]=var/lib/mecab/dic/open-jtalk/naist-jdic
+            [hts-voice-nitech-jp-atr503-m001]=usr/share/hts-voice/nitech-jp-atr503-m001)
+declare -A jtalk_data_folders=([open-jtalk-mecab-naist-jdic]=dic [hts-voice-nitech-jp-atr503-m001]=voice)
+
+# open_jtalk.exe, into bin/ beside the runtime DLLs it shares with the program, and its dictionary
+# and voice into share/open_jtalk. Only the program is built: mecab's dictionary tools, which
+# the source also holds, are of no use to it.
+part_jtalk() {
+  unpack open-jtalk
+  say "building $src"
+  # The program's makefile takes the libraries from the source folder: it is built there.
+  local tree=$work/src/$src folder
+  (cd "$tree" && ./configure --host=$triple --prefix="$prefix" --with-charset=UTF-8 \
+    --with-hts-engine-header-path="$prefix/include" \
+    --with-hts-engine-library-path="$prefix/lib" CC=$triple-gcc-posix CXX=$triple-g++-posix) \
+    >"$work/$src.configure.log" 2>&1 || { tail -40 "$work/$src.configure.log" >&2; exit 1; }
+  for folder in text2mecab mecab/src mecab2njd njd njd_set_pronunciation njd_set_digit \
+    njd_set_accent_phrase njd_set_accent_type njd_set_unvoiced_vowel njd_set_long_vowel \
+    njd2jpcommon jpcommon; do
+    nice -n 10 make -C "$tree/$folder" -j "$jobs" $([ "$folder" = mecab/src ] && echo libmecab.a) \
+      >>"$work/$src.build.log" 2>&1 || { tail -40 "$work/$src.build.log" >&2; exit 1; }
+  done
+  # open_jtalk reads its arguments and opens its files in the ANSI code page, which cannot spell
+  # every folder name (Japanese on an English Windows); as UTF-8, its code page, it opens any.
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>' \
+    '<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">' \
+    '<application xmlns="urn:schemas-microsoft-com:asm.v3"><windowsSettings>' \
+    '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' \
+    '</windowsSettings></application></assembly>' >"$work/utf8.manifest"
+  echo '1 24 "utf8.manifest"' >"$work/utf8.rc"
+  (cd "$work" && $triple-windres utf8.rc -O coff -o utf8.o)
+  nice -n 10 make -C "$tree/bin" LDFLAGS="$work/utf8.o" >>"$work/$src.build.log" 2>&1 ||
+    { tail -40 "$work/$src.build.log" >&2; exit 1; }
+  mkdir -p "$prefix/bin"
+  cp "$tree/bin/open_jtalk.exe" "$prefix/bin/"
+  keep_licences open_jtalk COPYING
+  local package files
+  for package in "${!jtalk_data[@]}"; do
+    say "copying the files of $package"
+    (cd "$work/src" && apt-get download -qq "$package" >&2)
+    files=$work/data/$package
+    mkdir -p "$files"
+    dpkg-deb -x "$work/src/${package}_"*.deb "$files"
+    rm -rf "$prefix/share/open_jtalk/${jtalk_data_folders[$package]}"
+    mkdir -p "$prefix/share/open_jtalk" "$prefix/share/licenses/$package"
+    cp -r "$files/${jtalk_data[$package]}" "$prefix/share/open_jtalk/${jtalk_data_folders[$package]}"
+    cp "$files/usr/share/doc/$package/copyright" "$prefix/share/licenses/$package/"
+  done
 }
 
 if [ "${1:-}" = --where ]; then
