@@ -85,11 +85,17 @@ for plugin in "${plugins[@]}"; do
 done
 # The online page opens libmosquitto, and with it OpenSSL, only when it first connects.
 cp "$winqt/bin/libmosquitto.dll" "$stage/"
-for program in "$stage/korimbo.exe" "$stage/libmosquitto.dll" "$stage"/plugins/*/*.dll; do
+# The voice: Open JTalk beside the program, sharing its runtime DLLs, with its dictionary and voice.
+cp "$winqt/bin/open_jtalk.exe" "$stage/"
+cp -r "$winqt/share/open_jtalk" "$stage/"
+for program in "$stage/korimbo.exe" "$stage/libmosquitto.dll" "$stage/open_jtalk.exe" \
+  "$stage"/plugins/*/*.dll; do
   deploy_imports "$program"
 done
 mkdir -p "$stage/licenses"
-cp -r "$winqt/share/licenses/"{openssl,mosquitto,qtkeychain} "$stage/licenses/"
+cp -r "$winqt/share/licenses/"{openssl,mosquitto,qtkeychain,hts_engine_API,open_jtalk} \
+  "$winqt/share/licenses/"{open-jtalk-mecab-naist-jdic,hts-voice-nitech-jp-atr503-m001} \
+  "$stage/licenses/"
 printf '[Paths]\nPrefix=.\n' >"$stage/qt.conf"
 # Debian's Japanese Qt catalogues serve Windows as they are.
 mkdir -p "$stage/translations"

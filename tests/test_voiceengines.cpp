@@ -136,6 +136,12 @@ QStringList heard(Fixture& f) {
     return lines;
 }
 
+// The layout of an install of system under root: Debian's packages, or the Windows build's folder.
+voice::jtalk::Layout layoutOf(const QString& system, const QString& root) {
+    return system == "Debian" ? voice::jtalk::debianLayout(root)
+                              : voice::jtalk::besideProgram(root);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Computer)
@@ -147,6 +153,7 @@ private slots:
     void evenCalls();
     void jtalkInstall_data();
     void jtalkInstall();
+    void jtalkVoicesAndArguments_data();
     void jtalkVoicesAndArguments();
     void engineChoice_data();
     void engineChoice();
@@ -194,43 +201,69 @@ void TestVoiceEngines::evenCalls() {
 }
 
 void TestVoiceEngines::jtalkInstall_data() {
-    QTest::addColumn<bool>("program");
-    QTest::addColumn<bool>("executable");
-    QTest::addColumn<bool>("dictionary");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("dictionary");
+    QTest::addColumn<QString>("programFile");  // "executable", "plain" or "none"
+    QTest::addColumn<bool>("hasDictionary");
     QTest::addColumn<bool>("found");
-    QTest::newRow("installed") << true << true << true << true;
-    QTest::newRow("no dictionary") << true << true << false << false;
-    QTest::newRow("no program") << false << false << true << false;
-    QTest::newRow("program not executable") << true << false << true << false;
+    const QStringList debian{"Debian", "usr/bin/open_jtalk",
+                             "var/lib/mecab/dic/open-jtalk/naist-jdic"};
+    const QStringList windows{"Windows", "open_jtalk.exe", "open_jtalk/dic"};
+    for (const QStringList& system : {debian, windows}) {
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::addRow("%s: %s", qPrintable(system[0]), name)
+                   << system[0] << system[1] << system[2];
+        };
+        row("installed") << "executable" << true << true;
+        row("no dictionary") << "executable" << false << false;
+        row("no program") << "none" << true << false;
+        row("program not executable") << "plain" << true << false;
+    }
 }
 
 void TestVoiceEngines::jtalkInstall() {
-    // Open JTalk is there when Debian's program and its dictionary both are.
-    QFETCH(bool, program);
-    QFETCH(bool, executable);
-    QFETCH(bool, dictionary);
+    // Open JTalk is there when the program and its dictionary both are: Debian's, or those the
+    // Windows build ships beside the program.
+    QFETCH(QString, system);
+    QFETCH(QString, program);
+    QFETCH(QString, dictionary);
+    QFETCH(QString, programFile);
+    QFETCH(bool, hasDictionary);
     QFETCH(bool, found);
     Fixture f;
-    if (program && executable) makeExecutable(f, "root/usr/bin/open_jtalk");
-    if (program && !executable) f.write("root/usr/bin/open_jtalk", "#!/bin/sh\n");
-    if (dictionary) f.makeFolder("root/var/lib/mecab/dic/open-jtalk/naist-jdic");
-    const auto install = voice::jtalk::find(f.path("root"));
+    if (programFile == "executable") makeExecutable(f, "root/" + program);
+    if (programFile == "plain") f.write("root/" + program, "#!/bin/sh\n");
+    if (hasDictionary) f.makeFolder("root/" + dictionary);
+    const auto install = voice::jtalk::find(layoutOf(system, f.path("root")));
     QCOMPARE(install.has_value(), found);
     if (!found) return;
-    QCOMPARE(install->program, f.path("root/usr/bin/open_jtalk"));
-    QCOMPARE(install->dictionary, f.path("root/var/lib/mecab/dic/open-jtalk/naist-jdic"));
+    QCOMPARE(install->program, f.path("root/" + program));
+    QCOMPARE(install->dictionary, f.path("root/" + dictionary));
+}
+
+void TestVoiceEngines::jtalkVoicesAndArguments_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("voice");
+    QTest::newRow("Debian") << "Debian"
+                            << "usr/share/hts-voice/nitech-jp-atr503-m001/" + kDebianVoice;
+    QTest::newRow("Windows") << "Windows"
+                             << "open_jtalk/voice/" + kDebianVoice;
 }
 
 void TestVoiceEngines::jtalkVoicesAndArguments() {
-    // Debian's voices come first, then the host's .htsvoice files (not folders, not other files);
-    // the dictionary, the voice and the WAV are arguments of their own, the rate a speed.
+    // The install's voices come first, then the host's .htsvoice files (not folders, not other
+    // files); the dictionary, the voice and the WAV are arguments of their own, the rate a speed.
+    QFETCH(QString, system);
+    QFETCH(QString, voice);
     Fixture f;
-    f.write("root/usr/share/hts-voice/nitech-jp-atr503-m001/" + kDebianVoice + ".htsvoice", "v");
+    f.write("root/" + voice + ".htsvoice", "v");
     f.write("host/mei.htsvoice", "v");
     f.write("host/readme.txt", "t");
     f.makeFolder("host/odd.htsvoice");
     QStringList names;
-    for (const auto& v : voice::jtalk::voices(f.path("root"), f.path("host"))) names << v.name;
+    for (const auto& v : voice::jtalk::voices(layoutOf(system, f.path("root")), f.path("host")))
+        names << v.name;
     QCOMPARE(names, (QStringList{kDebianVoice, "mei"}));
     const voice::jtalk::Install install{"/usr/bin/open_jtalk", "/dic ; rm -rf x"};
     QCOMPARE(voice::jtalk::arguments(install, "/v/my voice.htsvoice", 0, "/c/a.wav"),

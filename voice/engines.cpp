@@ -8,12 +8,12 @@
 namespace voice {
 
 std::unique_ptr<Speaker> engineSpeaker() {
-    const QString root = QStringLiteral("/");
+    const jtalk::Layout layout = jtalk::systemLayout();
     const QString hostVoices = files::child(files::appChild(QStringLiteral("sound")), "voice");
-    const auto install = jtalk::find(root);
+    const auto install = jtalk::find(layout);
     QList<jtalk::Voice> voices;
     std::unique_ptr<JTalkSpeaker> jtalk;
-    if (install) voices = jtalk::voices(root, hostVoices);
+    if (install) voices = jtalk::voices(layout, hostVoices);
     if (!voices.isEmpty()) {
         const QString calls =
             files::child(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), "calls");

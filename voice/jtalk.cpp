@@ -9,9 +9,6 @@ namespace voice::jtalk {
 
 namespace {
 
-const QString kProgram = QStringLiteral("usr/bin/open_jtalk");
-const QString kDictionary = QStringLiteral("var/lib/mecab/dic/open-jtalk/naist-jdic");
-const QString kVoices = QStringLiteral("usr/share/hts-voice");
 const QString kVoiceType = QStringLiteral("*.htsvoice");
 
 // Open JTalk's speed at the fastest rate; the slowest is its inverse.
@@ -31,16 +28,28 @@ QList<Voice> voicesIn(const QString& folder, QDirIterator::IteratorFlags flags) 
 
 }  // namespace
 
-std::optional<Install> find(const QString& root) {
-    const QDir top(root);
-    const QFileInfo program(top.filePath(kProgram));
-    const QFileInfo dictionary(top.filePath(kDictionary));
+Layout debianLayout(const QString& root) {
+    return {root, QStringLiteral("usr/bin/open_jtalk"),
+            QStringLiteral("var/lib/mecab/dic/open-jtalk/naist-jdic"),
+            QStringLiteral("usr/share/hts-voice")};
+}
+
+Layout besideProgram(const QString& folder) {
+    return {folder, QStringLiteral("open_jtalk.exe"), QStringLiteral("open_jtalk/dic"),
+            QStringLiteral("open_jtalk/voice")};
+}
+
+std::optional<Install> find(const Layout& layout) {
+    const QDir top(layout.root);
+    const QFileInfo program(top.filePath(layout.program));
+    const QFileInfo dictionary(top.filePath(layout.dictionary));
     if (!program.isFile() || !program.isExecutable() || !dictionary.isDir()) return std::nullopt;
     return Install{program.filePath(), dictionary.filePath()};
 }
 
-QList<Voice> voices(const QString& root, const QString& hostFolder) {
-    QList<Voice> offered = voicesIn(QDir(root).filePath(kVoices), QDirIterator::Subdirectories);
+QList<Voice> voices(const Layout& layout, const QString& hostFolder) {
+    QList<Voice> offered =
+        voicesIn(QDir(layout.root).filePath(layout.voices), QDirIterator::Subdirectories);
     offered << voicesIn(hostFolder, QDirIterator::NoIteratorFlags);
     return offered;
 }
