@@ -17,7 +17,10 @@
 #     hears each number drawn;
 #   - the installer installs silently, with its Start menu entry; the installed program keeps its
 #     files in Documents\Korimbo; the uninstaller removes the program and leaves that folder; a
-#     reinstall finds a copy in another folder, closes it while it runs and upgrades it there.
+#     reinstall finds a copy in another folder, closes it while it runs and upgrades it there;
+#   - installed in a folder named in Japanese with a space, the program makes every number's call
+#     ahead with the Open JTalk it ships; a call is heard within 0.2 s of the moment the program
+#     logs playing it, and lasts as long as Debian's own Open JTalk makes it on Linux (within 5 %).
 #
 #   tests/e2e/windows.sh [ignored: the Linux program the other scripts take]
 #
@@ -540,6 +543,122 @@ step_reinstall_elsewhere() {
         not_ok "reinstall" "the uninstaller left $elsewhere/korimbo.exe"
 }
 
+# ---------------------------------------------------------------- Open JTalk
+
+# The installed program in a folder named in Japanese with spaces, which open_jtalk.exe could not
+# open in the ANSI code page of a Wine (or a Windows) that is not Japanese.
+jtalk_folder_windows="C:\\users\\$(id -un)\\ビンゴ 大会\\Korimbo"
+jtalk_voice=nitech_jp_atr503_m001
+
+jtalk_calls() { echo "$(user_folder)/AppData/Local/Korimbo/cache/calls"; }
+jtalk_calls_made() { [ "$(find "$(jtalk_calls)" -name '*.wav' 2>/dev/null | wc -l)" -ge "$1" ]; }
+
+# The files of Open JTalk not in folder, by name.
+jtalk_missing() {
+    local file
+    for file in korimbo.exe open_jtalk.exe open_jtalk/dic/sys.dic \
+        "open_jtalk/voice/$jtalk_voice.htsvoice" licenses/open_jtalk/COPYING \
+        licenses/hts_engine_API/COPYING licenses/open-jtalk-mecab-naist-jdic/copyright \
+        licenses/hts-voice-nitech-jp-atr503-m001/copyright; do
+        [ -f "$1/$file" ] || echo "$file"
+    done
+}
+
+step_jtalk_install() {
+    local folder="$(user_folder)/ビンゴ 大会/Korimbo" missing
+    # The installer reads /D= to the end of its command line, spaces and all, as a host types it;
+    # Wine would quote an argument with spaces, so cmd.exe passes the line on as it is.
+    timeout 120 wine cmd /c "$(winepath -w "$setup") /S /D=$jtalk_folder_windows" \
+        >>"$work/korimbo.log" 2>&1
+    wait_for 60 eval '[ -z "$(jtalk_missing "$folder")" ]'
+    missing=$(jtalk_missing "$folder" | tr '\n' ' ')
+    if [ -z "$missing" ]; then
+        jtalk_installed=$folder
+        ok "the installer lays Open JTalk, its dictionary ($(du -sh "$folder/open_jtalk/dic" | cut -f1)), its voice and their licences into \"ビンゴ 大会\\Korimbo\""
+    else
+        not_ok "Open JTalk install" "missing in $jtalk_folder_windows: $missing"
+        return 1
+    fi
+}
+
+# The length in seconds of the call Korimbo makes of Open JTalk's WAV: the silence before and
+# after the voice cut to 10 ms and 60 ms, the silence being under 2 % of the loudest sample.
+evened_length() {
+    python3 -c 'import array, sys, wave
+w = wave.open(sys.argv[1]); rate = w.getframerate()
+s = array.array("h", w.readframes(w.getnframes()))
+quiet = int(max(abs(x) for x in s) * 0.02)
+loud = [i for i, x in enumerate(s) if abs(x) > quiet]
+begin = max(0, loud[0] - rate * 10 // 1000); end = min(len(s), loud[-1] + 1 + rate * 60 // 1000)
+print("%.3f" % ((end - begin) / rate))' "$1"
+}
+
+# The reading of a number of a game up to 75, as Korimbo calls it.
+reading_of() {
+    local digits=("" いち に さん よん ご ろく なな はち きゅう) tens=""
+    [ "$1" -ge 10 ] && tens="${digits[$1 / 10]}じゅう"
+    [ "$1" -ge 10 ] && [ "$1" -lt 20 ] && tens=じゅう
+    echo "$tens${digits[$1 % 10]}"
+}
+
+# The installed program in the Japanese folder makes every number's call ahead with its own
+# Open JTalk; the number drawn is called, heard on the sink within 0.2 s of the program's play.
+step_jtalk_calls() {
+    local documents="$(user_folder)/Documents/Korimbo" started called
+    [ -n "${jtalk_installed:-}" ] || return 1
+    rm -rf "$(jtalk_calls)" "$documents/game.txt" "$documents/sound/voice"
+    # No number sound and no music: the call alone is heard, after the shortest spin.
+    sed -i '5s/.*//; 7s/.*//; 11s/.*/2/; 19s/.*/0/' "$documents/def.txt"
+    printf '[voice]\non=true\n' >"$documents/korimbo.ini"
+    listen_from_now || { not_ok "Open JTalk" "the sound server could not be recorded"; return 1; }
+    started=$SECONDS
+    start_windows_program "$jtalk_installed/korimbo.exe" || { not_ok "Open JTalk" "no window"; return 1; }
+    if wait_for 180 jtalk_calls_made 75; then
+        ok "the program installed in \"ビンゴ 大会\" makes the calls of 1 to 75 ahead with its Open JTalk, in $((SECONDS - started)) s from its start"
+    else
+        not_ok "Open JTalk" "$(find "$(jtalk_calls)" -name '*.wav' 2>/dev/null | wc -l) calls made within 180 s; $(program_output | grep -a -v korimbo.sound | tail -n 2 | tr '\n' ' ')"
+        stop_listening
+        stop_program
+        return 1
+    fi
+    wait_for 30 board_settled
+    click "${start_at[@]}"
+    if wait_for 20 eval 'called=$(program_output | grep -a -o -m 1 "plays [0-9a-f]\{32\}\.wav$")'; then
+        heard_on_time "Open JTalk call" "${called#plays }" 0.3
+        jtalk_call=$(jtalk_calls)/${called#plays }
+    else
+        not_ok "Open JTalk call" "no call of Open JTalk was played within 20 s of the draw"
+    fi
+    stop_listening
+    quit_by_keys "Open JTalk"
+    jtalk_number=$(grep -m 1 '^番号 ' "$documents/game.txt" 2>/dev/null | cut -d' ' -f2)
+}
+
+# The call made under Wine is as long as the one Debian's own Open JTalk makes on Linux.
+step_jtalk_like_linux() {
+    [ -n "${jtalk_call:-}" ] && [ -n "${jtalk_number:-}" ] || return 1
+    local kana wine linux
+    kana=$(reading_of "$jtalk_number")
+    echo "$kana" | timeout 60 open_jtalk -x /var/lib/mecab/dic/open-jtalk/naist-jdic \
+        -m "/usr/share/hts-voice/nitech-jp-atr503-m001/$jtalk_voice.htsvoice" -r 1.000 \
+        -ow "$work/linux-call.wav" 2>>"$work/korimbo.log"
+    wine=$(sox --i -D "$jtalk_call" 2>/dev/null | xargs -r printf '%.3f')
+    linux=$(evened_length "$work/linux-call.wav" 2>/dev/null)
+    if [ -n "$wine" ] && [ -n "$linux" ] &&
+        awk -v w="$wine" -v l="$linux" 'BEGIN { d = w - l; if (d < 0) d = -d; exit !(d <= 0.05 * l) }'; then
+        ok "the call of $jtalk_number ($kana) made under Wine lasts $wine s, Debian's Open JTalk's on Linux $linux s (within 5 %)"
+    else
+        not_ok "Open JTalk like Linux" "the call of $jtalk_number ($kana) lasts ${wine:-?} s under Wine, ${linux:-?} s on Linux"
+    fi
+}
+
+step_jtalk_uninstall() {
+    [ -n "${jtalk_installed:-}" ] || return 0
+    wine "$jtalk_installed/uninstall.exe" /S >>"$work/korimbo.log" 2>&1
+    wait_for 60 eval '[ ! -e "$jtalk_installed" ]' ||
+        not_ok "Open JTalk uninstall" "left in $jtalk_folder_windows: $(ls "$jtalk_installed" | tr '\n' ' ')"
+}
+
 # ---------------------------------------------------------------- online
 
 online_code=w7nx4kq9pt
@@ -727,6 +846,10 @@ main() {
     step_installed_program
     step_uninstall
     step_reinstall_elsewhere
+    step_jtalk_install
+    step_jtalk_calls
+    step_jtalk_like_linux
+    step_jtalk_uninstall
 }
 
 main
