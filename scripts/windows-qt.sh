@@ -251,15 +251,43 @@ part_htsengine() {
   keep_licences hts_engine_API COPYING
 }
 
-# The dictionary and the voice are data, the same on every system: the files of Debian's own
-# packages, each with its copyright file.
-declare -A jtalk_data=([open-jtalk-mecab-naist-jdic]=var/lib/mecab/dic/open-jtalk/naist-jdic
-            [hts-voice-nitech-jp-atr503-m001]=usr/share/hts-voice/nitech-jp-atr503-m001)
-declare -A jtalk_data_folders=([open-jtalk-mecab-naist-jdic]=dic [hts-voice-nitech-jp-atr503-m001]=voice)
+# open_jtalk reads its arguments and opens its files in the ANSI code page, which cannot spell
+# every folder name (Japanese on an English Windows); with UTF-8 as its code page it opens any.
+# Makes utf8.o in the folder given, the manifest that says so, to link into the program.
+make_utf8_manifest() {
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>' \
+    '<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">' \
+    '<application xmlns="urn:schemas-microsoft-com:asm.v3"><windowsSettings>' \
+    '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' \
+    '</windowsSettings></application></assembly>' >"$1/utf8.manifest"
+  echo '1 24 "utf8.manifest"' >"$1/utf8.rc"
+  (cd "$1" && $triple-windres utf8.rc -O coff -o utf8.o)
+}
 
-# open_jtalk.exe, into bin/ beside the runtime DLLs it shares with the program, and its dictionary
-# and voice into share/open_jtalk. Only the program is built: mecab's dictionary tools, which
-# the source also holds, are of no use to it.
+# The dictionary and the voice are data, the same on every system: the files of Debian's own
+# packages, each into its folder of share/open_jtalk, with its copyright file.
+declare -A jtalk_data=([open-jtalk-mecab-naist-jdic]=var/lib/mecab/dic/open-jtalk/naist-jdic
+                       [hts-voice-nitech-jp-atr503-m001]=usr/share/hts-voice/nitech-jp-atr503-m001)
+declare -A jtalk_data_folders=([open-jtalk-mecab-naist-jdic]=dic
+                               [hts-voice-nitech-jp-atr503-m001]=voice)
+copy_jtalk_data() {
+  local package files target
+  for package in "${!jtalk_data[@]}"; do
+    say "copying the files of $package"
+    (cd "$work/src" && apt-get download -qq "$package" >&2)
+    files=$work/data/$package
+    target=$prefix/share/open_jtalk/${jtalk_data_folders[$package]}
+    mkdir -p "$files" "$(dirname "$target")" "$prefix/share/licenses/$package"
+    dpkg-deb -x "$work/src/${package}_"*.deb "$files"
+    rm -rf "$target"
+    cp -r "$files/${jtalk_data[$package]}" "$target"
+    cp "$files/usr/share/doc/$package/copyright" "$prefix/share/licenses/$package/"
+  done
+}
+
+# open_jtalk.exe, into bin/ beside the runtime DLLs it shares with the program, with its
+# dictionary and voice. Only the program is built: mecab's dictionary tools, which the source
+# also holds, are of no use to it.
 part_jtalk() {
   unpack open-jtalk
   say "building $src"
@@ -269,38 +297,17 @@ part_jtalk() {
     --with-hts-engine-header-path="$prefix/include" \
     --with-hts-engine-library-path="$prefix/lib" CC=$triple-gcc-posix CXX=$triple-g++-posix) \
     >"$work/$src.configure.log" 2>&1 || { tail -40 "$work/$src.configure.log" >&2; exit 1; }
-  for folder in text2mecab mecab/src mecab2njd njd njd_set_pronunciation njd_set_digit \
-    njd_set_accent_phrase njd_set_accent_type njd_set_unvoiced_vowel njd_set_long_vowel \
-    njd2jpcommon jpcommon; do
-    nice -n 10 make -C "$tree/$folder" -j "$jobs" $([ "$folder" = mecab/src ] && echo libmecab.a) \
-      >>"$work/$src.build.log" 2>&1 || { tail -40 "$work/$src.build.log" >&2; exit 1; }
+  make_utf8_manifest "$tree/bin"
+  for folder in text2mecab "mecab/src libmecab.a" mecab2njd njd njd_set_pronunciation \
+    njd_set_digit njd_set_accent_phrase njd_set_accent_type njd_set_unvoiced_vowel \
+    njd_set_long_vowel njd2jpcommon jpcommon "bin LDFLAGS=utf8.o"; do
+    nice -n 10 make -j "$jobs" -C "$tree/"$folder >>"$work/$src.build.log" 2>&1 ||
+      { tail -40 "$work/$src.build.log" >&2; exit 1; }
   done
-  # open_jtalk reads its arguments and opens its files in the ANSI code page, which cannot spell
-  # every folder name (Japanese on an English Windows); as UTF-8, its code page, it opens any.
-  printf '%s\n' '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>' \
-    '<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">' \
-    '<application xmlns="urn:schemas-microsoft-com:asm.v3"><windowsSettings>' \
-    '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' \
-    '</windowsSettings></application></assembly>' >"$work/utf8.manifest"
-  echo '1 24 "utf8.manifest"' >"$work/utf8.rc"
-  (cd "$work" && $triple-windres utf8.rc -O coff -o utf8.o)
-  nice -n 10 make -C "$tree/bin" LDFLAGS="$work/utf8.o" >>"$work/$src.build.log" 2>&1 ||
-    { tail -40 "$work/$src.build.log" >&2; exit 1; }
   mkdir -p "$prefix/bin"
   cp "$tree/bin/open_jtalk.exe" "$prefix/bin/"
   keep_licences open_jtalk COPYING
-  local package files
-  for package in "${!jtalk_data[@]}"; do
-    say "copying the files of $package"
-    (cd "$work/src" && apt-get download -qq "$package" >&2)
-    files=$work/data/$package
-    mkdir -p "$files"
-    dpkg-deb -x "$work/src/${package}_"*.deb "$files"
-    rm -rf "$prefix/share/open_jtalk/${jtalk_data_folders[$package]}"
-    mkdir -p "$prefix/share/open_jtalk" "$prefix/share/licenses/$package"
-    cp -r "$files/${jtalk_data[$package]}" "$prefix/share/open_jtalk/${jtalk_data_folders[$package]}"
-    cp "$files/usr/share/doc/$package/copyright" "$prefix/share/licenses/$package/"
-  done
+  copy_jtalk_data
 }
 
 if [ "${1:-}" = --where ]; then
