@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/helper.h"
 #include "voice/callwav.h"
 #include "voice/recordinglength.h"
 #include "voice/synthesis.h"
@@ -94,28 +94,19 @@ void removeOld(const QString& folder) {
 QByteArray speak(const jtalk::Install& install, const Call& call, const QString& raw,
                  QString& why) {
     QFile::remove(raw);
-    QProcess jtalk;
-    jtalk.setStandardOutputFile(QProcess::nullDevice());
-    jtalk.setStandardErrorFile(QProcess::nullDevice());
-    jtalk.start(install.program, jtalk::arguments(install, call.voice, call.rate, raw));
-    if (!jtalk.waitForStarted(kSlowestMs)) {
+    const helper::Ending ending =
+        helper::run(install.program, jtalk::arguments(install, call.voice, call.rate, raw),
+                    call.kana.toUtf8() + '\n', kSlowestMs);
+    if (ending == helper::Ending::NotStarted) {
         why = kBroken;
         return {};
-    }
-    jtalk.write(call.kana.toUtf8() + '\n');
-    jtalk.closeWriteChannel();
-    const bool done = jtalk.waitForFinished(kSlowestMs);
-    if (!done) {
-        jtalk.kill();
-        jtalk.waitForFinished(kSlowestMs);
     }
     QFile file(raw);
     const QByteArray wav = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.remove();
-    if (!done) return {};
+    if (ending == helper::Ending::TimedOut) return {};
     const QByteArray even = evenCall(wav, call.volume);
-    if (jtalk.exitStatus() != QProcess::NormalExit || jtalk.exitCode() != 0 || even.isEmpty())
-        why = kBroken;
+    if (ending != helper::Ending::Succeeded || even.isEmpty()) why = kBroken;
     return even;
 }
 
