@@ -338,6 +338,36 @@ step_log_off() {
     stop_program
 }
 
+# The process number a folder's lock names.
+lock_holder() { head -n 1 "$folder/.korimbo.lock" 2>/dev/null | tr -d '\r'; }
+
+# Korimbo killed with every Wine process, as on a laptop that crashed, leaves its folder's lock;
+# the next start takes it over, though Wine gives the first program of a fresh Wine the same
+# process number each time. A start while that one runs still leaves the folder to it.
+step_killed() {
+    local left second
+    wineserver -k && wineserver -w
+    start_windows_program "$folder/korimbo.exe" || { not_ok "killed" "no window"; return 1; }
+    wait_for 30 board_settled
+    wineserver -k
+    wait "$app_pid" 2>/dev/null
+    app_pid=""
+    left=$(lock_holder)
+    [ -n "$left" ] || { not_ok "killed" "the killed program left no lock to take over"; return 1; }
+    rm -f "$folder/game.txt"
+    if ! start_windows_program "$folder/korimbo.exe"; then
+        not_ok "killed" "no window within 90 s of starting again: $(program_output | tail -n 1)"
+        return 1
+    fi
+    second=$(cd "$folder" && timeout 60 wine ./korimbo.exe 2>&1 | tr -d '\r')
+    if [[ $second == *"すでに動いています"* ]] && running; then
+        ok "started again after its Wine processes were killed (its lock named process $left, the new start $(lock_holder)), and a further start leaves the folder to it"
+    else
+        not_ok "killed" "a start beside the running one said \"$second\", running=$(running && echo yes || echo no)"
+    fi
+    quit_by_keys "killed"
+}
+
 # The installer's pages, for the eye: it is started without /S and cancelled.
 step_installer_pages() {
     [ -n "$shots" ] || return 0
@@ -719,6 +749,7 @@ main() {
     step_quit
     step_cards
     step_log_off
+    step_killed
     step_sounds
     step_online_plain && step_online_tls
 
