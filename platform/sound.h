@@ -49,6 +49,8 @@ private:
     std::shared_ptr<DuckedSounds> m_ducking;
     // The volume of the ducked sounds the program plays itself.
     std::shared_ptr<std::atomic<float>> m_ownVolume;
+    // The changes of the default output, which the sounds the program plays itself follow.
+    std::shared_ptr<const std::atomic<quint64>> m_defaultChanges;
     bool m_ducked = false;
 };
 

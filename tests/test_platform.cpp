@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/listbox.h"
+#include "platform/soundfeed.h"
 #include "platform/statictext.h"
 #include "platform/text.h"
 #include "platform/timer.h"
@@ -37,6 +38,8 @@ private slots:
     void listboxCells();
     void edgedTextAsDrawnEachTime_data();
     void edgedTextAsDrawnEachTime();
+    void soundFollowsTheDefaultOutput_data();
+    void soundFollowsTheDefaultOutput();
 };
 
 void TestPlatform::repeatingTimerTicksOnSchedule() {
@@ -372,6 +375,79 @@ void TestPlatform::edgedTextAsDrawnEachTime() {
     shown(label, ground);
     label.setText(text);
     QCOMPARE(shown(label, ground), first);
+}
+
+namespace {
+
+// The outputs a sound was fed into, each with what it was given, and the device's changes.
+struct Outputs {
+    QStringList heard;
+    QList<int> changeAfterSlices;
+    int openable = 0;
+    int slices = 0;
+    std::atomic<quint64> changes = 0;
+};
+
+// An output that takes four bytes a slice; the default device changes as the script says.
+class ScriptedOutput final : public SoundOutput {
+public:
+    explicit ScriptedOutput(Outputs& outputs) : m_outputs(outputs) {
+        m_outputs.heard.append(QString());
+    }
+
+    bool feed(const Fill& fill) override {
+        char slice[4];
+        const qsizetype length = fill(slice, sizeof slice);
+        if (length <= 0) return false;
+        m_outputs.heard.last() += QString::fromLatin1(slice, length);
+        return true;
+    }
+    void waitForSlice() override {
+        if (m_outputs.changeAfterSlices.contains(++m_outputs.slices)) ++m_outputs.changes;
+    }
+
+private:
+    Outputs& m_outputs;
+};
+
+}  // namespace
+
+void TestPlatform::soundFollowsTheDefaultOutput_data() {
+    QTest::addColumn<QList<int>>("changeAfterSlices");
+    QTest::addColumn<int>("openable");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("the default stays") << QList<int>{} << 9 << QStringList{"abcdefghijklmnop"};
+    QTest::newRow("a projector plugged in")
+        << QList<int>{2} << 9 << QStringList{"abcdefgh", "ijklmnop"};
+    QTest::newRow("plugged in and pulled out")
+        << QList<int>{1, 3} << 9 << QStringList{"abcd", "efghijkl", "mnop"};
+    QTest::newRow("the new default does not open") << QList<int>{2} << 1 << QStringList{"abcdefgh"};
+}
+
+void TestPlatform::soundFollowsTheDefaultOutput() {
+    // A playing sound goes on from where it was on the new default output each time the system's
+    // default changes, and ends when no output opens there.
+    QFETCH(QList<int>, changeAfterSlices);
+    QFETCH(int, openable);
+    QFETCH(QStringList, heard);
+    Outputs outputs;
+    outputs.changeAfterSlices = changeAfterSlices;
+    outputs.openable = openable;
+    const QByteArray sound = "abcdefghijklmnop";
+    qsizetype played = 0;
+    const auto fill = [&](char* into, qsizetype size) {
+        const qsizetype length = std::min(size, sound.size() - played);
+        std::copy_n(sound.constData() + played, length, into);
+        played += length;
+        return length;
+    };
+    const auto open = [&outputs]() -> std::unique_ptr<SoundOutput> {
+        if (outputs.heard.size() >= outputs.openable) return nullptr;
+        return std::make_unique<ScriptedOutput>(outputs);
+    };
+    const std::atomic<bool> stopped = false;
+    feedFollowingDefault(open, fill, stopped, &outputs.changes);
+    QCOMPARE(outputs.heard, heard);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -530,6 +530,62 @@ step_sounds() {
     quit_by_keys "sounds"
 }
 
+# The Wine folder's name of the output that plays into a sink of that description.
+wine_output() {
+    timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\MMDevices\Audio\Render' /s \
+        2>/dev/null | tr -d '\r' | awk -v name="$1" '
+            /^HKEY_.*Render\\\{[^\\]*\}$/ { sub(/.*\\/, ""); device = $0 }
+            $1 ~ /^\{A45C254E-DF1C-4EFD-8020-67D146A850E0\},2$/ { sub(/.*REG_SZ +/, "")
+                if ($0 == name) { print device; exit } }'
+}
+
+# The loudness (RMS) of the last half second a recording holds.
+lately() {
+    local from
+    from=$(awk -v b="$(stat -c %s "$1")" -v r=$rate 'BEGIN { f = b / r / 2 - 0.5; print (f > 0 ? f : 0) }')
+    sox -t raw -r $rate -e signed -b 16 -c 1 "$1" -n trim "$from" 0.5 stat 2>&1 |
+        awk -F: '$1 ~ /RMS.*amplitude/ { gsub(/ /, "", $2); print $2 }'
+}
+
+# A projector plugged in, made Windows' default output while the music plays: the music goes on
+# there from where it was, and leaves the laptop's output silent.
+step_default_output() {
+    local device projector_pid laptop_pid
+    cp "$folder/def.txt" "$work/def.before"
+    sox -n -r 44100 -c 1 -b 16 "$folder/sound/hum.wav" synth 6 sine 300 vol 0.5
+    sed -i '5s/.*//; 7s/.*/hum.wav/; 19s/.*/1/' "$folder/def.txt"
+    pactl load-module module-null-sink sink_name=projector \
+        sink_properties=device.description=Projector >"$work/projector.module"
+    parec --latency-msec=20 -d projector.monitor --format=s16le --rate=$rate --channels=1 \
+        >"$work/projector.raw" &
+    projector_pid=$!
+    parec --latency-msec=20 -d e2e.monitor --format=s16le --rate=$rate --channels=1 \
+        >"$work/laptop.raw" &
+    laptop_pid=$!
+    start_windows_program "$folder/korimbo.exe" || { not_ok "default output" "no window"; return 1; }
+    wait_for 30 asked_for hum.wav >/dev/null
+    if ! wait_for 20 eval 'above "$(lately "$work/laptop.raw")" 0.2'; then
+        not_ok "default output" "the music was not heard on the laptop's output"
+    elif ! device=$(wine_output Projector) || [ -z "$device" ]; then
+        not_ok "default output" "Wine lists no output named Projector"
+    else
+        wine reg add 'HKCU\Software\Wine\Drivers\winepulse.drv' /v DefaultOutput \
+            /d "{0.0.0.00000000}.$device" /f >>"$work/wineboot.log" 2>&1
+        if wait_for 20 eval 'above "$(lately "$work/projector.raw")" 0.2 && ! above "$(lately "$work/laptop.raw")" 0.01'; then
+            ok "the music moves to a projector made Windows' default output while it plays (RMS $(lately "$work/projector.raw") there, $(lately "$work/laptop.raw") left on the laptop's output)"
+        else
+            not_ok "default output" "20 s after the projector became the default: RMS $(lately "$work/projector.raw") there, $(lately "$work/laptop.raw") on the laptop's; $(program_output | grep -a -c "follows the default output") moves logged"
+        fi
+        wine reg delete 'HKCU\Software\Wine\Drivers\winepulse.drv' /v DefaultOutput /f \
+            >>"$work/wineboot.log" 2>&1
+    fi
+    quit_by_keys "default output"
+    kill "$projector_pid" "$laptop_pid" 2>/dev/null
+    wait "$projector_pid" "$laptop_pid" 2>/dev/null
+    pactl unload-module "$(cat "$work/projector.module")"
+    cp "$work/def.before" "$folder/def.txt"
+}
+
 # The installer's uninstall entry, as name=value lines.
 uninstall_entry() {
     wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korimbo' 2>/dev/null |
@@ -751,6 +807,7 @@ main() {
     step_log_off
     step_killed
     step_sounds
+    step_default_output
     step_online_plain && step_online_tls
 
     step_installer_pages
