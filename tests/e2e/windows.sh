@@ -530,6 +530,55 @@ step_sounds() {
     quit_by_keys "sounds"
 }
 
+# db <louder> <quieter>: how many dB the first RMS loudness stands above the second.
+db() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? 20 * log(a / b) / log(10) : 99) }'; }
+
+# While a call speaks the music gives way to it and comes back after, as on Linux: the music a
+# 300 Hz tone, the calls 1.5 s of 1000 Hz, told apart on the sink by their pitch. The music
+# already handed to the system when the call begins (four slices of 40 ms) plays at its own
+# loudness: the music is looked at from a quarter second into the call.
+step_ducking() {
+    local called asked event start from tone loudest=0 before after
+    cp "$folder/def.txt" "$work/def.before"
+    sox -n -r 44100 -c 1 -b 16 "$folder/sound/hum.wav" synth 6 sine 300 vol 0.5
+    for called in $(seq 1 75); do
+        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 1.5 sine 1000 vol 0.5
+    done
+    sed -i '5s/.*//; 7s/.*/hum.wav/; 19s/.*/1/' "$folder/def.txt"
+    printf '[voice]\non=true\n' >"$folder/korimbo.ini"
+    rm -f "$folder/game.txt"
+    listen_from_now || { not_ok "ducking" "the sound server could not be recorded"; return 1; }
+    start_windows_program "$folder/korimbo.exe" || { not_ok "ducking" "no window"; return 1; }
+    wait_for 30 board_settled
+    click "${start_at[@]}"
+    if wait_for 20 eval 'called=$(program_output | grep -a -o -m 1 "plays [0-9]*\.wav$")' &&
+        asked=$(asked_for "${called#plays }"); then
+        take_origin
+        wait_for 20 recorded "$(awk -v e="$(minus "$asked" "$origin")" 'BEGIN { print e + 3.5 }')"
+        take_origin
+        event=$(minus "$asked" "$origin")
+        start=$(samples sinc 900-1100 | onset "$(minus "$event" 0.05)")
+    fi
+    stop_listening
+    quit_by_keys "ducking"
+    cp "$work/def.before" "$folder/def.txt"
+    rm -f "$folder/korimbo.ini" "$folder/game.txt"
+    [ -n "${start:-}" ] || { not_ok "ducking" "no call was heard after the draw"; return 1; }
+    before=$(heard "$(minus "$start" 1.0)" 0.8 "RMS.*amplitude" sinc 200-400)
+    for from in 0.25 0.5 0.75 1.0; do
+        tone=$(heard "$(awk -v s="$start" -v f="$from" 'BEGIN { print s + f }')" 0.25 \
+            "RMS.*amplitude" sinc 200-400)
+        above "$tone" "$loudest" && loudest=$tone
+    done
+    after=$(heard "$(awk -v s="$start" 'BEGIN { print s + 1.9 }')" 0.8 "RMS.*amplitude" sinc 200-400)
+    if above "$(db "$before" "$loudest")" 15 && ! above "$(db "$before" "$after")" 1 &&
+        ! above "$(db "$after" "$before")" 1; then
+        ok "the music is ducked while the call speaks, at least $(db "$before" "$loudest") dB under its own loudness, and comes back after (RMS $before before, $after after)"
+    else
+        not_ok "ducking" "the music's RMS was $before before the call, up to $loudest during it and $after after"
+    fi
+}
+
 # The Wine folder's name of the output that plays into a sink of that description.
 wine_output() {
     timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\MMDevices\Audio\Render' /s \
@@ -807,6 +856,7 @@ main() {
     step_log_off
     step_killed
     step_sounds
+    step_ducking
     step_default_output
     step_online_plain && step_online_tls
 
