@@ -814,6 +814,27 @@ step_online_tls() {
     stop_broker
 }
 
+# A copy of the zip that lost libmosquitto.dll (to an antivirus, or a copy cut short): the online
+# page says that the library cannot be loaded and to install Korimbo again, and the game plays.
+step_missing_library() {
+    local copy=$work/without-mosquitto status
+    mkdir -p "$copy" && unzip -q "$zip" -d "$copy" || { not_ok "missing library" "$zip does not unzip"; return 1; }
+    rm "$copy/Korimbo/libmosquitto.dll"
+    printf '[online]\non=true\nbroker=mqtt://127.0.0.1:1883\ncode=%s\n' "$online_code" \
+        >"$copy/Korimbo/korimbo.ini"
+    start_windows_program "$copy/Korimbo/korimbo.exe" ||
+        { not_ok "missing library" "no window without libmosquitto.dll"; return 1; }
+    if wait_for 30 eval 'status=$(program_output | grep -a -m 1 "^.*オンライン配信：.*libmosquitto.*Korimbo を入れ直してください。$")'; then
+        wait_for 30 board_settled
+        draw_number 0 "missing library" &&
+            ok "without libmosquitto.dll the online page says \"${status#*オンライン配信：}\", and a number is drawn"
+    else
+        not_ok "missing library" "no word of the missing library within 30 s: $(program_output | grep -a オンライン | tail -n 1)"
+    fi
+    quit_by_keys "missing library"
+    rm -rf "$copy"
+}
+
 # A port nothing on the loopback answers on.
 choose_port() {
     local tries
@@ -859,6 +880,7 @@ main() {
     step_ducking
     step_default_output
     step_online_plain && step_online_tls
+    step_missing_library
 
     step_installer_pages
     step_install || return
