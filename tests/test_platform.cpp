@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/firewall.h"
 #include "platform/listbox.h"
 #include "platform/soundfeed.h"
 #include "platform/statictext.h"
@@ -38,6 +39,8 @@ private slots:
     void listboxCells();
     void edgedTextAsDrawnEachTime_data();
     void edgedTextAsDrawnEachTime();
+    void firewallNoticeOffersAWayForward_data();
+    void firewallNoticeOffersAWayForward();
     void soundFollowsTheDefaultOutput_data();
     void soundFollowsTheDefaultOutput();
 };
@@ -375,6 +378,22 @@ void TestPlatform::edgedTextAsDrawnEachTime() {
     shown(label, ground);
     label.setText(text);
     QCOMPARE(shown(label, ground), first);
+}
+
+void TestPlatform::firewallNoticeOffersAWayForward_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("allowed by the host") << "「アクセスを許可する」を押してください";
+    QTest::newRow("the IT department's rule") << "IT 部門";
+    QTest::newRow("the online page, without administrator rights") << "「オンライン配信」";
+}
+
+void TestPlatform::firewallNoticeOffersAWayForward() {
+    // Where a firewall stands between the guests' page and the phones, the notice names every way
+    // past it, also for a host without administrator rights.
+    QFETCH(QString, way);
+    const QString notice = firewallNotice();
+    if (notice.isEmpty()) QSKIP("this system's desktops start with no firewall in the way");
+    QVERIFY2(notice.contains(way), qPrintable(notice));
 }
 
 namespace {
