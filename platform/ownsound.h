@@ -16,6 +16,6 @@ std::unique_ptr<Sound> openOwnSound(const QString& path,
                                     std::shared_ptr<const std::atomic<float>> volume,
                                     std::shared_ptr<const std::atomic<quint64>> defaultChanges);
 
-// Where this player plays, the count of the changes of the system's default output, kept as the
-// system tells them; nothing elsewhere.
-std::shared_ptr<const std::atomic<quint64>> watchDefaultOutput();
+// Where this player plays, a watch that counts the changes of the system's default output into
+// changes for as long as it lives; nothing elsewhere.
+std::shared_ptr<void> watchDefaultOutput(std::shared_ptr<std::atomic<quint64>> changes);

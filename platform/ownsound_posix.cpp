@@ -5,6 +5,6 @@ std::unique_ptr<Sound> openOwnSound(const QString&, std::shared_ptr<const std::a
     return nullptr;
 }
 
-std::shared_ptr<const std::atomic<quint64>> watchDefaultOutput() {
+std::shared_ptr<void> watchDefaultOutput(std::shared_ptr<std::atomic<quint64>>) {
     return nullptr;
 }

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <numeric>
 #include <thread>
 
 #include "platform/decoders.h"
@@ -42,6 +44,7 @@ public:
         format.wBitsPerSample = 16;
         format.nBlockAlign = WORD(format.nChannels * 2);
         format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+        m_blockAlign = format.nBlockAlign;
         if (!m_done || waveOutOpen(&m_out, WAVE_MAPPER, &format, DWORD_PTR(m_done), 0,
                                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
             m_out = nullptr;
@@ -87,6 +90,8 @@ public:
             header.dwBufferLength = DWORD(length);
             header.dwFlags &= ~WHDR_DONE;
             if (waveOutWrite(m_out, &header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) return false;
+            m_writes[i] = ++m_slicesWritten;
+            m_bytesWritten += DWORD(length);
             playing = true;
         }
         return playing;
@@ -94,11 +99,36 @@ public:
 
     void waitForSlice() override { WaitForSingleObject(m_done, kSliceMs); }
 
+    QByteArray unplayed() override {
+        waveOutPause(m_out);
+        MMTIME played{};
+        played.wType = TIME_BYTES;
+        if (waveOutGetPosition(m_out, &played, sizeof played) != MMSYSERR_NOERROR ||
+            played.wType != TIME_BYTES)
+            return {};
+        std::array<int, kSlices> order{};
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [this](int a, int b) { return m_writes[a] < m_writes[b]; });
+        QByteArray queued;
+        for (const int i : order)
+            if (m_headers[i].dwFlags & WHDR_INQUEUE)
+                queued.append(m_buffers[i].constData(), m_headers[i].dwBufferLength);
+        // Both counts wrap at 4 GB alike, some six hours of music.
+        const DWORD left = (m_bytesWritten - played.u.cb) / m_blockAlign * m_blockAlign;
+        return queued.right(qMin(qsizetype(left), queued.size()));
+    }
+
 private:
     HANDLE m_done;
     HWAVEOUT m_out = nullptr;
     std::array<WAVEHDR, kSlices> m_headers{};
     std::array<QByteArray, kSlices> m_buffers;
+    // The order the slices were handed over in, and how many bytes all of them held.
+    std::array<quint64, kSlices> m_writes{};
+    quint64 m_slicesWritten = 0;
+    DWORD m_bytesWritten = 0;
+    DWORD m_blockAlign = 1;
     bool m_ended = false;
 };
 
@@ -134,17 +164,20 @@ void play(std::shared_ptr<const QByteArray> encoded, bool looping, Volume volume
     feedFollowingDefault(open, fill, playing->stopped, defaultChanges.get());
 }
 
-// Counts the changes of the system's default output as the system tells them, on a thread of its
-// own; waveOut's default device follows the console's.
+// Counts the changes of the system's default output into a count the sounds share, as the system
+// tells them on a thread of its own; waveOut's default device follows the console's.
 class DefaultOutputWatch final : public IMMNotificationClient {
 public:
-    std::atomic<quint64> changes = 0;
+    explicit DefaultOutputWatch(std::shared_ptr<std::atomic<quint64>> changes)
+        : m_changes(std::move(changes)) {}
 
     ~DefaultOutputWatch() {
         if (!m_devices) return;
         m_devices->UnregisterEndpointNotificationCallback(this);
         m_devices->Release();
     }
+    DefaultOutputWatch(const DefaultOutputWatch&) = delete;
+    DefaultOutputWatch& operator=(const DefaultOutputWatch&) = delete;
 
     bool start() {
         return SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
@@ -156,7 +189,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role,
                                                      LPCWSTR id) override {
         if (flow != eRender || role != eConsole) return S_OK;
-        ++changes;
+        ++*m_changes;
         qCInfo(soundLog, "follows the default output to %ls", id ? id : L"none");
         return S_OK;
     }
@@ -167,7 +200,7 @@ public:
         return S_OK;
     }
 
-    // The watch lives as long as the sounds that follow it, not by the system's count.
+    // The watch lives as long as its owner, not by the system's count.
     ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -180,6 +213,7 @@ public:
     }
 
 private:
+    std::shared_ptr<std::atomic<quint64>> m_changes;
     IMMDeviceEnumerator* m_devices = nullptr;
 };
 
@@ -219,10 +253,10 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const std::atomic<quint64>> watchDefaultOutput() {
-    auto watch = std::make_shared<DefaultOutputWatch>();
+std::shared_ptr<void> watchDefaultOutput(std::shared_ptr<std::atomic<quint64>> changes) {
+    auto watch = std::make_shared<DefaultOutputWatch>(std::move(changes));
     if (!watch->start()) return nullptr;
-    return std::shared_ptr<const std::atomic<quint64>>(watch, &watch->changes);
+    return watch;
 }
 
 std::unique_ptr<Sound> openOwnSound(const QString& path, Volume volume, Changes defaultChanges) {

@@ -159,7 +159,8 @@ bool isAudioFile(const QString& path) {
 QtSoundBackend::QtSoundBackend()
     : m_ducking(std::make_shared<DuckedSounds>()),
       m_ownVolume(std::make_shared<std::atomic<float>>(1.0f)),
-      m_defaultChanges(watchDefaultOutput()) {}
+      m_defaultChanges(std::make_shared<std::atomic<quint64>>(0)),
+      m_defaultWatch(watchDefaultOutput(m_defaultChanges)) {}
 QtSoundBackend::~QtSoundBackend() = default;
 
 std::shared_ptr<MediaThread>& QtSoundBackend::thread() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QByteArray>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -17,6 +17,8 @@ public:
     virtual bool feed(const Fill& fill) = 0;
     // Returns once a slice has been played, or a slice's time has passed.
     virtual void waitForSlice() = 0;
+    // Stops, and gives the samples handed to the device and not yet heard, in their order.
+    virtual QByteArray unplayed() = 0;
 };
 
 // An output on the system's default device; nothing when none opens.
@@ -24,7 +26,7 @@ using OpenOutput = std::function<std::unique_ptr<SoundOutput>()>;
 
 // Feeds the sound into an output until it has been played out or is stopped. Each time the
 // count of the default device's changes moves on, the output is closed and one opened on the new
-// default, and the sound goes on there from where it was.
+// default, and the sound goes on there from the first sample the old one had not played.
 void feedFollowingDefault(const OpenOutput& open, const SoundOutput::Fill& fill,
                           const std::atomic<bool>& stopped,
                           const std::atomic<quint64>* defaultChanges);

@@ -398,7 +398,7 @@ void TestPlatform::firewallNoticeOffersAWayForward() {
 
 namespace {
 
-// The outputs a sound was fed into, each with what it was given, and the device's changes.
+// The outputs a sound was fed into, each with what it played, and the device's changes.
 struct Outputs {
     QStringList heard;
     QList<int> changeAfterSlices;
@@ -407,7 +407,8 @@ struct Outputs {
     std::atomic<quint64> changes = 0;
 };
 
-// An output that takes four bytes a slice; the default device changes as the script says.
+// An output that holds two slices of four bytes and plays one at each wait; the default device
+// changes as the script says.
 class ScriptedOutput final : public SoundOutput {
 public:
     explicit ScriptedOutput(Outputs& outputs) : m_outputs(outputs) {
@@ -415,18 +416,29 @@ public:
     }
 
     bool feed(const Fill& fill) override {
-        char slice[4];
-        const qsizetype length = fill(slice, sizeof slice);
-        if (length <= 0) return false;
-        m_outputs.heard.last() += QString::fromLatin1(slice, length);
-        return true;
+        while (!m_ended && m_queued.size() < 2) {
+            char slice[4];
+            const qsizetype length = fill(slice, sizeof slice);
+            m_ended = length <= 0;
+            if (!m_ended) m_queued.append(QByteArray(slice, length));
+        }
+        return !m_queued.isEmpty();
     }
     void waitForSlice() override {
+        if (!m_queued.isEmpty())
+            m_outputs.heard.last() += QString::fromLatin1(m_queued.takeFirst());
         if (m_outputs.changeAfterSlices.contains(++m_outputs.slices)) ++m_outputs.changes;
+    }
+    QByteArray unplayed() override {
+        QByteArray left;
+        for (const QByteArray& slice : std::exchange(m_queued, {})) left += slice;
+        return left;
     }
 
 private:
     Outputs& m_outputs;
+    QList<QByteArray> m_queued;
+    bool m_ended = false;
 };
 
 }  // namespace
@@ -445,7 +457,7 @@ void TestPlatform::soundFollowsTheDefaultOutput_data() {
 
 void TestPlatform::soundFollowsTheDefaultOutput() {
     // A playing sound goes on from where it was on the new default output each time the system's
-    // default changes, and ends when no output opens there.
+    // default changes, what the old one still held first, and ends when no output opens there.
     QFETCH(QList<int>, changeAfterSlices);
     QFETCH(int, openable);
     QFETCH(QStringList, heard);
