@@ -4,11 +4,13 @@
 #include <QTest>
 
 #include "extras/extrasettings.h"
+#include "journal/gamefile.h"
 #include "mainwin/mainwin.h"
 #include "platform/listbox.h"
 #include "platform/statictext.h"
 #include "tests/support/extras.h"
 #include "tests/support/fixture.h"
+#include "tests/support/journal.h"
 #include "tests/support/spin.h"
 #include "tests/support/synthesis.h"
 #include "voice/jtalkspeaker.h"
@@ -38,7 +40,7 @@ void callNumbers(Fixture& f, MainWin* w, QStringList& made) {
 MainWin* begin(Fixture& f, Phase phase, QStringList& made) {
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     f.makePicture("item/ケーキ_3.jpg", 280, 200, Qt::blue);
-    MainWin* w = f.open();
+    MainWin* w = openWithJournal(f);
     w->sousa[12] = 2;
     if (phase == Phase::Opening) return w;
     if (phase == Phase::Calling) callNumbers(f, w, made);
@@ -55,9 +57,17 @@ MainWin* begin(Fixture& f, Phase phase, QStringList& made) {
     return w;
 }
 
+// The numbers game.txt holds, in drawing order.
+QString kept() {
+    QStringList numbers;
+    for (const journal::DrawnNumber& drawn : journal::loadGame(journal::gamePath(), 75).game.draws)
+        numbers << QString::number(drawn.number);
+    return numbers.join(',');
+}
+
 // Plays the phase for ms from its start, the lid closed for lidMs at closeAt: every tick's time
 // and what the ball, the prize text, the board and the start button showed then, with the sounds
-// played so far and the last of them.
+// played so far, the last of them and the numbers game.txt holds.
 std::vector<Shown> play(Phase phase, qint64 closeAt, qint64 lidMs, qint64 ms) {
     Fixture f;
     QStringList made;
@@ -75,7 +85,7 @@ std::vector<Shown> play(Phase phase, qint64 closeAt, qint64 lidMs, qint64 ms) {
             {f.clock.now() - from,
              QStringList{w->no->text(), w->ktext->text(), QString::number(w->clist->rowCount()),
                          w->startBtn->text(), QString::number(f.sound.log().size()),
-                         f.sound.log().value(f.sound.log().size() - 1)}
+                         f.sound.log().value(f.sound.log().size() - 1), kept()}
                  .join('|')});
     }
     return shown;
@@ -106,10 +116,10 @@ void TestLid::timeAwayDoesNotCount_data() {
 }
 
 void TestLid::timeAwayDoesNotCount() {
-    // A minute with the lid closed: the game goes on where it was when the lid opens, showing
-    // and playing what it would have without the minute, each tick at most a heartbeat later; a
-    // spin finishes its ticks, a pause its rest, a call its length (never played again, nor the
-    // next one early), and no tick it missed comes in a burst.
+    // A minute with the lid closed: the game goes on where it was when the lid opens, showing,
+    // playing and keeping what it would have without the minute, each tick at most a heartbeat
+    // later; a spin finishes its ticks, a pause its rest, a call its length (never played again,
+    // nor the next one early), and no tick it missed comes in a burst.
     QFETCH(Phase, phase);
     QFETCH(qint64, closeAt);
     constexpr qint64 kPlayMs = 12000;
