@@ -138,6 +138,47 @@ step_lid_phones() {
     rm -f "$folder/korimbo.ini"
 }
 
+# Stopped for longer than the guests' page waits on a quiet channel (40 s), a phone's page opens
+# a new one, which the program answers once it continues: the whole state, and the numbers that
+# follow. The page keeps the state in game and its channel in source; the stop lasts until the
+# page has opened its new channel.
+step_lid_page() {
+    choose_port
+    printf '[guests]\non=true\nport=%s\ncode=k7qfmn\n' "$port" >"$folder/korimbo.ini"
+    start_chain "lid, the page" || return 1
+    local chips='[...document.querySelectorAll("#order .chip")].map((c) => c.textContent).join()'
+    local reopened="new Promise((done) => { const t = setInterval(() => {
+        if (source !== window.before) { clearInterval(t); done(Date.now() - window.heardAt); } }, 100); })"
+    local settled="new Promise((done) => { let last = '', since = Date.now(); const t = setInterval(() => {
+        const now = $chips; if (now !== last) { last = now; since = Date.now(); }
+        if (game.drawn.length >= window.count + 2 && Date.now() - since > 4000) {
+            clearInterval(t); done(now); } }, 200); })"
+    phone "http://127.0.0.1:$port/k7qfmn/" "wait:game && game.drawn.length >= 3" \
+        "print:(window.before = source, window.heardAt = heard, window.count = game.drawn.length)" \
+        "print:$reopened" "print:$settled" >"$work/page.txt" 2>&1 &
+    local page=$!
+    wait_for 60 test -s "$work/page.txt"
+    local from=$SECONDS
+    kill -STOP "$app_pid"
+    wait_for 70 eval '[ "$(wc -l <"$work/page.txt")" -ge 2 ]'
+    local away=$((SECONDS - from))
+    kill -CONT "$app_pid"
+    wait_for 30 has_numbers $(($(numbers) + 2))
+    press_key c
+    wait_for 20 draw_still
+    wait "$page"
+    local quiet shown
+    quiet=$(sed -n 2p "$work/page.txt")
+    shown=$(sed -n 3p "$work/page.txt")
+    if [ -n "$quiet" ] && [ -n "$shown" ] && [ "$shown" = "$(kept)" ]; then
+        ok "stopped $away s, the page opened a new channel after $((quiet / 1000)) s of quiet; continued, it shows every number as game.txt holds them ($shown)"
+    else
+        not_ok "lid, the page" "after a stop of $away s the page shows \"$shown\", game.txt holds \"$(kept)\": $(paste -sd'|' "$work/page.txt")"
+    fi
+    stop_program
+    rm -f "$folder/korimbo.ini"
+}
+
 calls_made() { [ "$(find "$HOME/.cache/Korimbo/calls" -name '*.wav' 2>/dev/null | wc -l)" -ge 75 ]; }
 
 # Open JTalk's calls of every number, made ahead as a first start makes them, each then replaced
@@ -155,9 +196,10 @@ make_tone_calls() {
     done
 }
 
-# The last tenth of a second of the recording sounds: a call is speaking.
-sounding() {
-    recorded 1 && above "$(heard "$(minus "$(recorded_length)" 0.1)" 0.1 "Maximum amplitude")" 0.05
+# The recording's last 0.15 s are as loud as a call's tone throughout: a call has spoken for a
+# tenth of a second and more, so that all of it played again would be heard as too long.
+speaking() {
+    recorded 1 && above "$(heard "$(minus "$(recorded_length)" 0.15)" 0.15 "RMS.*amplitude")" 0.3
 }
 hushed() {
     recorded 1 && ! above "$(heard "$(minus "$(recorded_length)" 0.3)" 0.3 "Maximum amplitude")" 0.01
@@ -178,7 +220,7 @@ sounded() {
 # the settles as watch_numbers wrote them, and the recording's start, the watch's start, the stop
 # and the continue on the wall clock. A stretch begun before the watch is left out.
 calls_across() {
-    python3 - "$@" <<'EOF2'
+    python3 - "$@" <<'CHECK'
 import sys
 stretches = [tuple(map(float, line.split())) for line in open(sys.argv[1])]
 origin, watched, stopped, continued = (float(a) for a in sys.argv[3:7])
@@ -202,7 +244,7 @@ if len(cut) != 1:
     print("not %d calls sounding at the stop" % len(cut))
 elif wrong:
     print("not heard besides the calls: " + ", ".join(wrong))
-elif heard > 1.1:
+elif heard > 1.05:
     print("not the call cut by the stop sounded %.2f s in all, of its 1 s" % heard)
 elif len(after) < 3 or any(t not in calls for t in after):
     print("not %d of the %d numbers after the stop called" % (sum(t in calls for t in after), len(after)))
@@ -210,40 +252,65 @@ else:
     print("ok the call cut by the stop sounded %.2f s before it and %.2f s after, %.2f s of its 1 s;"
           " each of the %d numbers after it called once, in full, as it settled"
           % (cut[0][1] - cut[0][0], sum(s[1] - s[0] for s in rest), heard, len(after)))
-EOF2
+CHECK
 }
 
-# Stopped while a number's call speaks: the call is not heard again, as a whole or from its
-# start, after the continue; it may finish its rest. Each number after it is called once, as
-# ever. No number sound, so the calls alone are heard.
+# With the chain running, stops the program once a call has spoken a little and continues it;
+# verdict tells what was heard across the stop, as calls_across does.
+stop_in_a_call() {
+    start_listening && wait_for 10 hushed
+    rm -f "$work/calls.txt"
+    local watched=$EPOCHREALTIME
+    watch_numbers 60 >"$work/calls.txt" &
+    local watcher=$!
+    if ! wait_for 20 speaking; then
+        stop_listening
+        kill "$watcher"
+        verdict="not no call was heard within 20 s"
+        return
+    fi
+    stop_for 8
+    wait_for 30 has_numbers $(($(numbers) + 3))
+    press_key c
+    wait_for 20 draw_still
+    stop_listening
+    kill "$watcher"
+    sounded >"$work/sounded.txt"
+    verdict=$(calls_across "$work/sounded.txt" "$work/calls.txt" "$origin" "$watched" "$stopped" \
+        "$continued")
+}
+
+# hear_a_stopped_call <whose call>: the chain with the voice on, stopped in a call and continued.
+hear_a_stopped_call() {
+    start_chain "lid, $1" || return 1
+    stop_in_a_call
+    if [ "${verdict%% *}" = ok ]; then
+        ok "stopped while $1 speaks: ${verdict#ok }"
+    else
+        not_ok "lid, $1" "${verdict#not }"
+        sed 's/^/e2e:   sounded /' "$work/sounded.txt" 2>/dev/null
+    fi
+    stop_program
+}
+
+# Stopped while a number's call speaks, Open JTalk's or the host's recording: the call is not
+# heard again, as a whole or from its start, after the continue; it may finish its rest. Each
+# number after it is called once, as ever. No number sound, so the calls alone are heard.
 step_lid_calling() {
     sed -i '5s/.*//' "$folder/def.txt"
     printf '[voice]\non=true\n' >"$folder/korimbo.ini"
-    if ! make_tone_calls; then
+    if make_tone_calls; then
+        hear_a_stopped_call "Open JTalk's call"
+    else
         not_ok "lid, a call" "Open JTalk did not make the calls of every number within 3 minutes"
-    elif start_chain "lid, a call"; then
-        start_listening && wait_for 10 hushed
-        rm -f "$work/calls.txt"
-        local watched=$EPOCHREALTIME
-        watch_numbers 60 >"$work/calls.txt" &
-        local watcher=$!
-        wait_for 20 sounding && stop_for 8
-        wait_for 30 has_numbers $(($(numbers) + 3))
-        press_key c
-        wait_for 20 draw_still
-        stop_listening
-        kill "$watcher"
-        sounded >"$work/sounded.txt"
-        local verdict
-        verdict=$(calls_across "$work/sounded.txt" "$work/calls.txt" "$origin" "$watched" "$stopped" "$continued")
-        if [ "${verdict%% *}" = ok ]; then
-            ok "stopped while a call speaks: ${verdict#ok }"
-        else
-            not_ok "lid, a call" "${verdict#not }"
-            sed 's/^/e2e:   sounded /' "$work/sounded.txt"
-        fi
-        stop_program
     fi
+    mkdir -p "$folder/sound/voice"
+    local n
+    for n in $(seq 1 75); do
+        sox -n -r 44100 -c 1 -b 16 "$folder/sound/voice/$n.wav" synth 1 sine 1000 vol 0.5
+    done
+    hear_a_stopped_call "the host's recording"
+    rm -rf "$folder/sound/voice"
     write_settings 0
     rm -f "$folder/korimbo.ini"
 }
@@ -346,6 +413,7 @@ step_sound_moves() {
 e2e_setup || exit 1
 step_lid
 step_lid_phones
+step_lid_page
 step_lid_calling
 step_wall_clock
 step_sound_moves
