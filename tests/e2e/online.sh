@@ -111,6 +111,10 @@ type_password() {
     wait_for 10 eval '! find_asking'
 }
 
+# The program's own process: started in a D-Bus session of its own, it is the session's child
+# beside the session's bus.
+program_process() { pgrep -x -P "$app_pid" korimbo; }
+
 with_keyring() {
     program_prefix=(dbus-run-session -- bash -c \
         'echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$@"' keyring)
@@ -147,7 +151,7 @@ step_keyring() {
 
 step_password_nowhere() {
     local found="" pid
-    pid=$(pgrep -P "$app_pid" | head -n 1)
+    pid=$(program_process)
     grep -rqF "$publish_password" "$folder" && found="$found the application folder,"
     grep -qF "$publish_password" "$work/korimbo.log" && found="$found the log,"
     [ -n "$pid" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF "$publish_password" &&
@@ -355,8 +359,6 @@ step_page_sees_a_silent_broker() {
     fi
 }
 
-# The program's own process: started in a D-Bus session of its own, it is the session's child.
-program_process() { pgrep -x -P "$app_pid" korimbo || echo "$app_pid"; }
 links() { grep -c "u'korimbo'" "$broker/log"; }
 timeouts() { grep -c "has exceeded timeout" "$broker/log"; }
 
@@ -371,7 +373,7 @@ step_lid() {
         >"$work/lid-sub.txt" 2>&1 &
     local sub=$!
     local program
-    program=$(program_process)
+    program=$(program_process) || { not_ok "lid" "the program's process was not found"; return 1; }
     stopped=$SECONDS
     kill -STOP "$program"
     wait_for 60 eval '[ "$(timeouts)" -gt "$timeouts_before" ]'
