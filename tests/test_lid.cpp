@@ -24,7 +24,7 @@ struct Shown {
     QString what;
 };
 
-enum class Phase { Opening, Spin, ContinuousPause, PrizeDraw, Introduction, Calling };
+enum class Phase { Opening, Spin, ContinuousPause, PrizeDraw, Introduction, Calling, Recording };
 
 // Each number called as Open JTalk's calls are: a WAV of 800 ms made for it, played at its settle.
 void callNumbers(Fixture& f, MainWin* w, QStringList& made) {
@@ -43,8 +43,11 @@ MainWin* begin(Fixture& f, Phase phase, QStringList& made) {
     MainWin* w = openWithJournal(f);
     w->sousa[12] = 2;
     if (phase == Phase::Opening) return w;
-    if (phase == Phase::Calling) callNumbers(f, w, made);
-    if (phase == Phase::ContinuousPause || phase == Phase::Calling) {
+    if (phase == Phase::Calling || phase == Phase::Recording) callNumbers(f, w, made);
+    if (phase == Phase::Recording)
+        for (int number = 1; number <= 75; ++number)
+            f.makeWav(QStringLiteral("sound/voice/%1.wav").arg(number), 800);
+    if (phase == Phase::ContinuousPause || phase == Phase::Calling || phase == Phase::Recording) {
         w->autoBox->click();
         w->startBtn->click();
         followSpin(f, w);
@@ -113,6 +116,8 @@ void TestLid::timeAwayDoesNotCount_data() {
     QTest::newRow("prize draw") << Phase::PrizeDraw << qint64(700);
     QTest::newRow("prize introduction") << Phase::Introduction << qint64(1500);
     QTest::newRow("continuous draw, a call speaking") << Phase::Calling << qint64(300);
+    QTest::newRow("continuous draw, the host's recording of a number speaking")
+        << Phase::Recording << qint64(300);
 }
 
 void TestLid::timeAwayDoesNotCount() {
