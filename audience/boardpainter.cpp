@@ -1,6 +1,7 @@
 #include "audience/boardpainter.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "cards/columns.h"
 
@@ -20,12 +21,18 @@ QImage discPicture(int diameter, const QBrush& fill, const QPen& pen) {
     return picture;
 }
 
+// Each cell's number as it shows and as the number check shows it, and the letters heading the
+// columns.
+size_t keptStamps(const HallLayout& layout) {
+    return 2 * size_t(std::max(layout.cells, 0)) + cards::kColumns;
+}
+
 }  // namespace
 
 void BoardPainter::prepare(const HallLayout& layout, const QString& family, const QColor& edge) {
     QFont font(family);
     font.setPixelSize(layout.numberSize);
-    m_numbers.prepare(font, edge);
+    m_numbers.prepare(font, edge, keptStamps(layout));
     if (layout.diameter == m_layout.diameter && !m_ring.isNull()) {
         m_layout = layout;
         return;

@@ -23,6 +23,7 @@ public:
     // The letter heading column 0..4 of a board by the card's letters.
     void drawLetter(QPainter& painter, int column);
     qint64 bytes() const { return m_ring.sizeInBytes() + m_waiting.sizeInBytes(); }
+    size_t stamps() const { return m_numbers.kept(); }
 
 private:
     HallLayout m_layout;

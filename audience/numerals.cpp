@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "audience/legible.h"
+#include "platform/picture.h"
 
 namespace audience {
 
@@ -48,17 +50,30 @@ double strokeWidth(const QFont& font) {
 
 }  // namespace
 
-void DiscNumbers::prepare(const QFont& font, const QColor& edge) {
-    if (font == m_font && edge == m_edge) return;
+void DiscNumbers::prepare(const QFont& font, const QColor& edge, size_t kept) {
+    m_most = std::max<size_t>(kept, 1);
+    if (font == m_font && edge == m_edge && m_stamps.size() <= m_most) return;
     m_font = font;
     m_edge = edge;
     m_stamps.clear();
 }
 
+// One at a time, the stamp used longest ago: the board's numbers in view are all used at each
+// drawing of it, so none of them is ever made again while it shows.
+void DiscNumbers::makeRoom() {
+    while (m_stamps.size() >= m_most)
+        m_stamps.erase(std::min_element(
+            m_stamps.begin(), m_stamps.end(),
+            [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
+}
+
 const Stamp& DiscNumbers::stamp(const QString& number, QRgb ink) {
     const auto key = std::make_pair(number, ink);
-    if (auto found = m_stamps.find(key); found != m_stamps.end()) return found->second;
-    if (m_stamps.size() >= kKept) m_stamps.clear();
+    if (auto found = m_stamps.find(key); found != m_stamps.end()) {
+        found->second.used = ++m_uses;
+        return found->second.stamp;
+    }
+    makeRoom();
     QPainterPath path;
     path.addText(QPointF(), m_font, number);
     const bool lit = ink != kNotYet.rgba();
@@ -73,7 +88,8 @@ const Stamp& DiscNumbers::stamp(const QString& number, QRgb ink) {
         painter.strokePath(path, QPen(m_edge, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(path, QColor::fromRgba(ink));
     painter.end();
-    return m_stamps.emplace(key, std::move(stamp)).first->second;
+    stamp.image = keptPicture(stamp.image);
+    return m_stamps.emplace(key, Kept{std::move(stamp), ++m_uses}).first->second.stamp;
 }
 
 // Placed as the board places its digits: centred across, the baseline a third of the text's
@@ -104,7 +120,7 @@ Stamp edgedText(const QString& text, const QFont& font, const QRect& box, int fl
     painter.setPen(colour);
     painter.drawText(inBox, flags, text);
     painter.end();
-    return {edge.isValid() ? laidEdge(letters, edge, reach) : letters,
+    return {keptPicture(edge.isValid() ? laidEdge(letters, edge, reach) : letters),
             box.topLeft() + drawn.topLeft()};
 }
 
@@ -123,7 +139,7 @@ const Stamp& BallNumerals::letter(const QRawFont& font, quint32 glyph, QRgb colo
     painter.translate(-box.topLeft());
     painter.fillPath(path, QColor::fromRgba(colour));
     painter.end();
-    Stamp stamp{m_edge ? laidEdge(letters, QColor::fromRgba(m_edge), reach) : letters,
+    Stamp stamp{keptPicture(m_edge ? laidEdge(letters, QColor::fromRgba(m_edge), reach) : letters),
                 box.topLeft()};
     return m_letters.emplace(key, std::move(stamp)).first->second;
 }

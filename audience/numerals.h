@@ -28,20 +28,29 @@ struct Stamp {
 // The discs' numbers: the edge stroked round the letters, as the board strokes it.
 class DiscNumbers {
 public:
-    // Forgets every stamp unless they were made for this font and edge.
-    void prepare(const QFont& font, const QColor& edge);
+    // Forgets every stamp unless they were made for this font and edge, and keeps at most kept
+    // of them, those used last: a game of thousands of numbers shows only its latest.
+    void prepare(const QFont& font, const QColor& edge, size_t kept);
     // The number centred on the disc: lit on its fill (black or white, with its edge), or not
     // yet drawn (faint).
     void draw(QPainter& painter, const QString& number, const QRect& disc,
               const std::optional<QColor>& fill);
+    size_t kept() const { return m_stamps.size(); }
 
 private:
-    const Stamp& stamp(const QString& number, QRgb ink);
+    struct Kept {
+        Stamp stamp;
+        quint64 used = 0;
+    };
 
-    static constexpr size_t kKept = 512;
+    const Stamp& stamp(const QString& number, QRgb ink);
+    void makeRoom();
+
     QFont m_font;
     QColor m_edge;
-    std::map<std::pair<QString, QRgb>, Stamp> m_stamps;
+    size_t m_most = 0;
+    quint64 m_uses = 0;
+    std::map<std::pair<QString, QRgb>, Kept> m_stamps;
 };
 
 // Text with the edge laid round it as the ball's labels have it: the letters' fill, and that

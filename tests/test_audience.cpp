@@ -14,9 +14,11 @@
 #include <QTest>
 
 #include "audience/audience.h"
+#include "audience/boardpainter.h"
 #include "audience/legible.h"
 #include "audience/placement.h"
 #include "audience/scene.h"
+#include "cards/columns.h"
 #include "cards/install.h"
 #include "extras/extrasettings.h"
 #include "extras/hub.h"
@@ -159,6 +161,8 @@ private slots:
     void boardByTheCardsLetters_data();
     void boardByTheCardsLetters();
     void hallBoardFollowsItsSwitch();
+    void boardKeepsStampsOfWhatItShows_data();
+    void boardKeepsStampsOfWhatItShows();
     void newestFirstAboveAHundred();
     void aSettleDrawsOneCell();
     void prizeDrawShowsPictureAndBanner();
@@ -234,6 +238,55 @@ void TestAudience::layoutFillsTheScreen() {
         QVERIFY(!at.intersects(layout.ball));
         QVERIFY(!at.intersects(layout.room));
         if (cell > 0) QVERIFY(!at.intersects(layout.cell(cell - 1)));
+    }
+}
+
+void TestAudience::boardKeepsStampsOfWhatItShows_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("draws");
+    QTest::newRow("75, the whole game") << QSize(1920, 1080) << 75 << 75;
+    QTest::newRow("100, the whole game") << QSize(1920, 1080) << 100 << 100;
+    QTest::newRow("9999, an evening") << QSize(1920, 1080) << 9999 << 700;
+    QTest::newRow("9999 in 4K, an evening") << QSize(3840, 2160) << 9999 << 400;
+}
+
+void TestAudience::boardKeepsStampsOfWhatItShows() {
+    // The board is drawn as the hall's screen draws it after each settle, with the number check
+    // now and then: its numerals never keep more stamps than two boards' worth and the letters,
+    // however many numbers an evening draws.
+    QFETCH(QSize, screen);
+    QFETCH(int, max);
+    QFETCH(int, draws);
+    const audience::HallLayout layout = audience::hallLayout(screen, max);
+    const size_t bound = 2 * size_t(layout.cells) + cards::kColumns;
+    audience::BoardPainter board;
+    board.prepare(layout, QGuiApplication::font().family(), Qt::black);
+    QImage target(screen, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&target);
+    std::vector<int> drawn;
+    for (int k = 0; k < draws; ++k) {
+        drawn.push_back(1 + k * 7919 % max);
+        std::vector<int> shown(drawn.rbegin(), drawn.rend());
+        const bool checked = k % 50 == 49;
+        if (checked) std::sort(shown.begin(), shown.end());
+        const auto fill = [checked](int n) {
+            return checked ? QColor(Qt::black) : QColor::fromHsv(n * 37 % 360, 200, 220);
+        };
+        if (layout.everyNumber) {
+            for (int n = 1; n <= layout.cells; ++n) {
+                const bool lit = std::find(drawn.begin(), drawn.end(), n) != drawn.end();
+                board.drawCell(painter, n - 1, QString::number(n),
+                               lit ? std::optional<QColor>(fill(n)) : std::nullopt);
+            }
+        } else {
+            for (int cell = 0; cell < std::min(layout.cells, int(shown.size())); ++cell) {
+                const int n = shown[size_t(cell)];
+                board.drawCell(painter, cell, QString::number(n), fill(n));
+            }
+        }
+        QVERIFY2(board.stamps() <= bound,
+                 qPrintable(QStringLiteral("%1 stamps after %2 draws").arg(board.stamps()).arg(k)));
     }
 }
 
