@@ -55,10 +55,19 @@ void DiscNumbers::prepare(const QFont& font, const QColor& edge) {
     m_stamps.clear();
 }
 
-const Stamp& DiscNumbers::stamp(const QString& number, QRgb ink) {
-    const auto key = std::make_pair(number, ink);
-    if (auto found = m_stamps.find(key); found != m_stamps.end()) return found->second;
-    if (m_stamps.size() >= kKept) m_stamps.clear();
+QRgb DiscNumbers::inkOf(const std::optional<QColor>& fill) {
+    return fill ? numeralOn(*fill).rgba() : kNotYet.rgba();
+}
+
+void DiscNumbers::ready(const std::vector<std::pair<QString, std::optional<QColor>>>& discs) {
+    if (m_stamps.size() + discs.size() > kKept) m_stamps.clear();
+    for (const auto& [number, fill] : discs)
+        if (!m_stamps.contains({number, inkOf(fill)})) make(number, inkOf(fill));
+}
+
+// Placed as the board places its digits: centred across, the baseline a third of the text's
+// height below the middle.
+void DiscNumbers::make(const QString& number, QRgb ink) {
     QPainterPath path;
     path.addText(QPointF(), m_font, number);
     const bool lit = ink != kNotYet.rgba();
@@ -73,18 +82,20 @@ const Stamp& DiscNumbers::stamp(const QString& number, QRgb ink) {
         painter.strokePath(path, QPen(m_edge, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(path, QColor::fromRgba(ink));
     painter.end();
-    return m_stamps.emplace(key, std::move(stamp)).first->second;
+    const QFontMetricsF metrics(m_font);
+    m_stamps.emplace(std::make_pair(number, ink),
+                     Placed{std::move(stamp), QPointF(-metrics.horizontalAdvance(number) / 2.0,
+                                                      metrics.height() / 3.0)});
 }
 
-// Placed as the board places its digits: centred across, the baseline a third of the text's
-// height below the middle.
 void DiscNumbers::draw(QPainter& painter, const QString& number, const QRect& disc,
-                       const std::optional<QColor>& fill) {
-    const QFontMetricsF metrics(m_font);
+                       const std::optional<QColor>& fill) const {
+    const auto found = m_stamps.find({number, inkOf(fill)});
+    if (found == m_stamps.end()) return;
     const double half = disc.width() / 2.0;
-    const QPoint baseline(int(disc.x() + half - metrics.horizontalAdvance(number) / 2.0),
-                          int(disc.y() + half + metrics.height() / 3.0));
-    const Stamp& drawn = stamp(number, fill ? numeralOn(*fill).rgba() : kNotYet.rgba());
+    const QPointF& from = found->second.fromMiddle;
+    const QPoint baseline(int(disc.x() + half + from.x()), int(disc.y() + half + from.y()));
+    const Stamp& drawn = found->second.stamp;
     painter.drawImage(baseline + drawn.offset, drawn.image);
 }
 
