@@ -159,6 +159,8 @@ def run(bench, minutes, out):
                 phones.stdin.close()
                 phones.wait(60)
         crowd_text, _ = crowd.communicate("", timeout=300)
+        with open(os.path.join(out, "crowd.txt"), "w") as crowd_out:
+            crowd_out.write(crowd_text)
     finally:
         for process in (probe, phones, crowd):
             if process and process.poll() is None:
@@ -183,24 +185,25 @@ def report(out, status, crowd_text):
         rows.append(dict(sample, phone_p99=percentile(phones.get(minute, []), 0.99),
                          broker_p99=percentile(broker.get(minute, []), 0.99)))
 
-    lines = ["| minute | RSS MB | fds | threads | spins | spin median | spin min..max | "
+    lines = ["| minute | RSS MB | heap MB | fds | threads | spins | spin median | spin min..max | "
              "lateness p99 | max | phones p99 | broker p99 | drawn | prizes | game.txt | "
              "cards-dealt.txt | record.csv | korimbo.ini | load |",
-             "|" + "---|" * 18]
+             "|" + "---|" * 19]
     for row in rows:
         lines.append(
-            "| %d | %.1f | %d | %d | %d | %.1f ms | %.1f..%.1f | %.2f ms | %.1f ms | %.1f ms | "
+            "| %d | %.1f | %.1f | %d | %d | %d | %.1f ms | %.1f..%.1f | %.2f ms | %.1f ms | %.1f ms | "
             "%.1f ms | %d | %d | %d | %d | %d | %d | %.1f |"
-            % (row["minute"], row["rss_kb"] / 1024, row["fds"], row["threads"], row["spins"],
+            % (row["minute"], row["rss_kb"] / 1024, row["heap_kb"] / 1024, row["fds"], row["threads"], row["spins"],
                row["spin_median"], row["spin_min"], row["spin_max"], row["late_p99"],
                row["late_max"], row["phone_p99"], row["broker_p99"], row["drawn"], row["prizes"],
                *row["sizes"], row["load"]))
     with open(os.path.join(out, "soak.dat"), "w") as data:
         for row in rows:
-            data.write("%d %.3f %d %d %.3f %.3f %.3f %.3f %d %d %d %d %d\n"
+            data.write("%d %.3f %d %d %.3f %.3f %.3f %.3f %d %d %d %d %d %.3f %.3f\n"
                        % (row["minute"], row["rss_kb"] / 1024, row["fds"], row["threads"],
                           row["spin_median"], row["late_p99"], row["phone_p99"],
-                          row["broker_p99"], *row["sizes"], row["drawn"]))
+                          row["broker_p99"], *row["sizes"], row["drawn"], row["heap_kb"] / 1024,
+                          row["heap_free_kb"] / 1024))
 
     deals = sum(samples[0]["at"] < at <= samples[-1]["at"] for at in dealt)
     summary, met = targets(rows, states, settles, deals)
@@ -233,7 +236,9 @@ def targets(rows, states, settles, deals):
     first = [r for r in rows if r["minute"] <= 10]
     last = [r for r in rows if r["minute"] > len(rows) - 10]
     after = [r for r in rows if r["minute"] >= min(10, len(rows))]
-    growth = slope([r["minute"] / 60 for r in after], [r["rss_kb"] / 1024 for r in after])
+    hours = [r["minute"] / 60 for r in after]
+    growth = slope(hours, [r["rss_kb"] / 1024 for r in after])
+    heap_growth = slope(hours, [r["heap_kb"] / 1024 for r in after])
     spins = [r["spin_median"] for r in rows if r["spins"]]
     spin_worst = max(abs(s - SPIN_MS) for s in spins) / SPIN_MS * 100 if spins else 100
     late_first = max(r["late_p99"] for r in first)
@@ -246,7 +251,8 @@ def targets(rows, states, settles, deals):
     causes = [("draw", rows[-1]["drawn"] - rows[0]["drawn"]), ("card dealt", deals),
               ("prize", rows[-1]["prizes"] - rows[0]["prizes"]), ("(none)", 0)]
     checks = [
-        ("memory after minute 10 grows ≤ 10 MB an hour (least squares)", "%.2f MB/h" % growth, growth <= 10),
+        ("memory after minute 10 grows ≤ 10 MB an hour (least squares)",
+         "%.2f MB/h (heap in use %.2f MB/h)" % (growth, heap_growth), growth <= 10),
         ("descriptors flat after minute 10", "%d..%d" % (min(fds), max(fds)),
          max(fds) - min(fds) <= 10),
         ("threads flat after minute 10", "%d..%d" % (min(threads), max(threads)),
@@ -278,7 +284,7 @@ set xlabel "minute"
 set key top left
 set title "resident memory"
 set ylabel "MB"
-plot '%(out)s/soak.dat' using 1:2 with linespoints title "RSS"
+plot '%(out)s/soak.dat' using 1:2 with linespoints title "RSS", '' using 1:14 with linespoints title "heap in use", '' using 1:15 with linespoints title "heap free, kept by malloc"
 set title "descriptors and threads"
 set ylabel "count"
 plot '%(out)s/soak.dat' using 1:3 with linespoints title "open fds", '' using 1:4 with linespoints title "threads"

@@ -4,7 +4,8 @@
 // minutes some phones with a card claim it. Prints, as it goes:
 //   heard PHONE COUNT STEADY-MS     the first time a phone heard that many numbers were out
 //   state PHONE COUNT STEADY-MS     the whole state a phone got on (re)joining
-//   answer STEADY-MS WHAT STATUS    the status line of each deal and claim
+//   answer STEADY-MS WHAT STATUS    the status line of each deal and claim, and the reason the
+//                                   server gave for one it declined
 // Stops after SECONDS or when standard input closes. Only 127.0.0.0/8 is used.
 //
 //   soak_phones PORT CODE PHONES DEALT SECONDS
@@ -97,7 +98,12 @@ private:
             done({});
         });
     }
-    static QByteArray status(const QByteArray& reply) { return reply.left(reply.indexOf("\r\n")); }
+    static QByteArray status(const QByteArray& reply) {
+        const QByteArray line = reply.left(reply.indexOf("\r\n"));
+        const QJsonObject body =
+            QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).object();
+        return body.contains("reason") ? line + ' ' + body["reason"].toString().toUtf8() : line;
+    }
     void answer(const char* what, const QByteArray& reply) {
         std::printf("answer %.3f %s %s\n", steadyMs(), what,
                     reply.isEmpty() ? "none" : status(reply).data());

@@ -10,6 +10,8 @@
 //
 // The application folder is the working directory; the publishing password is the first line
 // of standard input.
+#include <malloc.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -63,6 +65,18 @@ long statusField(const QByteArray& name) {
 double loadAverage() {
     QFile load(QStringLiteral("/proc/loadavg"));
     return load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').first().toDouble() : 0;
+}
+
+// What the program's allocations hold, and what the allocator keeps free between them: resident
+// memory that grows while the first stays level is the allocator's, not the program's.
+struct Heap {
+    long usedKb;
+    long freeKb;
+};
+
+Heap heap() {
+    const struct mallinfo2 info = mallinfo2();
+    return {long((info.uordblks + info.hblkhd) / 1024), long(info.fordblks / 1024)};
 }
 
 int openDescriptors() {
@@ -143,16 +157,18 @@ private:
         ++m_minute;
         QStringList sizes;
         for (const QString& name : kFiles) sizes << QString::number(QFileInfo(name).size());
+        const Heap held = heap();
         std::printf(
-            "sample %d at %.3f rss_kb %ld fds %d threads %ld spins %zu spin_median %.3f spin_min "
+            "sample %d at %.3f rss_kb %ld heap_kb %ld heap_free_kb %ld fds %d threads %ld spins "
+            "%zu spin_median %.3f spin_min "
             "%.3f "
             "spin_max %.3f late_p50 %.3f late_p99 %.3f late_max %.3f drawn %d prizes %d checks %d "
             "refused %d load %.2f sizes %s\n",
-            m_minute, steadyMs(), statusField("VmRSS"), openDescriptors(), statusField("Threads"),
-            m_spins.size(), percentile(m_spins, 0.5), percentile(m_spins, 0.0),
-            percentile(m_spins, 1.0), percentile(m_lateness, 0.5), percentile(m_lateness, 0.99),
-            percentile(m_lateness, 1.0), m_game.drawnCount(), m_prizes, m_checks, m_refused,
-            loadAverage(), qPrintable(sizes.join(' ')));
+            m_minute, steadyMs(), statusField("VmRSS"), held.usedKb, held.freeKb, openDescriptors(),
+            statusField("Threads"), m_spins.size(), percentile(m_spins, 0.5),
+            percentile(m_spins, 0.0), percentile(m_spins, 1.0), percentile(m_lateness, 0.5),
+            percentile(m_lateness, 0.99), percentile(m_lateness, 1.0), m_game.drawnCount(),
+            m_prizes, m_checks, m_refused, loadAverage(), qPrintable(sizes.join(' ')));
         std::fflush(stdout);
         m_spins.clear();
         m_lateness.clear();

@@ -6,6 +6,8 @@
 #include <QtMath>
 #include <cmath>
 
+#include "platform/picture.h"
+
 namespace {
 QSize devicePixels(const QWidget& widget) {
     const qreal ratio = widget.devicePixelRatioF();
@@ -93,7 +95,8 @@ Graphics::EdgedText Graphics::edgedText(const QString& s, const QColor& edge, do
     p.translate(-box.topLeft());
     p.strokePath(path, QPen(edge, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(path, m_fore);
-    return {picture, box.topLeft()};
+    p.end();
+    return {keptPicture(picture), box.topLeft()};
 }
 
 void Graphics::fillOval(int x, int y, int width, int height) {
@@ -147,7 +150,8 @@ QImage Graphics::ovalPicture(const OvalKey& key) const {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(0.5, 0.5, key.width - 1, key.height - 1));
     }
-    return picture;
+    p.end();
+    return keptPicture(picture);
 }
 
 void Graphics::clearRect(int x, int y, int width, int height) {

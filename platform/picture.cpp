@@ -28,6 +28,10 @@ QImage reduced(QImage picture, const QSize& size) {
 
 }  // namespace
 
+QImage keptPicture(const QImage& painted) {
+    return painted.copy();
+}
+
 QImage openPicture(const QString& path) {
     if (!readable(path)) return {};
     QImageReader reader(path);
