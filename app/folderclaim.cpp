@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include "platform/leftlock.h"
+
 namespace {
 
 const QString kLockName = QStringLiteral(".korimbo.lock");
@@ -27,26 +29,28 @@ FolderClaim::FolderClaim(const QString& folder)
     : m_lock(QDir(folder).filePath(kLockName)), m_serverName(serverNameOf(folder)) {
     // The lock lasts as long as the program runs: only a holder that is gone makes it stale.
     m_lock.setStaleLockTime(0);
-    if (m_lock.tryLock()) {
-        m_held = true;
-    } else if (m_lock.error() != QLockFile::LockFailedError) {
+    if (!m_lock.tryLock() && m_lock.error() != QLockFile::LockFailedError) {
         // A folder that takes no lock takes no settings either, so no copy can overwrite another.
         m_held = true;
         return;
-    } else if (askHolderForward()) {
-        return;
-    } else {
-        // Nobody answers for a lock that does not even say whose it is (cut short by a power
-        // failure): it is taken over.
-        qint64 pid = 0;
-        m_held = !m_lock.getLockInfo(&pid, nullptr, nullptr) && m_lock.removeStaleLockFile() &&
-                 m_lock.tryLock();
-        if (!m_held) return;
     }
-    listen();
+    m_held = m_lock.isLocked() || takeOver();
+    if (m_held) listen();
 }
 
 FolderClaim::~FolderClaim() = default;
+
+bool FolderClaim::takeOver() {
+    if (!removeLeftLock(m_lock)) {
+        if (askHolderForward()) return false;
+        // Nobody answers for a lock that does not even say whose it is (cut short by a power
+        // failure): it is taken over.
+        qint64 pid = 0;
+        if (m_lock.getLockInfo(&pid, nullptr, nullptr) || !m_lock.removeStaleLockFile())
+            return false;
+    }
+    return m_lock.tryLock();
+}
 
 bool FolderClaim::askHolderForward() const {
     const QDeadlineTimer patience(kAnswerMs);

@@ -10,7 +10,8 @@ class QWidget;
 
 // One Korimbo per application folder, so that two copies never save over each other's settings:
 // the first start holds the folder's lock, and a later start on the same folder asks the first to
-// come to the front and ends. A lock left by a crash is taken over.
+// come to the front and ends. A lock left by a crash is taken over, also when the copy that
+// left it had the number this start now has.
 class FolderClaim {
 public:
     explicit FolderClaim(const QString& folder);
@@ -24,6 +25,7 @@ public:
     void bringForwardOnRequest(QWidget* window);
 
 private:
+    bool takeOver();
     bool askHolderForward() const;
     void listen();
     void bringForward() const;

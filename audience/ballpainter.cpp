@@ -2,8 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QImageReader>
-#include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "audience/legible.h"
@@ -51,35 +51,36 @@ QRect opaquePart(const QImage& picture) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The main window's picture area shows nothing: every pixel is clear.
+bool allClear(const QImage& picture) {
+    if (picture.isNull()) return true;
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+        if (!std::all_of(line, line + picture.width(), [](quint32 pixel) { return pixel == 0; }))
+            return false;
+    }
+    return true;
+}
+
 QFont scaledFont(const QFont& font, double scale) {
     QFont scaled = font;
     scaled.setPixelSize(std::max(1, int(std::lround(std::max(font.pixelSize(), 1) * scale))));
     return scaled;
 }
 
-// The picture the painter paints on, when it takes the ball's pixels as they are: laying the
-// ball on a picture of its own and copying that would double the work of every spin tick.
-QImage* pixelsOf(QPainter& painter) {
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-        format != QImage::Format_ARGB32_Premultiplied)
-        return nullptr;
-    const QTransform move = painter.deviceTransform();
-    const bool whole = move.dx() == std::round(move.dx()) && move.dy() == std::round(move.dy());
-    return move.type() <= QTransform::TxTranslate && whole ? image : nullptr;
-}
-
 }  // namespace
 
+bool FittedPicture::holds(const QImage& picture) const {
+    return m_source.isNull() ? allClear(picture) : picture == m_source;
+}
+
 void FittedPicture::fit(const QImage& picture, const QRect& box) {
-    if (box == m_box && picture == m_source) return;
-    m_source = picture;
+    if (box == m_box && holds(picture)) return;
+    // An empty picture area is not kept: it would be held for as long as no prize shows.
+    m_source = allClear(picture) ? QImage() : picture;
     m_box = box;
-    m_part = picture.isNull() || box.isEmpty() ? QRect() : opaquePart(picture);
+    m_part = m_source.isNull() || box.isEmpty() ? QRect() : opaquePart(m_source);
     m_scaled = QImage();
 }
 
@@ -98,7 +99,7 @@ bool BallPainter::onlyDiscChanged(const game::Ball& ball) const {
     return m_painted && ball.size == last.size && ball.prizeText.text.isEmpty() &&
            last.prizeText.text.isEmpty() && !ball.banner && !last.banner &&
            ball.number.rect == last.number.rect && ball.number.font == last.number.font &&
-           ball.picture == last.picture;
+           m_picture.holds(ball.picture);
 }
 
 QRegion BallPainter::changeOf(const game::Ball& ball, const QRect& square) const {
@@ -107,23 +108,13 @@ QRegion BallPainter::changeOf(const game::Ball& ball, const QRect& square) const
     return m_shading.disc().translated(square.topLeft());
 }
 
-void BallPainter::paint(QPainter& painter, const QImage& frame, const QRect& square,
-                        const QRegion& within, const game::Ball& ball) {
+void BallPainter::paint(QPainter& painter, QImage& target, const QPoint& offset,
+                        const QImage& ground, const QRect& square, const QRegion& within,
+                        const game::Ball& ball) {
     m_shading.prepare(square.width());
     const QRegion parts = within & square;
-    QImage* target = pixelsOf(painter);
-    const QPoint offset = target ? painter.deviceTransform().map(QPoint()) : QPoint();
-    if (!target && m_tile.size() != square.size())
-        m_tile = QImage(square.size(), QImage::Format_RGB32);
-    const QRegion inSquare = parts.translated(-square.topLeft());
-    if (target) {
-        m_shading.lay(*target, offset + square.topLeft(), inSquare, ball.colour, frame,
-                      square.topLeft());
-    } else {
-        m_shading.lay(m_tile, QPoint(), inSquare, ball.colour, frame, square.topLeft());
-        for (const QRect& rect : parts)
-            painter.drawImage(rect.topLeft(), m_tile, rect.translated(-square.topLeft()));
-    }
+    m_shading.lay(target, offset + square.topLeft(), parts.translated(-square.topLeft()),
+                  ball.colour, ground, square.top(), *m_workers);
     painter.save();
     painter.setClipRegion(parts, Qt::IntersectClip);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -132,6 +123,7 @@ void BallPainter::paint(QPainter& painter, const QImage& frame, const QRect& squ
     m_painted = true;
     m_square = square;
     m_last = ball;
+    m_last.picture = QImage();
 }
 
 // The main window's ball scaled to the disc, with the picture and the banner as large as they fit.

@@ -7,6 +7,7 @@
 #include "audience/ballshading.h"
 #include "audience/numerals.h"
 #include "audience/prizepictures.h"
+#include "audience/workers.h"
 #include "game/views.h"
 
 // The ball on the hall screen with everything on it (the number or message, the prize picture
@@ -20,6 +21,8 @@ public:
     void fit(const QImage& picture, const QRect& box);
     // Whether the picture shows anything.
     bool shown() const { return !m_part.isEmpty(); }
+    // Whether picture is the one fitted last (or, like it, shows nothing at all).
+    bool holds(const QImage& picture) const;
     // Draws the fitted picture; own, when given, is the prize's own picture fitted to the box
     // and drawn instead (the small picture is then never scaled).
     void draw(QPainter& painter, const QImage& own);
@@ -34,15 +37,18 @@ private:
 
 class BallPainter {
 public:
-    // Prize pictures larger than the main window's area are drawn from pictures' reading.
-    explicit BallPainter(PrizePictures& pictures) : m_pictures(&pictures) {}
+    // Prize pictures larger than the main window's area are drawn from pictures' reading; a large
+    // ball is laid by workers.
+    BallPainter(PrizePictures& pictures, Workers& workers)
+        : m_pictures(&pictures), m_workers(&workers) {}
     // What painting the ball at square would change: the disc alone when only its colour or its
     // number differ from the ball painted last, else the whole square.
     QRegion changeOf(const game::Ball& ball, const QRect& square) const;
-    // Paints the part within of the ball at square. The painter's transform maps the frame's
-    // pixels to the target's; frame holds what lies under the ball.
-    void paint(QPainter& painter, const QImage& frame, const QRect& square, const QRegion& within,
-               const game::Ball& ball);
+    // Paints the part within of the ball at square onto target, the picture the painter paints
+    // on, where the scene's origin is at offset. Beside the disc and through its rim the square
+    // shows ground, the look's shade of each of the scene's rows.
+    void paint(QPainter& painter, QImage& target, const QPoint& offset, const QImage& ground,
+               const QRect& square, const QRegion& within, const game::Ball& ball);
     // The next change is the whole square's.
     void invalidate() { m_painted = false; }
     // Whether a number of the card's columns shows its letter small above it.
@@ -58,6 +64,7 @@ private:
     void drawBanner(QPainter& painter, const QRect& box);
 
     PrizePictures* m_pictures;
+    Workers* m_workers;
     BallShading m_shading;
     BallNumerals m_numerals;
     BallNumerals m_letter;
@@ -69,8 +76,6 @@ private:
     Stamp m_prizeText;
     QString m_prizeTextOf;
     QRect m_prizeTextBox;
-    // Where the target is no picture of 32-bit pixels the ball is laid here, then copied.
-    QImage m_tile;
     bool m_painted = false;
     QRect m_square;
     game::Ball m_last;

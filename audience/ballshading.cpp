@@ -2,9 +2,6 @@
 
 #include <QPainter>
 #include <QRadialGradient>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <array>
 #include <cstring>
 
@@ -59,33 +56,48 @@ quint32 rimPixel(quint32 ground, quint32 colour, uint cover, uint shine) {
 void BallShading::prepare(int diameter) {
     if (diameter == m_diameter) return;
     m_diameter = diameter;
-    const QImage disc = coverage(diameter, Qt::white);
+    m_rows.assign(size_t(diameter), Row());
+    m_disc = QRegion();
+    // One coverage at a time: at a hall's sizes each is megabytes.
+    {
+        const QImage disc = coverage(diameter, Qt::white);
+        for (int y = 0; y < diameter; ++y) {
+            Row& row = m_rows[size_t(y)];
+            const uchar* cover = disc.constScanLine(y);
+            for (int x = 0; x < diameter; ++x) {
+                if (cover[x] == 0) continue;
+                if (row.right < row.left) row.left = x;
+                row.right = x;
+                if (cover[x] != 255) row.rim.push_back({x, cover[x], 0});
+            }
+            row.rim.shrink_to_fit();
+        }
+    }
     // The highlight as the main window's ball has it, up and to the left of the middle.
     QRadialGradient gradient(diameter * 0.35, diameter * 0.3, diameter * 0.55);
     gradient.setColorAt(0, QColor(255, 255, 255, 70));
     gradient.setColorAt(1, QColor(255, 255, 255, 0));
     const QImage shine = coverage(diameter, gradient);
-    m_rows.assign(size_t(diameter), Row());
-    m_disc = QRegion();
-    // Bands of rows share the widest span among them: a few rectangles to repaint.
-    const int band = std::max(diameter / 48, 1);
+    std::vector<Run> runs;
     for (int y = 0; y < diameter; ++y) {
         Row& row = m_rows[size_t(y)];
-        const uchar* cover = disc.constScanLine(y);
         const uchar* light = shine.constScanLine(y);
-        for (int x = 0; x < diameter; ++x) {
-            if (cover[x] == 0) continue;
-            if (row.right < row.left) row.left = x;
-            row.right = x;
-            if (cover[x] != 255)
-                row.rim.push_back({x, cover[x], light[x]});
-            else if (!row.runs.empty() && row.runs.back().shine == light[x] &&
-                     row.runs.back().x + row.runs.back().length == x)
-                ++row.runs.back().length;
-            else
-                row.runs.push_back({x, 1, light[x]});
+        runs.clear();
+        auto rim = row.rim.begin();
+        for (int x = row.left; x <= row.right; ++x) {
+            if (rim != row.rim.end() && rim->x == x) {
+                (rim++)->shine = light[x];
+            } else if (!runs.empty() && runs.back().shine == light[x] &&
+                       runs.back().x + runs.back().length == x && runs.back().length < 0xffff) {
+                ++runs.back().length;
+            } else {
+                runs.push_back({x, 1, light[x]});
+            }
         }
+        row.runs.assign(runs.begin(), runs.end());
     }
+    // Bands of rows share the widest span among them: a few rectangles to repaint.
+    const int band = std::max(diameter / 48, 1);
     for (int top = 0; top < diameter; top += band) {
         int left = diameter, right = -1;
         for (int y = top; y < std::min(top + band, diameter); ++y) {
@@ -97,35 +109,33 @@ void BallShading::prepare(int diameter) {
     }
 }
 
-void BallShading::layRows(quint32* first, qsizetype stride, const quint32* under,
-                          qsizetype underStride, const QRect& part,
+void BallShading::layRows(quint32* first, qsizetype stride, const quint32* ground,
+                          qsizetype groundStride, const QRect& part,
                           const std::array<quint32, 256>& shade, quint32 rgb) const {
     const int left = part.left(), right = part.right();
     for (int y = part.top(); y <= part.bottom(); ++y) {
         const Row& row = m_rows[size_t(y)];
         quint32* line = first + y * stride;
-        const quint32* ground = under + y * underStride;
-        // Beside the disc the square shows what lies under the ball.
+        const quint32 beside = ground[y * groundStride];
+        // Beside the disc the square shows the look.
         const int before = std::min(right, row.right < row.left ? right : row.left - 1);
-        if (before >= left) std::copy(ground + left, ground + before + 1, line + left);
+        if (before >= left) fill(line + left, before - left + 1, beside);
         const int after = std::max(left, row.right < row.left ? right + 1 : row.right + 1);
-        if (after <= right) std::copy(ground + after, ground + right + 1, line + after);
+        if (after <= right) fill(line + after, right - after + 1, beside);
         for (const Run& run : row.runs) {
             const int from = std::max(run.x, left), to = std::min(run.x + run.length - 1, right);
             fill(line + from, to - from + 1, shade[run.shine]);
         }
         for (const Rim& rim : row.rim)
             if (rim.x >= left && rim.x <= right)
-                line[rim.x] = rimPixel(ground[rim.x] & 0x00ffffff, rgb, rim.cover, rim.shine);
+                line[rim.x] = rimPixel(beside & 0x00ffffff, rgb, rim.cover, rim.shine);
     }
 }
 
 void BallShading::lay(QImage& target, const QPoint& corner, const QRegion& within,
-                      const QColor& colour, const QImage& under, const QPoint& underAt) {
+                      const QColor& colour, const QImage& ground, int groundTop, Workers& workers) {
     const QRect bounds = QRect(0, 0, m_diameter, m_diameter) & target.rect().translated(-corner) &
-                         under.rect().translated(-underAt);
-    // Bands of rows, laid side by side on the pool's threads when there are millions of pixels:
-    // one thread alone cannot write them within a spin tick's share of time.
+                         QRect(0, -groundTop, m_diameter, ground.height());
     std::vector<QRect> bands;
     qint64 pixels = 0;
     for (const QRect& rect : within) {
@@ -141,29 +151,16 @@ void BallShading::lay(QImage& target, const QPoint& corner, const QRegion& withi
     std::array<quint32, 256> shade;
     for (quint32 light = 0; light < 256; ++light)
         shade[light] = (weighted(rgb, 255 - light) + grey(light)) | 0xff000000;
-    const qsizetype stride = target.bytesPerLine() / 4, underStride = under.bytesPerLine() / 4;
+    const qsizetype stride = target.bytesPerLine() / 4, groundStride = ground.bytesPerLine() / 4;
     quint32* first = reinterpret_cast<quint32*>(target.bits()) + corner.y() * stride + corner.x();
-    const quint32* firstUnder = reinterpret_cast<const quint32*>(under.constBits()) +
-                                underAt.y() * underStride + underAt.x();
-    const int workers =
-        pixels < kPixelsForThreads ? 1 : std::clamp(QThread::idealThreadCount(), 1, kMostWorkers);
-    auto work = [&, workers](int worker) {
-        for (size_t band = size_t(worker); band < bands.size(); band += size_t(workers))
-            layRows(first, stride, firstUnder, underStride, bands[band], shade, rgb);
-    };
-    if (workers > 1 && !m_pool) {
-        // A pool of its own: the shared one may be busy with long work, and a tick cannot wait.
-        m_pool = std::make_unique<QThreadPool>();
-        m_pool->setMaxThreadCount(kMostWorkers - 1);
-    }
-    QSemaphore done;
-    for (int worker = 1; worker < workers; ++worker)
-        m_pool->start([&work, &done, worker] {
-            work(worker);
-            done.release();
-        });
-    work(0);
-    done.acquire(workers - 1);
+    const quint32* firstGround =
+        reinterpret_cast<const quint32*>(ground.constBits()) + groundTop * groundStride;
+    // Bands of rows side by side when there are millions of pixels.
+    const int parts = Workers::forPixels(pixels);
+    workers.run(parts, [&](int part) {
+        for (size_t band = size_t(part); band < bands.size(); band += size_t(parts))
+            layRows(first, stride, firstGround, groundStride, bands[band], shade, rgb);
+    });
 }
 
 qint64 BallShading::bytes() const {

@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
-#include <QThreadPool>
 #include <array>
-#include <memory>
 #include <vector>
+
+#include "audience/workers.h"
 
 // The ball's coloured disc with its highlight, laid straight into the picture it shows on. The
 // colour changes at every spin tick, so what does not depend on it is worked out once per size:
@@ -22,9 +22,9 @@ public:
     int diameter() const { return m_diameter; }
     // Lays the part within (in the square's own pixels) of the ball in colour onto target, where
     // the square's corner is at corner. Beside the disc and through its rim the square shows
-    // under, the picture of what lies under the ball, whose square's corner is at underAt.
+    // ground, one pixel wide, a shade for each row, whose row groundTop is the square's first.
     void lay(QImage& target, const QPoint& corner, const QRegion& within, const QColor& colour,
-             const QImage& under, const QPoint& underAt);
+             const QImage& ground, int groundTop, Workers& workers);
     // The disc's pixels, as a few bands, in the square's own pixels.
     const QRegion& disc() const { return m_disc; }
     qint64 bytes() const;
@@ -38,7 +38,7 @@ private:
     // The highlight changes slowly across the disc: a row inside it is a few runs of one shade.
     struct Run {
         int x;
-        int length;
+        quint16 length;
         uchar shine;
     };
     struct Row {
@@ -48,15 +48,12 @@ private:
         std::vector<Rim> rim;
     };
 
-    void layRows(quint32* first, qsizetype stride, const quint32* under, qsizetype underStride,
+    void layRows(quint32* first, qsizetype stride, const quint32* ground, qsizetype groundStride,
                  const QRect& part, const std::array<quint32, 256>& shade, quint32 rgb) const;
 
     static constexpr int kBandRows = 64;
-    static constexpr qint64 kPixelsForThreads = 1 << 19;
-    static constexpr int kMostWorkers = 4;
     int m_diameter = 0;
     std::vector<Row> m_rows;
-    std::unique_ptr<QThreadPool> m_pool;
     QRegion m_disc;
 };
 

@@ -9,6 +9,12 @@ namespace audience {
 
 namespace {
 
+const QColor kPlate(0x1c, 0x2a, 0x5c);
+
+QString heading(int column) {
+    return QString(QLatin1Char(cards::letterOf(column)));
+}
+
 QImage discPicture(int diameter, const QBrush& fill, const QPen& pen) {
     QImage picture(diameter, diameter, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
@@ -50,30 +56,38 @@ void BoardPainter::prepare(const HallLayout& layout, const QString& family, cons
         discPicture(layout.diameter, QColor(0, 0, 0, 40), QPen(QColor(255, 255, 255, 110), ring));
 }
 
-void BoardPainter::drawCell(QPainter& painter, int index, const QString& number,
-                            const std::optional<QColor>& fill) {
+void BoardPainter::ready(const std::vector<BoardCell>& cells) {
+    std::vector<std::pair<QString, std::optional<QColor>>> discs;
+    for (const BoardCell& cell : cells) discs.emplace_back(QString::number(cell.number), cell.fill);
+    if (m_layout.byLetter)
+        for (int column = 0; column < cards::kColumns; ++column)
+            discs.emplace_back(heading(column), kPlate);
+    m_numbers.ready(discs);
+}
+
+void BoardPainter::drawCell(QPainter& painter, int index, const BoardCell& cell) const {
     const QRect disc = m_layout.cell(index);
-    if (!fill) {
+    const QString number = QString::number(cell.number);
+    if (!cell.fill) {
         painter.drawImage(disc.topLeft(), m_waiting);
         m_numbers.draw(painter, number, disc, std::nullopt);
         return;
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(*fill);
+    painter.setBrush(*cell.fill);
     painter.drawEllipse(QRectF(disc));
-    m_numbers.draw(painter, number, disc, fill);
+    m_numbers.draw(painter, number, disc, cell.fill);
     painter.drawImage(disc.topLeft(), m_ring);
 }
 
 // On a plate of its own, so it reads on any background and is never taken for a disc.
-void BoardPainter::drawLetter(QPainter& painter, int column) {
+void BoardPainter::drawLetter(QPainter& painter, int column) const {
     const QRect cell = m_layout.letterCell(column);
     painter.setPen(Qt::NoPen);
-    const QColor plate(0x1c, 0x2a, 0x5c);
-    painter.setBrush(plate);
+    painter.setBrush(kPlate);
     const double corner = cell.width() * 0.18;
     painter.drawRoundedRect(QRectF(cell), corner, corner);
-    m_numbers.draw(painter, QString(QLatin1Char(cards::letterOf(column))), cell, plate);
+    m_numbers.draw(painter, heading(column), cell, kPlate);
 }
 
 }  // namespace audience

@@ -58,22 +58,33 @@ void DiscNumbers::prepare(const QFont& font, const QColor& edge, size_t kept) {
     m_stamps.clear();
 }
 
-// One at a time, the stamp used longest ago: the board's numbers in view are all used at each
-// drawing of it, so none of them is ever made again while it shows.
-void DiscNumbers::makeRoom() {
-    while (m_stamps.size() >= m_most)
+QRgb DiscNumbers::inkOf(const std::optional<QColor>& fill) {
+    return fill ? numeralOn(*fill).rgba() : kNotYet.rgba();
+}
+
+// The discs about to be drawn are made ready last, so none of them is ever the one let go.
+void DiscNumbers::ready(const std::vector<std::pair<QString, std::optional<QColor>>>& discs) {
+    for (const auto& [number, fill] : discs) {
+        const auto found = m_stamps.find({number, inkOf(fill)});
+        if (found != m_stamps.end())
+            found->second.used = ++m_uses;
+        else
+            make(number, inkOf(fill));
+    }
+    makeRoom(std::max(m_most, discs.size()));
+}
+
+// One at a time, the stamp made ready longest ago.
+void DiscNumbers::makeRoom(size_t most) {
+    while (m_stamps.size() > most)
         m_stamps.erase(std::min_element(
             m_stamps.begin(), m_stamps.end(),
             [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
 }
 
-const Stamp& DiscNumbers::stamp(const QString& number, QRgb ink) {
-    const auto key = std::make_pair(number, ink);
-    if (auto found = m_stamps.find(key); found != m_stamps.end()) {
-        found->second.used = ++m_uses;
-        return found->second.stamp;
-    }
-    makeRoom();
+// Placed as the board places its digits: centred across, the baseline a third of the text's
+// height below the middle.
+void DiscNumbers::make(const QString& number, QRgb ink) {
     QPainterPath path;
     path.addText(QPointF(), m_font, number);
     const bool lit = ink != kNotYet.rgba();
@@ -88,19 +99,22 @@ const Stamp& DiscNumbers::stamp(const QString& number, QRgb ink) {
         painter.strokePath(path, QPen(m_edge, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(path, QColor::fromRgba(ink));
     painter.end();
-    stamp.image = keptPicture(stamp.image);
-    return m_stamps.emplace(key, Kept{std::move(stamp), ++m_uses}).first->second.stamp;
+    const QFontMetricsF metrics(m_font);
+    m_stamps.emplace(
+        std::make_pair(number, ink),
+        Placed{{keptPicture(stamp.image), stamp.offset},
+               QPointF(-metrics.horizontalAdvance(number) / 2.0, metrics.height() / 3.0),
+               ++m_uses});
 }
 
-// Placed as the board places its digits: centred across, the baseline a third of the text's
-// height below the middle.
 void DiscNumbers::draw(QPainter& painter, const QString& number, const QRect& disc,
-                       const std::optional<QColor>& fill) {
-    const QFontMetricsF metrics(m_font);
+                       const std::optional<QColor>& fill) const {
+    const auto found = m_stamps.find({number, inkOf(fill)});
+    if (found == m_stamps.end()) return;
     const double half = disc.width() / 2.0;
-    const QPoint baseline(int(disc.x() + half - metrics.horizontalAdvance(number) / 2.0),
-                          int(disc.y() + half + metrics.height() / 3.0));
-    const Stamp& drawn = stamp(number, fill ? numeralOn(*fill).rgba() : kNotYet.rgba());
+    const QPointF& from = found->second.fromMiddle;
+    const QPoint baseline(int(disc.x() + half + from.x()), int(disc.y() + half + from.y()));
+    const Stamp& drawn = found->second.stamp;
     painter.drawImage(baseline + drawn.offset, drawn.image);
 }
 

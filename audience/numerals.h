@@ -10,6 +10,7 @@
 #include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -25,32 +26,37 @@ struct Stamp {
     QPoint offset;
 };
 
-// The discs' numbers: the edge stroked round the letters, as the board strokes it.
+// The discs' numbers: the edge stroked round the letters, as the board strokes it. Each is made
+// before it is drawn, so that drawing may go on in several threads at once.
 class DiscNumbers {
 public:
     // Forgets every stamp unless they were made for this font and edge, and keeps at most kept
     // of them, those used last: a game of thousands of numbers shows only its latest.
     void prepare(const QFont& font, const QColor& edge, size_t kept);
+    // Makes what the discs of these numbers and fills show.
+    void ready(const std::vector<std::pair<QString, std::optional<QColor>>>& discs);
     // The number centred on the disc: lit on its fill (black or white, with its edge), or not
-    // yet drawn (faint).
+    // yet drawn (faint). Nothing shows unless it was made ready.
     void draw(QPainter& painter, const QString& number, const QRect& disc,
-              const std::optional<QColor>& fill);
+              const std::optional<QColor>& fill) const;
     size_t kept() const { return m_stamps.size(); }
 
 private:
-    struct Kept {
+    // The stamp, where it lies from the disc's middle, and when it was last made ready.
+    struct Placed {
         Stamp stamp;
+        QPointF fromMiddle;
         quint64 used = 0;
     };
-
-    const Stamp& stamp(const QString& number, QRgb ink);
-    void makeRoom();
+    static QRgb inkOf(const std::optional<QColor>& fill);
+    void make(const QString& number, QRgb ink);
+    void makeRoom(size_t most);
 
     QFont m_font;
     QColor m_edge;
     size_t m_most = 0;
     quint64 m_uses = 0;
-    std::map<std::pair<QString, QRgb>, Kept> m_stamps;
+    std::map<std::pair<QString, QRgb>, Placed> m_stamps;
 };
 
 // Text with the edge laid round it as the ball's labels have it: the letters' fill, and that

@@ -1,9 +1,11 @@
 #include "audience/scene.h"
 
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "audience/audience.h"
 #include "cards/columns.h"
@@ -22,6 +24,21 @@ QSize largestScreen() {
     for (const QScreen* screen : QGuiApplication::screens())
         largest = largest.expandedTo(screen->size() * screen->devicePixelRatio());
     return largest;
+}
+
+// The picture the painter paints on, when it takes the scene's pixels as they are.
+QImage* pixelsOf(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    const QTransform move = painter.deviceTransform();
+    const bool whole = move.dx() == std::round(move.dx()) && move.dy() == std::round(move.dy());
+    return move.type() <= QTransform::TxTranslate && whole ? image : nullptr;
 }
 
 QRegion scaled(const QRegion& region, qreal by) {
@@ -47,7 +64,7 @@ void Scene::follow() {
         if (m_layout.byLetter != (bingoColumns() && m_max == cards::kGameMax)) rebuild();
     });
     connect(&m_pictures, &PrizePictures::ready, this, [this] {
-        if (m_frame.isNull()) return;
+        if (m_shown.isEmpty()) return;
         m_ball.invalidate();
         announce(QRegion(m_layout.ball));
     });
@@ -57,7 +74,7 @@ void Scene::follow() {
 
 void Scene::setTarget(const QSize& size, qreal ratio) {
     const QSize pixels = (QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1));
-    if (size == m_size && ratio == m_ratio && !m_frame.isNull()) return;
+    if (size == m_size && ratio == m_ratio && !m_shown.isEmpty()) return;
     m_size = size;
     m_ratio = ratio;
     m_pixels = pixels;
@@ -66,17 +83,23 @@ void Scene::setTarget(const QSize& size, qreal ratio) {
 
 void Scene::rebuild() {
     if (m_size.isEmpty()) return;
-    const QSize shown = m_pixels.boundedTo(largestScreen());
-    m_at = QPoint((m_pixels.width() - shown.width()) / 2, (m_pixels.height() - shown.height()) / 2);
+    m_shown = m_pixels.boundedTo(largestScreen());
+    m_at = QPoint((m_pixels.width() - m_shown.width()) / 2,
+                  (m_pixels.height() - m_shown.height()) / 2);
     m_max = m_game.max();
     const game::Stage& stage = m_game.stage();
-    m_layout = hallLayout(shown, m_max, {stage.roomAsked(), stage.cornerAsked(), bingoColumns()});
-    if (m_frame.size() != shown) m_frame = QImage(shown, QImage::Format_RGB32);
-    if (m_metal.height() != shown.height()) m_metal = game::metalColumn(shown.height());
-    fillGround(m_frame.rect());
+    m_layout = hallLayout(m_shown, m_max, {stage.roomAsked(), stage.cornerAsked(), bingoColumns()});
+    if (const game::Look look = m_game.look();
+        m_ground.height() != m_shown.height() || !(look == m_groundOf)) {
+        m_ground = look.usesColour ? QImage(1, m_shown.height(), QImage::Format_RGB32)
+                                   : game::metalColumn(m_shown.height());
+        if (look.usesColour) m_ground.fill(look.colour.rgb());
+        m_groundOf = look;
+    }
     m_drawn = m_game.drawn();
     m_checked = m_game.numberCheckShown();
-    drawBoard();
+    prepareBoard();
+    placeCells();
     m_ball.invalidate();
     m_ball.setLetters(m_layout.byLetter);
     const QRectF room(QPointF(m_layout.room.translated(m_at).topLeft()) / m_ratio,
@@ -87,27 +110,8 @@ void Scene::rebuild() {
     emit changed(QRegion(QRect(QPoint(), m_size)));
 }
 
-QRgb Scene::ground(int y) const {
-    if (const game::Look look = m_game.look(); look.usesColour) return look.colour.rgb();
-    return m_metal.pixel(0, std::clamp(y, 0, m_metal.height() - 1));
-}
-
-void Scene::fillGround(const QRect& area) {
-    const QRect rows = area & m_frame.rect();
-    const game::Look look = m_game.look();
-    for (int y = rows.top(); y <= rows.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(m_frame.scanLine(y));
-        const QRgb shade = look.usesColour ? look.colour.rgb() : m_metal.pixel(0, y);
-        std::fill(line + rows.left(), line + rows.right() + 1, shade);
-    }
-    const QRect board = rows & m_layout.board;
-    if (board.isEmpty() || m_boardPicture.isNull()) return;
-    QPainter painter(&m_frame);
-    painter.drawImage(board.topLeft(), m_boardPicture, board.translated(-m_layout.board.topLeft()));
-}
-
-// Every cell anew: on a new layout, a new game, the number check, or a board past every number.
-void Scene::drawBoard() {
+// On a new layout, a new game, the number check, or a board past every number.
+void Scene::prepareBoard() {
     const game::Board board = m_game.board();
     if (board.backdrop.cacheKey() != m_boardPictureOf ||
         m_boardPicture.size() != m_layout.board.size()) {
@@ -117,45 +121,37 @@ void Scene::drawBoard() {
                                                        Qt::SmoothTransformation);
         m_boardPictureOf = board.backdrop.cacheKey();
     }
-    fillGround(m_layout.board);
     m_board.prepare(m_layout, board.font, board.digitEdge);
-    QPainter painter(&m_frame);
-    painter.setRenderHint(QPainter::Antialiasing);
+}
+
+// What each disc shows: on a board of every number, number n's in cell n - 1; above that the
+// drawn numbers, the newest first, or in order while the number check lists them as the main
+// window's does.
+void Scene::placeCells() {
     const QColor checked(Qt::black);
+    m_cells.clear();
     if (m_layout.everyNumber) {
-        std::vector<std::optional<QColor>> fills(size_t(m_layout.cells) + 1);
+        m_cells.resize(size_t(std::max(m_layout.cells, 0)));
+        for (size_t cell = 0; cell < m_cells.size(); ++cell) m_cells[cell].number = int(cell) + 1;
         for (const game::Drawn& number : m_drawn)
             if (number.number >= 1 && number.number <= m_layout.cells)
-                fills[size_t(number.number)] = m_checked ? checked : number.colour;
-        for (int n = 1; n <= m_layout.cells; ++n)
-            m_board.drawCell(painter, n - 1, QString::number(n), fills[size_t(n)]);
-        if (m_layout.byLetter)
-            for (int column = 0; column < cards::kColumns; ++column)
-                m_board.drawLetter(painter, column);
+                m_cells[size_t(number.number - 1)].fill = m_checked ? checked : number.colour;
+        m_board.ready(m_cells);
         return;
     }
-    // The number check lists the drawn numbers in order, as the main window's does.
     std::vector<game::Drawn> shown(m_drawn.rbegin(), m_drawn.rend());
     if (m_checked) {
         std::sort(shown.begin(), shown.end(),
                   [](const game::Drawn& a, const game::Drawn& b) { return a.number < b.number; });
     }
     for (int cell = 0; cell < std::min(m_layout.cells, int(shown.size())); ++cell)
-        m_board.drawCell(painter, cell, QString::number(shown[size_t(cell)].number),
-                         m_checked ? checked : shown[size_t(cell)].colour);
+        m_cells.push_back(
+            {shown[size_t(cell)].number, m_checked ? checked : shown[size_t(cell)].colour});
+    m_board.ready(m_cells);
 }
 
-void Scene::redrawCell(int number, const std::optional<QColor>& fill) {
-    const QRect cell = m_layout.cell(number - 1);
-    // Smoothed edges reach a pixel out.
-    fillGround(cell.adjusted(-1, -1, 1, 1));
-    QPainter painter(&m_frame);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_board.drawCell(painter, number - 1, QString::number(number), fill);
-}
-
-// A settle adds one disc and a take-back removes one: only that cell is drawn.
-std::optional<QRegion> Scene::drawOneCell(const std::vector<game::Drawn>& drawn) {
+// A settle adds one disc and a take-back removes one: only that cell changes.
+std::optional<QRegion> Scene::oneCellChanged(const std::vector<game::Drawn>& drawn) const {
     if (!m_layout.everyNumber || m_checked) return std::nullopt;
     const size_t before = m_drawn.size();
     const bool added =
@@ -165,33 +161,31 @@ std::optional<QRegion> Scene::drawOneCell(const std::vector<game::Drawn>& drawn)
     if (!added && !removed) return std::nullopt;
     const game::Drawn& changed = added ? drawn.back() : m_drawn.back();
     if (changed.number < 1 || changed.number > m_layout.cells) return std::nullopt;
-    redrawCell(changed.number, added ? std::optional<QColor>(changed.colour) : std::nullopt);
+    // Smoothed edges reach a pixel out.
     return QRegion(m_layout.cell(changed.number - 1).adjusted(-1, -1, 1, 1));
 }
 
 void Scene::boardChanged() {
-    if (m_frame.isNull()) return;
+    if (m_shown.isEmpty()) return;
     if (m_game.max() != m_max) return rebuild();
     std::vector<game::Drawn> drawn = m_game.drawn();
     const bool checked = m_game.numberCheckShown();
-    const game::Board board = m_game.board();
+    const bool sameBackdrop = m_game.board().backdrop.cacheKey() == m_boardPictureOf;
+    if (drawn == m_drawn && checked == m_checked && sameBackdrop) return;
     std::optional<QRegion> area;
-    if (checked == m_checked && board.backdrop.cacheKey() == m_boardPictureOf)
-        area = drawOneCell(drawn);
-    if (area) {
-        m_drawn = std::move(drawn);
-        return announce(*area);
-    }
-    if (drawn == m_drawn && checked == m_checked && board.backdrop.cacheKey() == m_boardPictureOf)
-        return;
+    if (checked == m_checked && sameBackdrop) area = oneCellChanged(drawn);
     m_drawn = std::move(drawn);
     m_checked = checked;
-    drawBoard();
-    announce(QRegion(m_layout.board.adjusted(-1, -1, 1, 1)));
+    if (!area) {
+        prepareBoard();
+        area = QRegion(m_layout.board.adjusted(-1, -1, 1, 1));
+    }
+    placeCells();
+    announce(*area);
 }
 
 void Scene::ballChanged() {
-    if (m_frame.isNull()) return;
+    if (m_shown.isEmpty()) return;
     announce(m_ball.changeOf(m_game.ball(), m_layout.ball));
 }
 
@@ -200,42 +194,146 @@ void Scene::announce(const QRegion& pixels) {
 }
 
 void Scene::paint(QPainter& painter, const QRegion& dirty) {
-    if (m_frame.isNull()) return;
+    if (m_shown.isEmpty()) return;
     const QRegion pixels = scaled(dirty, m_ratio).translated(-m_at);
-    const QRegion ball = pixels & m_layout.ball;
     painter.save();
     // From here on the painter draws in the picture's pixels.
     painter.resetTransform();
     painter.scale(1 / m_ratio, 1 / m_ratio);
     painter.translate(m_at);
-    for (const QRect& part : pixels.subtracted(ball)) {
-        const QRect inside = part & m_frame.rect();
-        if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), m_frame, inside);
-        // Round a picture held smaller than a huge target, the look's middle shade.
-        for (const QRect& outside : QRegion(part).subtracted(m_frame.rect()))
-            painter.fillRect(outside, QColor(ground(m_frame.height() / 2)));
-    }
-    if (!ball.isEmpty()) m_ball.paint(painter, m_frame, m_layout.ball, ball, m_game.ball());
+    if (QImage* target = pixelsOf(painter))
+        paintPixels(painter, *target, pixels);
+    else
+        paintThroughTile(painter, pixels);
     painter.restore();
     if (!m_game.stage().empty())
-        m_game.stage().paint(painter,
-                             QRectF(QPointF(m_at) / m_ratio, QSizeF(m_frame.size()) / m_ratio));
+        m_game.stage().paint(painter, QRectF(QPointF(m_at) / m_ratio, QSizeF(m_shown) / m_ratio));
+}
+
+void Scene::paintPixels(QPainter& painter, QImage& target, const QRegion& pixels) {
+    const QPoint offset = painter.deviceTransform().map(QPoint());
+    const QRect picture(QPoint(), m_shown);
+    // Round a picture held smaller than a huge target, the look's middle shade.
+    for (const QRect& outside : pixels.subtracted(picture))
+        painter.fillRect(outside, QColor(m_ground.pixel(0, m_ground.height() / 2)));
+    const QRegion ball = pixels & m_layout.ball;
+    paintLook(painter, target, offset, (pixels & picture).subtracted(ball));
+    if (!ball.isEmpty())
+        m_ball.paint(painter, target, offset, m_ground, m_layout.ball, ball, m_game.ball());
+}
+
+// The look with the board's picture and discs over it. Millions of pixels are painted in bands
+// of rows side by side, each band a picture of its own over the target's rows for a painter of
+// its own.
+void Scene::paintLook(QPainter& painter, QImage& target, const QPoint& offset,
+                      const QRegion& look) {
+    qint64 pixels = 0;
+    for (const QRect& part : look) pixels += qint64(part.width()) * part.height();
+    const int bands = Workers::forPixels(pixels);
+    if (bands == 1) {
+        for (const QRect& part : look) paintPart(painter, target, offset, part);
+        return;
+    }
+    const QRect rows = look.boundingRect() & target.rect().translated(-offset);
+    const std::vector<int> tops = bandTops(rows, bands);
+    uchar* bits = target.bits();
+    m_workers.run(bands, [&](int band) {
+        const QRect within(rows.left(), tops[size_t(band)], rows.width(),
+                           tops[size_t(band) + 1] - tops[size_t(band)]);
+        if (within.isEmpty()) return;
+        const int first = within.top() + offset.y();
+        QImage part(bits + qsizetype(first) * target.bytesPerLine(), target.width(),
+                    within.height(), target.bytesPerLine(), target.format());
+        const QPoint partOffset(offset.x(), offset.y() - first);
+        QPainter onPart(&part);
+        onPart.translate(partOffset);
+        for (const QRect& rect : look)
+            if (const QRect inBand = rect & within; !inBand.isEmpty())
+                paintPart(onPart, part, partOffset, inBand);
+    });
+}
+
+// Where bands of about equal height begin, and where the last ends: each cut just above a row of
+// discs, so that a disc is drawn in one band only.
+std::vector<int> Scene::bandTops(const QRect& rows, int bands) const {
+    std::vector<int> tops{rows.top()};
+    const int cut = m_layout.first.y() - 1;
+    for (int band = 1; band < bands; ++band) {
+        const int even = rows.top() + rows.height() * band / bands;
+        const int nearest =
+            cut + int(std::lround(double(even - cut) / m_layout.pitch)) * m_layout.pitch;
+        tops.push_back(std::clamp(nearest, tops.back(), rows.bottom() + 1));
+    }
+    tops.push_back(rows.bottom() + 1);
+    return tops;
+}
+
+void Scene::paintPart(QPainter& painter, QImage& target, const QPoint& offset,
+                      const QRect& part) const {
+    fillGround(target, offset, part);
+    if (const QRect board = part & m_layout.board; !board.isEmpty() && !m_boardPicture.isNull())
+        painter.drawImage(board.topLeft(), m_boardPicture,
+                          board.translated(-m_layout.board.topLeft()));
+    drawCells(painter, part);
+}
+
+// A target that is no picture of 32-bit pixels takes the part painted on one of its own.
+void Scene::paintThroughTile(QPainter& painter, const QRegion& pixels) {
+    const QRect bounds = pixels.boundingRect();
+    if (bounds.isEmpty()) return;
+    QImage tile(bounds.size(), QImage::Format_RGB32);
+    QPainter onTile(&tile);
+    onTile.translate(-bounds.topLeft());
+    paintPixels(onTile, tile, pixels);
+    onTile.end();
+    for (const QRect& part : pixels)
+        painter.drawImage(part.topLeft(), tile, part.translated(-bounds.topLeft()));
+}
+
+// Each row of the look is one shade.
+void Scene::fillGround(QImage& target, const QPoint& offset, const QRect& area) const {
+    const QRect rows = area & QRect(QPoint(), m_shown) & target.rect().translated(-offset);
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y + offset.y())) + offset.x();
+        std::fill(line + rows.left(), line + rows.right() + 1, m_ground.pixel(0, y));
+    }
+}
+
+// Every disc and letter that reaches into area, cut at its edge: what lies beside it stays as
+// the target has it.
+void Scene::drawCells(QPainter& painter, const QRect& area) const {
+    // Smoothed edges reach a pixel out.
+    const auto reaches = [&area](const QRect& cell) {
+        return cell.adjusted(-1, -1, 1, 1).intersects(area);
+    };
+    if (!reaches(m_layout.board)) return;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (size_t cell = 0; cell < m_cells.size(); ++cell)
+        if (reaches(m_layout.cell(int(cell)))) m_board.drawCell(painter, int(cell), m_cells[cell]);
+    if (m_layout.byLetter)
+        for (int column = 0; column < cards::kColumns; ++column)
+            if (reaches(m_layout.letterCell(column))) m_board.drawLetter(painter, column);
+    painter.restore();
 }
 
 void Scene::releaseDrawings() {
-    m_frame = QImage();
-    m_metal = QImage();
+    m_shown = QSize();
+    m_ground = QImage();
+    m_groundOf = {};
     m_boardPicture = QImage();
     m_boardPictureOf = 0;
+    m_cells.clear();
     m_pictures.release();
-    m_ball = BallPainter(m_pictures);
+    m_ball = BallPainter(m_pictures, m_workers);
     m_board = BoardPainter();
     m_size = QSize();
 }
 
 qint64 Scene::heldBytes() const {
-    return m_frame.sizeInBytes() + m_metal.sizeInBytes() + m_boardPicture.sizeInBytes() +
-           m_ball.bytes() + m_board.bytes() + m_pictures.bytes();
+    return m_ground.sizeInBytes() + m_boardPicture.sizeInBytes() + m_ball.bytes() +
+           m_board.bytes() + m_pictures.bytes();
 }
 
 }  // namespace audience

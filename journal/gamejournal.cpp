@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -137,6 +138,11 @@ void GameJournal::setPrevious(const QString& path, int draws) {
     m_previousDraws = draws;
 }
 
+void GameJournal::numberAfter(int number) {
+    number = std::min(number, INT_MAX - 1);
+    if (number > extras::number(gamesKey, 0, INT_MAX - 1, 0)) extras::store(gamesKey, number);
+}
+
 void GameJournal::takeStock() {
     QHash<QString, int> left;
     for (const game::Prize& prize : m_face.prizes()) left.insert(prize.file, prize.left);
@@ -160,9 +166,9 @@ void GameJournal::restore(const GameRecord& saved, QStringList& dropped) {
     m_game = saved;
     m_game.finished = false;
     m_confirmed.clear();
-    // A folder whose korimbo.ini was lost must not give this game's number to a new one.
-    if (saved.number > extras::number(gamesKey, 0, INT_MAX - 1, 0))
-        extras::store(gamesKey, saved.number);
+    numberAfter(saved.number);
+    // A game kept before games had numbers takes the next one, so it is later than those kept.
+    numbered();
     m_numberLines.rebuild(m_game.draws);
     takeStock();
     emit gameReplaced();

@@ -33,6 +33,9 @@ public:
     QString previousPath() const { return m_previousPath; }
     int previousDraws() const { return m_previousDraws; }
     void setPrevious(const QString& path, int draws);
+    // A game kept in the folder: games from now on are numbered after it, so the numbers only
+    // grow even where korimbo.ini lost its count.
+    void numberAfter(int number);
     // Nothing runs on the ball: no spin, prize draw, introduction or continuous draw.
     bool idle() const;
 

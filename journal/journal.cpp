@@ -136,7 +136,9 @@ void install(game::Game& game, ExtrasHub& hub) {
     files::removeLeftoverSaves(previousPath());
     const QString kept = latestPrevious();
     if (!kept.isEmpty()) files::removeLeftoverSaves(kept);
-    journal->setPrevious(kept, int(loadGame(kept, game.max()).game.draws.size()));
+    const GameRecord keptGame = loadGame(kept, game.max()).game;
+    journal->numberAfter(keptGame.number);
+    journal->setPrevious(kept, int(keptGame.draws.size()));
     QPointer<GameJournal> alive(journal);
     whenShown(game.window(), [alive, refresh] {
         if (!alive) return;

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
-#include <utility>
+#include <tuple>
 
 #include "journal/gamefile.h"
 #include "platform/files.h"
@@ -47,18 +47,27 @@ int numberOf(const QString& name) {
                                                             : 1;
 }
 
+// How late a kept game is: first by the game's own number, which only grows and which a wall
+// clock set back cannot move as it moves a file's time; a game kept before games had numbers
+// (0) is older than any that has one. Then by the file's time, then by the number in its name.
+using Lateness = std::tuple<int, QDateTime, int>;
+
+Lateness latenessOf(const QString& path, const QString& name, const QFileInfo& info) {
+    return {loadGame(path, 1).game.number, info.lastModified(), numberOf(name)};
+}
+
 }  // namespace
 
 QString latestPrevious() {
     static const QRegularExpression kept(QStringLiteral("^game-previous(-[0-9]+)?\\.txt$"));
     QString latest;
-    std::pair<QDateTime, int> newest;
+    Lateness newest;
     for (const files::Entry& entry : files::list(files::appFolder())) {
         if (entry.folder || !kept.match(entry.name).hasMatch()) continue;
         const QString path = files::appChild(entry.name);
         const QFileInfo info(path);
         if (!info.isFile() || info.isSymLink()) continue;
-        const std::pair<QDateTime, int> when{info.lastModified(), numberOf(entry.name)};
+        const Lateness when = latenessOf(path, entry.name, info);
         if (latest.isEmpty() || when > newest) {
             latest = path;
             newest = when;

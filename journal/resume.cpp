@@ -36,6 +36,7 @@ void setAside(GameJournal* journal, int draws) {
 
 void offerResume(GameJournal* journal) {
     const ReadGame read = loadGame(gamePath(), journal->face().max());
+    journal->numberAfter(read.game.number);
     const int draws = int(read.game.draws.size());
     if (draws == 0) return;
     if (read.game.finished || draws >= read.game.max) {

@@ -39,6 +39,24 @@ void MainWin::announceChanges() {
         part->installEventFilter(watch);
 }
 
+// The picture area as shown. A surface of the area's own pixels with no backdrop under it is that
+// picture already: the ball is read at every spin tick, and a copy would be made each time.
+QImage MainWin::prizePictureView() const {
+    const QImage& surface = kphoto->surface();
+    if (kphoto->backdrop().isNull() && surface.size() == kphoto->size() &&
+        surface.devicePixelRatio() == 1 && surface.format() == QImage::Format_ARGB32_Premultiplied)
+        return surface;
+    QImage picture(kphoto->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    // The surface may hold more pixels than the picture (a high-density screen).
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!kphoto->backdrop().isNull()) painter.drawImage(0, 0, kphoto->backdrop());
+    painter.drawImage(0, 0, surface);
+    painter.end();
+    return picture;
+}
+
 BallView MainWin::ballView() const {
     BallView view;
     view.text = no->text();
@@ -46,16 +64,7 @@ BallView MainWin::ballView() const {
     view.textSize = no->textSize();
     view.ballColour = back->fillColor();
     view.textShown = !no->isHidden();
-    QImage picture(kphoto->size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        // The surface may hold more pixels than the picture (a high-density screen).
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!kphoto->backdrop().isNull()) painter.drawImage(0, 0, kphoto->backdrop());
-        painter.drawImage(0, 0, kphoto->surface());
-    }
-    view.prizePicture = picture;
+    view.prizePicture = prizePictureView();
     view.prizeText = ktext->text();
     view.banner = !ketu->isHidden();
     return view;

@@ -221,6 +221,7 @@ private:
     void createControls();
     void announceChanges();
     void layoutContent();
+    QImage prizePictureView() const;
     // Guards that keep hand-edited values from breaking the draw and the board.
     int stopCount() const;
     int columns() const;

@@ -158,7 +158,9 @@ bool isAudioFile(const QString& path) {
 
 QtSoundBackend::QtSoundBackend()
     : m_ducking(std::make_shared<DuckedSounds>()),
-      m_ownVolume(std::make_shared<std::atomic<float>>(1.0f)) {}
+      m_ownVolume(std::make_shared<std::atomic<float>>(1.0f)),
+      m_defaultChanges(std::make_shared<std::atomic<quint64>>(0)),
+      m_defaultWatch(watchDefaultOutput(m_defaultChanges)) {}
 QtSoundBackend::~QtSoundBackend() = default;
 
 std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
@@ -172,7 +174,7 @@ std::shared_ptr<MediaThread>& QtSoundBackend::thread() {
 
 std::unique_ptr<Sound> QtSoundBackend::open(const QString& path, bool ducks) {
     if (!isAudioFile(path)) return nullptr;
-    if (auto own = openOwnSound(path, ducks ? m_ownVolume : nullptr)) return own;
+    if (auto own = openOwnSound(path, ducks ? m_ownVolume : nullptr, m_defaultChanges)) return own;
     return std::make_unique<QtSound>(thread(), path, ducks ? m_ducking : nullptr);
 }
 

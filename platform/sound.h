@@ -49,6 +49,9 @@ private:
     std::shared_ptr<DuckedSounds> m_ducking;
     // The volume of the ducked sounds the program plays itself.
     std::shared_ptr<std::atomic<float>> m_ownVolume;
+    // The changes of the default output, which the sounds the program plays itself follow.
+    std::shared_ptr<std::atomic<quint64>> m_defaultChanges;
+    std::shared_ptr<void> m_defaultWatch;
     bool m_ducked = false;
 };
 

@@ -174,6 +174,8 @@ private slots:
     void digitsAsCrispAtFourTimes_data();
     void digitsAsCrispAtFourTimes();
     void samePictureOnEveryKindOfTarget();
+    void aPartPaintsAsTheWhole_data();
+    void aPartPaintsAsTheWhole();
     void followsEverySpinTickWithOnePaint();
     void settingsReachTheAudience();
     void roomCoversNoDisc_data();
@@ -273,18 +275,19 @@ void TestAudience::boardKeepsStampsOfWhatItShows() {
         const auto fill = [checked](int n) {
             return checked ? QColor(Qt::black) : QColor::fromHsv(n * 37 % 360, 200, 220);
         };
+        std::vector<audience::BoardCell> cells;
         if (layout.everyNumber) {
             for (int n = 1; n <= layout.cells; ++n) {
                 const bool lit = std::find(drawn.begin(), drawn.end(), n) != drawn.end();
-                board.drawCell(painter, n - 1, QString::number(n),
-                               lit ? std::optional<QColor>(fill(n)) : std::nullopt);
+                cells.push_back({n, lit ? std::optional<QColor>(fill(n)) : std::nullopt});
             }
         } else {
-            for (int cell = 0; cell < std::min(layout.cells, int(shown.size())); ++cell) {
-                const int n = shown[size_t(cell)];
-                board.drawCell(painter, cell, QString::number(n), fill(n));
-            }
+            for (int cell = 0; cell < std::min(layout.cells, int(shown.size())); ++cell)
+                cells.push_back({shown[size_t(cell)], fill(shown[size_t(cell)])});
         }
+        board.ready(cells);
+        for (size_t cell = 0; cell < cells.size(); ++cell)
+            board.drawCell(painter, int(cell), cells[cell]);
         QVERIFY2(board.stamps() <= bound,
                  qPrintable(QStringLiteral("%1 stamps after %2 draws").arg(board.stamps()).arg(k)));
     }
@@ -689,6 +692,59 @@ void TestAudience::samePictureOnEveryKindOfTarget() {
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             differing += !near(direct.pixelColor(x, y), other.pixelColor(x, y), 1);
+    QCOMPARE(differing, 0);
+}
+
+void TestAudience::aPartPaintsAsTheWhole_data() {
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<qreal>("ratio");
+    // The parts repainted, in shares of the target's width and height.
+    QTest::addColumn<QList<QRectF>>("parts");
+    const QSize projector(960, 540), fourK(3840, 2160);
+    QTest::newRow("a band across the ball and the board")
+        << projector << 1.0 << QList<QRectF>{{0, 0.3, 1, 0.05}};
+    QTest::newRow("the board's corner, cutting through discs")
+        << projector << 1.0 << QList<QRectF>{{0.62, 0.1, 0.13, 0.17}};
+    QTest::newRow("the ball's rim and the board beside it")
+        << projector << 1.0 << QList<QRectF>{{0.4, 0.45, 0.3, 0.1}};
+    QTest::newRow("parts apart") << projector << 1.0
+                                 << QList<QRectF>{{0.05, 0.05, 0.2, 0.2},
+                                                  {0.6, 0.5, 0.1, 0.3},
+                                                  {0.8, 0.8, 0.2, 0.2}};
+    QTest::newRow("the whole board at 4K, in bands")
+        << fourK << 1.0 << QList<QRectF>{{0.55, 0, 0.45, 1}};
+    QTest::newRow("discs at 4K") << fourK << 1.0 << QList<QRectF>{{0.6, 0.33, 0.2, 0.07}};
+    QTest::newRow("two pixels a point")
+        << QSize(1280, 720) << 2.0 << QList<QRectF>{{0.61, 0.21, 0.17, 0.3}};
+}
+
+void TestAudience::aPartPaintsAsTheWhole() {
+    // A window keeps what it showed, and a change paints only its own part: the discs, the look
+    // and the ball of that part are drawn anew as the whole window's paint draws them, and
+    // nothing beside it is touched.
+    QFETCH(QSize, target);
+    QFETCH(qreal, ratio);
+    QFETCH(QList<QRectF>, parts);
+    Fixture f;
+    Hall hall(f);
+    drawNumber(f, hall.w, 17, 16, 0, 5);
+    drawNumber(f, hall.w, 33, 2, 14, 9);
+    drawNumber(f, hall.w, 34, 11, 4, 1);
+    const QImage whole = hall.render(target, ratio);
+    QRegion region;
+    for (const QRectF& part : parts)
+        region += QRectF(part.x() * target.width(), part.y() * target.height(),
+                         part.width() * target.width(), part.height() * target.height())
+                      .toAlignedRect();
+    QImage painted = whole;
+    QPainter painter(&painted);
+    for (const QRect& rect : region) painter.fillRect(rect, Qt::magenta);
+    hall.scene->paint(painter, region);
+    painter.end();
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += whole.pixel(x, y) != painted.pixel(x, y);
     QCOMPARE(differing, 0);
 }
 

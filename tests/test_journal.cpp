@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
+#include <numeric>
 
 #include "cards/checkwindow.h"
 #include "cards/install.h"
@@ -19,6 +20,7 @@
 #include "game/game.h"
 #include "journal/gamefile.h"
 #include "journal/historywindow.h"
+#include "journal/previous.h"
 #include "mainwin/mainwin.h"
 #include "platform/canvas.h"
 #include "platform/listbox.h"
@@ -164,6 +166,10 @@ private slots:
     void wallClockSetForwardAndBack();
     void oldGameIsNeverLost_data();
     void oldGameIsNeverLost();
+    void newestKeptGameIsOffered_data();
+    void newestKeptGameIsOffered();
+    void gameNumbersOnlyGrow_data();
+    void gameNumbersOnlyGrow();
     void recordIsNeverWrittenThroughAHardLink();
     void failureMessagesLeaveTheGameWorking_data();
     void failureMessagesLeaveTheGameWorking();
@@ -577,6 +583,97 @@ void TestJournal::oldGameIsNeverLost() {
     goBack->trigger();
     QCOMPARE(f.dialogs.questions.last(), QString("直前のゲーム（5 個抽選済み）に戻しますか？"));
     QCOMPARE(Seen(w), game);
+}
+
+void TestJournal::newestKeptGameIsOffered_data() {
+    // Each kept file as "name game-number minutes-ago draws": game number 0 for a file from
+    // before games had numbers, -1 for a file of the host's own.
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("the wall clock set back between two games")
+        << QStringList{"game-previous-2.txt 5 0 3", "game-previous-3.txt 6 60 4"}
+        << "game-previous-3.txt";
+    QTest::newRow("the wall clock set back, the later game in the lower name")
+        << QStringList{"game-previous.txt 9 90 2", "game-previous-2.txt 8 0 3"}
+        << "game-previous.txt";
+    QTest::newRow("a numbered game after files from before numbers")
+        << QStringList{"game-previous-2.txt 0 0 3", "game-previous-3.txt 1 30 4"}
+        << "game-previous-3.txt";
+    QTest::newRow("files from before numbers, by their time")
+        << QStringList{"game-previous-2.txt 0 30 3", "game-previous-3.txt 0 60 4",
+                       "game-previous-4.txt 0 10 5"}
+        << "game-previous-4.txt";
+    QTest::newRow("kept in the same moment, the higher name")
+        << QStringList{"game-previous-2.txt 0 5 3", "game-previous-3.txt 0 5 4"}
+        << "game-previous-3.txt";
+    QTest::newRow("a file of the host's own beside a game")
+        << QStringList{"game-previous-2.txt 4 60 3", "game-previous-3.txt -1 0 0"}
+        << "game-previous-2.txt";
+}
+
+void TestJournal::newestKeptGameIsOffered() {
+    // Of the games kept beside each other, 直前のゲームに戻す offers the one kept last, which a
+    // file's time tells only while the wall clock never went back.
+    QFETCH(QStringList, kept);
+    QFETCH(QString, offered);
+    Fixture f;
+    prepareGame(f);
+    int draws = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString& spec : kept) {
+        const QStringList field = spec.split(' ');
+        const int number = field[1].toInt();
+        QByteArray file = "the host's own";
+        if (number >= 0) {
+            std::vector<int> numbers(size_t(field[3].toInt()));
+            std::iota(numbers.begin(), numbers.end(), 1);
+            file = "Korimbo ゲーム記録\n最大 75\n";
+            if (number > 0) file += "ゲーム " + QByteArray::number(number) + "\n";
+            for (int drawn : numbers) file += "番号 " + QByteArray::number(drawn) + " 1 2 3 -\n";
+        }
+        f.write(field[0], file);
+        QFile written(f.path(field[0]));
+        QVERIFY(written.open(QIODevice::ReadWrite));
+        QVERIFY(written.setFileTime(now.addSecs(-60 * field[2].toInt()),
+                                    QFileDevice::FileModificationTime));
+        if (field[0] == offered) draws = field[3].toInt();
+    }
+    QCOMPARE(QFileInfo(journal::latestPrevious()).fileName(), offered);
+    MainWin* w = openWithJournal(f);
+    openGameMenu(w);
+    gameEntry(w, kGoBack)->trigger();
+    QCOMPARE(f.dialogs.questions.last(),
+             QString("直前のゲーム（%1 個抽選済み）に戻しますか？").arg(draws));
+}
+
+void TestJournal::gameNumbersOnlyGrow_data() {
+    QTest::addColumn<QByteArray>("game");
+    QTest::addColumn<QByteArray>("previous");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("number");
+    QTest::newRow("a kept game, korimbo.ini lost")
+        << QByteArray() << gameFile(75, {3, 9}, "ゲーム 7\n") << 0 << 8;
+    QTest::newRow("the game at start set aside, korimbo.ini lost")
+        << gameFile(75, {3, 9}, "ゲーム 7\n") << QByteArray() << 1 << 8;
+    QTest::newRow("a game from before numbers played on")
+        << gameFile(75, {3, 9}) << gameFile(75, {4}, "ゲーム 4\n") << 0 << 5;
+}
+
+void TestJournal::gameNumbersOnlyGrow() {
+    // A game is numbered after every game kept in the folder, so the newest kept game is the
+    // one with the highest number.
+    QFETCH(QByteArray, game);
+    QFETCH(QByteArray, previous);
+    QFETCH(int, answer);
+    QFETCH(int, number);
+    Fixture f;
+    prepareGame(f);
+    if (!game.isEmpty()) f.write("game.txt", game);
+    if (!previous.isEmpty()) f.write("game-previous.txt", previous);
+    f.dialogs.answers = {answer};
+    MainWin* w = openWithJournal(f);
+    if (gameOf(w).drawn().empty()) pressStart(f, w);
+    QCOMPARE(journal::loadGame(f.path("game.txt"), 75).game.number, number);
 }
 
 void TestJournal::recordIsNeverWrittenThroughAHardLink() {

@@ -3,11 +3,18 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "extras/extrasettings.h"
+#include "journal/gamefile.h"
 #include "mainwin/mainwin.h"
 #include "platform/listbox.h"
 #include "platform/statictext.h"
+#include "tests/support/extras.h"
 #include "tests/support/fixture.h"
+#include "tests/support/journal.h"
 #include "tests/support/spin.h"
+#include "tests/support/synthesis.h"
+#include "voice/jtalkspeaker.h"
+#include "voice/voice.h"
 
 namespace {
 
@@ -17,15 +24,30 @@ struct Shown {
     QString what;
 };
 
-enum class Phase { Opening, Spin, ContinuousPause, PrizeDraw, Introduction };
+enum class Phase { Opening, Spin, ContinuousPause, PrizeDraw, Introduction, Calling, Recording };
 
-MainWin* begin(Fixture& f, Phase phase) {
+// Each number called as Open JTalk's calls are: a WAV of 800 ms made for it, played at its settle.
+void callNumbers(Fixture& f, MainWin* w, QStringList& made) {
+    auto synthesis = std::make_unique<FakeSynthesis>(made, [&f](const voice::Call& call) {
+        f.makeWav("calls/" + call.kana + ".wav", 800);
+        return f.path("calls/" + call.kana + ".wav");
+    });
+    voice::install(gameOf(w), hubOf(w),
+                   std::make_unique<voice::JTalkSpeaker>(std::move(synthesis)));
+    extras::store("voice/on", true);
+}
+
+MainWin* begin(Fixture& f, Phase phase, QStringList& made) {
     f.makePicture("item/ワイン_2.jpg", 280, 200, Qt::red);
     f.makePicture("item/ケーキ_3.jpg", 280, 200, Qt::blue);
-    MainWin* w = f.open();
+    MainWin* w = openWithJournal(f);
     w->sousa[12] = 2;
     if (phase == Phase::Opening) return w;
-    if (phase == Phase::ContinuousPause) {
+    if (phase == Phase::Calling || phase == Phase::Recording) callNumbers(f, w, made);
+    if (phase == Phase::Recording)
+        for (int number = 1; number <= 75; ++number)
+            f.makeWav(QStringLiteral("sound/voice/%1.wav").arg(number), 800);
+    if (phase == Phase::ContinuousPause || phase == Phase::Calling || phase == Phase::Recording) {
         w->autoBox->click();
         w->startBtn->click();
         followSpin(f, w);
@@ -38,11 +60,21 @@ MainWin* begin(Fixture& f, Phase phase) {
     return w;
 }
 
+// The numbers game.txt holds, in drawing order.
+QString kept() {
+    QStringList numbers;
+    for (const journal::DrawnNumber& drawn : journal::loadGame(journal::gamePath(), 75).game.draws)
+        numbers << QString::number(drawn.number);
+    return numbers.join(',');
+}
+
 // Plays the phase for ms from its start, the lid closed for lidMs at closeAt: every tick's time
-// and what the ball, the prize text, the board and the start button showed then.
+// and what the ball, the prize text, the board and the start button showed then, with the sounds
+// played so far, the last of them and the numbers game.txt holds.
 std::vector<Shown> play(Phase phase, qint64 closeAt, qint64 lidMs, qint64 ms) {
     Fixture f;
-    MainWin* w = begin(f, phase);
+    QStringList made;
+    MainWin* w = begin(f, phase, made);
     std::vector<Shown> shown;
     const qint64 from = f.clock.now();
     bool closed = lidMs == 0;
@@ -52,10 +84,12 @@ std::vector<Shown> play(Phase phase, qint64 closeAt, qint64 lidMs, qint64 ms) {
             closed = true;
         }
         if (!f.clock.step(ms)) break;
-        shown.push_back({f.clock.now() - from,
-                         QStringList{w->no->text(), w->ktext->text(),
-                                     QString::number(w->clist->rowCount()), w->startBtn->text()}
-                             .join('|')});
+        shown.push_back(
+            {f.clock.now() - from,
+             QStringList{w->no->text(), w->ktext->text(), QString::number(w->clist->rowCount()),
+                         w->startBtn->text(), QString::number(f.sound.log().size()),
+                         f.sound.log().value(f.sound.log().size() - 1), kept()}
+                 .join('|')});
     }
     return shown;
 }
@@ -81,12 +115,16 @@ void TestLid::timeAwayDoesNotCount_data() {
     QTest::newRow("continuous draw, a spin") << Phase::ContinuousPause << qint64(1300);
     QTest::newRow("prize draw") << Phase::PrizeDraw << qint64(700);
     QTest::newRow("prize introduction") << Phase::Introduction << qint64(1500);
+    QTest::newRow("continuous draw, a call speaking") << Phase::Calling << qint64(300);
+    QTest::newRow("continuous draw, the host's recording of a number speaking")
+        << Phase::Recording << qint64(300);
 }
 
 void TestLid::timeAwayDoesNotCount() {
-    // A minute with the lid closed: the game goes on where it was when the lid opens, showing
-    // what it would have shown without the minute, each tick at most a heartbeat later; a spin
-    // finishes its ticks, a pause its rest, and no tick it missed comes in a burst.
+    // A minute with the lid closed: the game goes on where it was when the lid opens, showing,
+    // playing and keeping what it would have without the minute, each tick at most a heartbeat
+    // later; a spin finishes its ticks, a pause its rest, a call its length (never played again,
+    // nor the next one early), and no tick it missed comes in a burst.
     QFETCH(Phase, phase);
     QFETCH(qint64, closeAt);
     constexpr qint64 kPlayMs = 12000;

@@ -6,7 +6,9 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/firewall.h"
 #include "platform/listbox.h"
+#include "platform/soundfeed.h"
 #include "platform/statictext.h"
 #include "platform/text.h"
 #include "platform/timer.h"
@@ -37,6 +39,10 @@ private slots:
     void listboxCells();
     void edgedTextAsDrawnEachTime_data();
     void edgedTextAsDrawnEachTime();
+    void firewallNoticeOffersAWayForward_data();
+    void firewallNoticeOffersAWayForward();
+    void soundFollowsTheDefaultOutput_data();
+    void soundFollowsTheDefaultOutput();
 };
 
 void TestPlatform::repeatingTimerTicksOnSchedule() {
@@ -372,6 +378,107 @@ void TestPlatform::edgedTextAsDrawnEachTime() {
     shown(label, ground);
     label.setText(text);
     QCOMPARE(shown(label, ground), first);
+}
+
+void TestPlatform::firewallNoticeOffersAWayForward_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("allowed by the host") << "「アクセスを許可する」を押してください";
+    QTest::newRow("the IT department's rule") << "IT 部門";
+    QTest::newRow("the online page, without administrator rights") << "「オンライン配信」";
+}
+
+void TestPlatform::firewallNoticeOffersAWayForward() {
+    // Where a firewall stands between the guests' page and the phones, the notice names every way
+    // past it, also for a host without administrator rights.
+    QFETCH(QString, way);
+    const QString notice = firewallNotice();
+    if (notice.isEmpty()) QSKIP("this system's desktops start with no firewall in the way");
+    QVERIFY2(notice.contains(way), qPrintable(notice));
+}
+
+namespace {
+
+// The outputs a sound was fed into, each with what it played, and the device's changes.
+struct Outputs {
+    QStringList heard;
+    QList<int> changeAfterSlices;
+    int openable = 0;
+    int slices = 0;
+    std::atomic<quint64> changes = 0;
+};
+
+// An output that holds two slices of four bytes and plays one at each wait; the default device
+// changes as the script says.
+class ScriptedOutput final : public SoundOutput {
+public:
+    explicit ScriptedOutput(Outputs& outputs) : m_outputs(outputs) {
+        m_outputs.heard.append(QString());
+    }
+
+    bool feed(const Fill& fill) override {
+        while (!m_ended && m_queued.size() < 2) {
+            char slice[4];
+            const qsizetype length = fill(slice, sizeof slice);
+            m_ended = length <= 0;
+            if (!m_ended) m_queued.append(QByteArray(slice, length));
+        }
+        return !m_queued.isEmpty();
+    }
+    void waitForSlice() override {
+        if (!m_queued.isEmpty())
+            m_outputs.heard.last() += QString::fromLatin1(m_queued.takeFirst());
+        if (m_outputs.changeAfterSlices.contains(++m_outputs.slices)) ++m_outputs.changes;
+    }
+    QByteArray unplayed() override {
+        QByteArray left;
+        for (const QByteArray& slice : std::exchange(m_queued, {})) left += slice;
+        return left;
+    }
+
+private:
+    Outputs& m_outputs;
+    QList<QByteArray> m_queued;
+    bool m_ended = false;
+};
+
+}  // namespace
+
+void TestPlatform::soundFollowsTheDefaultOutput_data() {
+    QTest::addColumn<QList<int>>("changeAfterSlices");
+    QTest::addColumn<int>("openable");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("the default stays") << QList<int>{} << 9 << QStringList{"abcdefghijklmnop"};
+    QTest::newRow("a projector plugged in")
+        << QList<int>{2} << 9 << QStringList{"abcdefgh", "ijklmnop"};
+    QTest::newRow("plugged in and pulled out")
+        << QList<int>{1, 3} << 9 << QStringList{"abcd", "efghijkl", "mnop"};
+    QTest::newRow("the new default does not open") << QList<int>{2} << 1 << QStringList{"abcdefgh"};
+}
+
+void TestPlatform::soundFollowsTheDefaultOutput() {
+    // A playing sound goes on from where it was on the new default output each time the system's
+    // default changes, what the old one still held first, and ends when no output opens there.
+    QFETCH(QList<int>, changeAfterSlices);
+    QFETCH(int, openable);
+    QFETCH(QStringList, heard);
+    Outputs outputs;
+    outputs.changeAfterSlices = changeAfterSlices;
+    outputs.openable = openable;
+    const QByteArray sound = "abcdefghijklmnop";
+    qsizetype played = 0;
+    const auto fill = [&](char* into, qsizetype size) {
+        const qsizetype length = std::min(size, sound.size() - played);
+        std::copy_n(sound.constData() + played, length, into);
+        played += length;
+        return length;
+    };
+    const auto open = [&outputs]() -> std::unique_ptr<SoundOutput> {
+        if (outputs.heard.size() >= outputs.openable) return nullptr;
+        return std::make_unique<ScriptedOutput>(outputs);
+    };
+    const std::atomic<bool> stopped = false;
+    feedFollowingDefault(open, fill, stopped, &outputs.changes);
+    QCOMPARE(outputs.heard, heard);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -111,6 +111,10 @@ type_password() {
     wait_for 10 eval '! find_asking'
 }
 
+# The program's own process: started in a D-Bus session of its own, it is the session's child
+# beside the session's bus.
+program_process() { pgrep -x -P "$app_pid" korimbo; }
+
 with_keyring() {
     program_prefix=(dbus-run-session -- bash -c \
         'echo -n e2e | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$@"' keyring)
@@ -147,7 +151,7 @@ step_keyring() {
 
 step_password_nowhere() {
     local found="" pid
-    pid=$(pgrep -P "$app_pid" | head -n 1)
+    pid=$(program_process)
     grep -rqF "$publish_password" "$folder" && found="$found the application folder,"
     grep -qF "$publish_password" "$work/korimbo.log" && found="$found the log,"
     [ -n "$pid" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF "$publish_password" &&
@@ -355,6 +359,44 @@ step_page_sees_a_silent_broker() {
     fi
 }
 
+links() { grep -c "u'korimbo'" "$broker/log"; }
+timeouts() { grep -c "has exceeded timeout" "$broker/log"; }
+
+# The program stopped (a laptop's lid) until the broker drops it for its silence, which it does
+# one and a half keep-alives (45 s) after the link last spoke: continued, the link finds itself
+# dropped and connects again by itself, and the next number reaches a subscriber and the retained
+# game.
+step_lid() {
+    local links_before timeouts_before stopped continued took
+    links_before=$(links) timeouts_before=$(timeouts)
+    timeout 150 mosquitto_sub "${as_guest[@]}" -p "$mqtt_port" -t "$topic/n/+" -v \
+        >"$work/lid-sub.txt" 2>&1 &
+    local sub=$!
+    local program
+    program=$(program_process) || { not_ok "lid" "the program's process was not found"; return 1; }
+    stopped=$SECONDS
+    kill -STOP "$program"
+    wait_for 60 eval '[ "$(timeouts)" -gt "$timeouts_before" ]'
+    local dropped=$?
+    continued=$SECONDS
+    kill -CONT "$program"
+    local back=$EPOCHREALTIME
+    wait_for 30 eval '[ "$(links)" -gt "$links_before" ]'
+    took=$(awk -v from="$back" -v now="$EPOCHREALTIME" 'BEGIN { printf "%.1f", now - from }')
+    if [ "$dropped" -ne 0 ]; then
+        not_ok "lid" "the broker did not drop the program in $((continued - stopped)) s of its stop"
+    elif [ "$(links)" -le "$links_before" ]; then
+        not_ok "lid" "the program did not connect again within 30 s of its continue"
+    elif draw_number 4 "lid" &&
+        wait_for 20 eval '[ "$(grep -c "^$topic/n/[0-9]* {" "$work/lid-sub.txt")" -ge 5 ]' &&
+        wait_for 20 eval '[ "$(retained_count)" -eq 5 ]'; then
+        ok "stopped $((continued - stopped)) s, until the broker dropped it for its silence; the program connected again $took s after it continued; the next number reached a subscriber and the broker holds all five"
+    else
+        not_ok "lid" "after the program connected again the subscriber heard $(grep -c "^$topic/n/" "$work/lid-sub.txt") numbers and the broker holds \"$(retained_numbers)\""
+    fi
+    kill "$sub" 2>/dev/null
+}
+
 step_quit_frozen() {
     kill -STOP "$broker_pid"
     local started=$SECONDS
@@ -410,6 +452,7 @@ main() {
     step_password_nowhere
     step_settles && step_acl && step_page
     step_broker_restarted && step_page_catches_up && step_page_sees_a_silent_broker
+    step_lid
     step_quit_frozen
     # No keyring from here on: the password is asked for, and no D-Bus is started for one.
     program_prefix=(env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus)

@@ -255,7 +255,8 @@ step_every_state_meets_wcag() {
 }
 
 # A phone that asks for less motion keeps the opening's first step and a spinning ball still; any
-# other plays the message and wobbles the ball.
+# other plays the message and wobbles the ball. The empty ball of a page not yet told anything is
+# no step of the opening.
 step_less_motion() {
     local ball='document.getElementById("ball")' still moving
     cat >"$work/script.json" <<SCRIPT
@@ -267,7 +268,7 @@ SCRIPT
     serve "$work/script.json" || { not_ok "less motion" "the channel did not start"; return; }
     local seen='(window.seen = window.seen || new Set()).add(document.getElementById("ball").textContent).size'
     local watch="print:setInterval(() => $seen, 20) > 0"
-    local spin="wait:$ball.textContent === \"40\"" style="print:[...window.seen.add($ball.textContent)].join() + \"|\" + getComputedStyle($ball).animationName"
+    local spin="wait:$ball.textContent === \"40\"" style="print:[...window.seen.add($ball.textContent)].filter(Boolean).join() + \"|\" + getComputedStyle($ball).animationName"
     still=$(phone "$page" still reload "$watch" "$spin" "$style" | tail -n 1)
     moving=$(phone "$page" "$watch" "$spin" "$style" | tail -n 1)
     if [ "$still" = "BINGO,40|none" ] && [ "$moving" = "BINGO,L,e,t,s,40|wobble" ]; then

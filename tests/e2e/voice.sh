@@ -16,9 +16,6 @@ call_recorded() {
     [ -n "$start" ] && recorded "$(awk -v s="$start" 'BEGIN { print s + 0.6 }')"
 }
 
-# The recording's length in seconds.
-recorded_length() { awk -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate 'BEGIN { printf "%.3f", b / r / 2 }'; }
-
 # The last half second of the recording is silent, the call before and its fading tail over.
 # Sets hushed, the moment.
 quiet() {

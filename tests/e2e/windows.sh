@@ -338,6 +338,36 @@ step_log_off() {
     stop_program
 }
 
+# The process number a folder's lock names.
+lock_holder() { head -n 1 "$folder/.korimbo.lock" 2>/dev/null | tr -d '\r'; }
+
+# Korimbo killed with every Wine process, as on a laptop that crashed, leaves its folder's lock;
+# the next start takes it over, though Wine gives the first program of a fresh Wine the same
+# process number each time. A start while that one runs still leaves the folder to it.
+step_killed() {
+    local left second
+    wineserver -k && wineserver -w
+    start_windows_program "$folder/korimbo.exe" || { not_ok "killed" "no window"; return 1; }
+    wait_for 30 board_settled
+    wineserver -k
+    wait "$app_pid" 2>/dev/null
+    app_pid=""
+    left=$(lock_holder)
+    [ -n "$left" ] || { not_ok "killed" "the killed program left no lock to take over"; return 1; }
+    rm -f "$folder/game.txt"
+    if ! start_windows_program "$folder/korimbo.exe"; then
+        not_ok "killed" "no window within 90 s of starting again: $(program_output | tail -n 1)"
+        return 1
+    fi
+    second=$(cd "$folder" && timeout 60 wine ./korimbo.exe 2>&1 | tr -d '\r')
+    if [[ $second == *"すでに動いています"* ]] && running; then
+        ok "started again after its Wine processes were killed (its lock named process $left, the new start $(lock_holder)), and a further start leaves the folder to it"
+    else
+        not_ok "killed" "a start beside the running one said \"$second\", running=$(running && echo yes || echo no)"
+    fi
+    quit_by_keys "killed"
+}
+
 # The installer's pages, for the eye: it is started without /S and cancelled.
 step_installer_pages() {
     [ -n "$shots" ] || return 0
@@ -498,6 +528,111 @@ step_sounds() {
     heard_on_time "prize sound" ルーレット.wav 2
     stop_listening
     quit_by_keys "sounds"
+}
+
+# db <louder> <quieter>: how many dB the first RMS loudness stands above the second.
+db() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? 20 * log(a / b) / log(10) : 99) }'; }
+
+# While a call speaks the music gives way to it and comes back after, as on Linux: the music a
+# 300 Hz tone, the calls 1.5 s of 1000 Hz, told apart on the sink by their pitch. The music
+# already handed to the system when the call begins (four slices of 40 ms) plays at its own
+# loudness: the music is looked at from a quarter second into the call.
+step_ducking() {
+    local called asked event start from tone loudest=0 before after
+    cp "$folder/def.txt" "$work/def.before"
+    sox -n -r 44100 -c 1 -b 16 "$folder/sound/hum.wav" synth 6 sine 300 vol 0.5
+    for called in $(seq 1 75); do
+        sox -n -r 22050 -c 1 -b 16 "$folder/sound/voice/$called.wav" synth 1.5 sine 1000 vol 0.5
+    done
+    sed -i '5s/.*//; 7s/.*/hum.wav/; 19s/.*/1/' "$folder/def.txt"
+    printf '[voice]\non=true\n' >"$folder/korimbo.ini"
+    rm -f "$folder/game.txt"
+    listen_from_now || { not_ok "ducking" "the sound server could not be recorded"; return 1; }
+    start_windows_program "$folder/korimbo.exe" || { not_ok "ducking" "no window"; return 1; }
+    wait_for 30 board_settled
+    click "${start_at[@]}"
+    if wait_for 20 eval 'called=$(program_output | grep -a -o -m 1 "plays [0-9]*\.wav$")' &&
+        asked=$(asked_for "${called#plays }"); then
+        take_origin
+        wait_for 20 recorded "$(awk -v e="$(minus "$asked" "$origin")" 'BEGIN { print e + 3.5 }')"
+        take_origin
+        event=$(minus "$asked" "$origin")
+        start=$(samples sinc 900-1100 | onset "$(minus "$event" 0.05)")
+    fi
+    stop_listening
+    quit_by_keys "ducking"
+    cp "$work/def.before" "$folder/def.txt"
+    rm -f "$folder/korimbo.ini" "$folder/game.txt"
+    [ -n "${start:-}" ] || { not_ok "ducking" "no call was heard after the draw"; return 1; }
+    before=$(heard "$(minus "$start" 1.0)" 0.8 "RMS.*amplitude" sinc 200-400)
+    for from in 0.25 0.5 0.75 1.0; do
+        tone=$(heard "$(awk -v s="$start" -v f="$from" 'BEGIN { print s + f }')" 0.25 \
+            "RMS.*amplitude" sinc 200-400)
+        above "$tone" "$loudest" && loudest=$tone
+    done
+    after=$(heard "$(awk -v s="$start" 'BEGIN { print s + 1.9 }')" 0.8 "RMS.*amplitude" sinc 200-400)
+    if above "$(db "$before" "$loudest")" 15 && ! above "$(db "$before" "$after")" 1 &&
+        ! above "$(db "$after" "$before")" 1; then
+        ok "the music is ducked while the call speaks, at least $(db "$before" "$loudest") dB under its own loudness, and comes back after (RMS $before before, $after after)"
+    else
+        not_ok "ducking" "the music's RMS was $before before the call, up to $loudest during it and $after after"
+    fi
+}
+
+# The Wine folder's name of the output that plays into a sink of that description.
+wine_output() {
+    timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\MMDevices\Audio\Render' /s \
+        2>/dev/null | tr -d '\r' | awk -v name="$1" '
+            /^HKEY_.*Render\\\{[^\\]*\}$/ { sub(/.*\\/, ""); device = $0 }
+            $1 ~ /^\{A45C254E-DF1C-4EFD-8020-67D146A850E0\},2$/ { sub(/.*REG_SZ +/, "")
+                if ($0 == name) { print device; exit } }'
+}
+
+# The loudness (RMS) of the last half second a recording holds.
+lately() {
+    local from
+    from=$(awk -v b="$(stat -c %s "$1")" -v r=$rate 'BEGIN { f = b / r / 2 - 0.5; print (f > 0 ? f : 0) }')
+    sox -t raw -r $rate -e signed -b 16 -c 1 "$1" -n trim "$from" 0.5 stat 2>&1 |
+        awk -F: '$1 ~ /RMS.*amplitude/ { gsub(/ /, "", $2); print $2 }'
+}
+
+# A projector plugged in, made Windows' default output while the music plays: the music goes on
+# there from where it was, and leaves the laptop's output silent.
+step_default_output() {
+    local device projector_pid laptop_pid
+    cp "$folder/def.txt" "$work/def.before"
+    sox -n -r 44100 -c 1 -b 16 "$folder/sound/hum.wav" synth 6 sine 300 vol 0.5
+    sed -i '5s/.*//; 7s/.*/hum.wav/; 19s/.*/1/' "$folder/def.txt"
+    pactl load-module module-null-sink sink_name=projector \
+        sink_properties=device.description=Projector >"$work/projector.module"
+    parec --latency-msec=20 -d projector.monitor --format=s16le --rate=$rate --channels=1 \
+        >"$work/projector.raw" &
+    projector_pid=$!
+    parec --latency-msec=20 -d e2e.monitor --format=s16le --rate=$rate --channels=1 \
+        >"$work/laptop.raw" &
+    laptop_pid=$!
+    start_windows_program "$folder/korimbo.exe" || { not_ok "default output" "no window"; return 1; }
+    wait_for 30 asked_for hum.wav >/dev/null
+    if ! wait_for 20 eval 'above "$(lately "$work/laptop.raw")" 0.2'; then
+        not_ok "default output" "the music was not heard on the laptop's output"
+    elif ! device=$(wine_output Projector) || [ -z "$device" ]; then
+        not_ok "default output" "Wine lists no output named Projector"
+    else
+        wine reg add 'HKCU\Software\Wine\Drivers\winepulse.drv' /v DefaultOutput \
+            /d "{0.0.0.00000000}.$device" /f >>"$work/wineboot.log" 2>&1
+        if wait_for 20 eval 'above "$(lately "$work/projector.raw")" 0.2 && ! above "$(lately "$work/laptop.raw")" 0.01'; then
+            ok "the music moves to a projector made Windows' default output while it plays (RMS $(lately "$work/projector.raw") there, $(lately "$work/laptop.raw") left on the laptop's output)"
+        else
+            not_ok "default output" "20 s after the projector became the default: RMS $(lately "$work/projector.raw") there, $(lately "$work/laptop.raw") on the laptop's; $(program_output | grep -a -c "follows the default output") moves logged"
+        fi
+        wine reg delete 'HKCU\Software\Wine\Drivers\winepulse.drv' /v DefaultOutput /f \
+            >>"$work/wineboot.log" 2>&1
+    fi
+    quit_by_keys "default output"
+    kill "$projector_pid" "$laptop_pid" 2>/dev/null
+    wait "$projector_pid" "$laptop_pid" 2>/dev/null
+    pactl unload-module "$(cat "$work/projector.module")"
+    cp "$work/def.before" "$folder/def.txt"
 }
 
 # The installer's uninstall entry, as name=value lines.
@@ -679,6 +814,27 @@ step_online_tls() {
     stop_broker
 }
 
+# A copy of the zip that lost libmosquitto.dll (to an antivirus, or a copy cut short): the online
+# page says that the library cannot be loaded and to install Korimbo again, and the game plays.
+step_missing_library() {
+    local copy=$work/without-mosquitto status
+    mkdir -p "$copy" && unzip -q "$zip" -d "$copy" || { not_ok "missing library" "$zip does not unzip"; return 1; }
+    rm "$copy/Korimbo/libmosquitto.dll"
+    printf '[online]\non=true\nbroker=mqtt://127.0.0.1:1883\ncode=%s\n' "$online_code" \
+        >"$copy/Korimbo/korimbo.ini"
+    start_windows_program "$copy/Korimbo/korimbo.exe" ||
+        { not_ok "missing library" "no window without libmosquitto.dll"; return 1; }
+    if wait_for 30 eval 'status=$(program_output | grep -a -m 1 "^.*オンライン配信：.*libmosquitto.*Korimbo を入れ直してください。$")'; then
+        wait_for 30 board_settled
+        draw_number 0 "missing library" &&
+            ok "without libmosquitto.dll the online page says \"${status#*オンライン配信：}\", and a number is drawn"
+    else
+        not_ok "missing library" "no word of the missing library within 30 s: $(program_output | grep -a オンライン | tail -n 1)"
+    fi
+    quit_by_keys "missing library"
+    rm -rf "$copy"
+}
+
 # A port nothing on the loopback answers on.
 choose_port() {
     local tries
@@ -719,8 +875,12 @@ main() {
     step_quit
     step_cards
     step_log_off
+    step_killed
     step_sounds
+    step_ducking
+    step_default_output
     step_online_plain && step_online_tls
+    step_missing_library
 
     step_installer_pages
     step_install || return

@@ -16,6 +16,9 @@ start_listening() {
 # The recording holds at least <seconds> of sound.
 recorded() { [ "$(stat -c %s "$work/heard.raw")" -ge "$(awk -v s="$1" -v r=$rate 'BEGIN { print int(s * r * 2) }')" ]; }
 
+# The recording's length in seconds.
+recorded_length() { awk -v b="$(stat -c %s "$work/heard.raw")" -v r=$rate 'BEGIN { printf "%.3f", b / r / 2 }'; }
+
 stop_listening() {
     kill "$parec_pid" 2>/dev/null
     wait "$parec_pid" 2>/dev/null
