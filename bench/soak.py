@@ -282,9 +282,12 @@ set output '%(out)s/soak.png'
 set multiplot layout 2,2 title "Korimbo: an evening with every extra on (soak.py)"
 set xlabel "minute"
 set key top left
-set title "resident memory"
+set title "resident memory and the heap"
 set ylabel "MB"
+set key right top at graph 0.98, graph 0.75
 plot '%(out)s/soak.dat' using 1:2 with linespoints title "RSS", '' using 1:14 with linespoints title "heap in use", '' using 1:15 with linespoints title "heap free, kept by malloc"
+set key default
+set key top left
 set title "descriptors and threads"
 set ylabel "count"
 plot '%(out)s/soak.dat' using 1:3 with linespoints title "open fds", '' using 1:4 with linespoints title "threads"
