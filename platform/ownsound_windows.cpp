@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <numeric>
 #include <thread>
 
@@ -29,6 +30,17 @@ constexpr qint64 kLatePlayMs = 2000;
 // is heard within one.
 constexpr int kSliceMs = 40;
 constexpr int kSlices = 4;
+// How often a sound looks for a change of its volume while its slices play.
+constexpr int kVolumeLookMs = 5;
+
+using Volume = std::shared_ptr<const std::atomic<float>>;
+using Changes = std::shared_ptr<const std::atomic<quint64>>;
+
+// The share of its loudness a sound plays at, as waveOut takes it for both channels.
+DWORD outputVolume(float share) {
+    const auto level = DWORD(std::lround(std::clamp(share, 0.0f, 1.0f) * 0xFFFF));
+    return level | level << 16;
+}
 
 struct Playing {
     std::atomic<bool> stopped = false;
@@ -36,7 +48,8 @@ struct Playing {
 
 class WaveOut final : public SoundOutput {
 public:
-    WaveOut(quint32 rate, quint8 channels) : m_done(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+    WaveOut(quint32 rate, quint8 channels, Volume volume)
+        : m_done(CreateEventW(nullptr, FALSE, FALSE, nullptr)), m_volume(std::move(volume)) {
         WAVEFORMATEX format{};
         format.wFormatTag = WAVE_FORMAT_PCM;
         format.nChannels = channels;
@@ -74,6 +87,7 @@ public:
     bool isOpen() const { return m_out != nullptr; }
 
     bool feed(const Fill& fill) override {
+        followVolume();
         bool playing = false;
         for (int i = 0; i < kSlices; ++i) {
             WAVEHDR& header = m_headers[i];
@@ -97,7 +111,7 @@ public:
         return playing;
     }
 
-    void waitForSlice() override { WaitForSingleObject(m_done, kSliceMs); }
+    void waitForSlice() override { WaitForSingleObject(m_done, kVolumeLookMs); }
 
     QByteArray unplayed() override {
         waveOutPause(m_out);
@@ -120,7 +134,18 @@ public:
     }
 
 private:
+    // Set on the output rather than on the samples, so that it reaches the slices already handed
+    // over too: the music gives way to a call from the call's first moment.
+    void followVolume() {
+        const float share = m_volume ? m_volume->load() : 1.0f;
+        if (share == m_followed) return;
+        m_followed = share;
+        waveOutSetVolume(m_out, outputVolume(share));
+    }
+
     HANDLE m_done;
+    Volume m_volume;
+    float m_followed = -1;
     HWAVEOUT m_out = nullptr;
     std::array<WAVEHDR, kSlices> m_headers{};
     std::array<QByteArray, kSlices> m_buffers;
@@ -132,21 +157,13 @@ private:
     bool m_ended = false;
 };
 
-using Volume = std::shared_ptr<const std::atomic<float>>;
-using Changes = std::shared_ptr<const std::atomic<quint64>>;
-
-void scale(char* samples, qsizetype length, float volume) {
-    auto* sample = reinterpret_cast<qint16*>(samples);
-    for (qsizetype i = 0; i < length / 2; ++i) sample[i] = qint16(sample[i] * volume);
-}
-
 void play(std::shared_ptr<const QByteArray> encoded, bool looping, Volume volume,
           Changes defaultChanges, std::shared_ptr<Playing> playing, QElapsedTimer asked) {
     std::unique_ptr<Decoder> decoder = openDecoder(encoded);
     if (!decoder || asked.elapsed() > kLatePlayMs) return;
-    const auto open = [rate = decoder->rate(),
-                       channels = decoder->channels()]() -> std::unique_ptr<SoundOutput> {
-        auto out = std::make_unique<WaveOut>(rate, channels);
+    const auto open = [rate = decoder->rate(), channels = decoder->channels(),
+                       volume]() -> std::unique_ptr<SoundOutput> {
+        auto out = std::make_unique<WaveOut>(rate, channels, volume);
         if (!out->isOpen()) return nullptr;
         return out;
     };
@@ -157,8 +174,6 @@ void play(std::shared_ptr<const QByteArray> encoded, bool looping, Volume volume
         qsizetype length = decoder->read(into, size);
         if (length == 0 && looping && (decoder = openDecoder(encoded)))
             length = decoder->read(into, size);
-        if (const float share = volume ? volume->load() : 1.0f; share < 1)
-            scale(into, length, share);
         return length;
     };
     feedFollowingDefault(open, fill, playing->stopped, defaultChanges.get());

@@ -537,9 +537,9 @@ step_sounds() {
 db() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? 20 * log(a / b) / log(10) : 99) }'; }
 
 # While a call speaks the music gives way to it and comes back after, as on Linux: the music a
-# 300 Hz tone, the calls 1.5 s of 1000 Hz, told apart on the sink by their pitch. The music
-# already handed to the system when the call begins (four slices of 40 ms) plays at its own
-# loudness: the music is looked at from a quarter second into the call.
+# 300 Hz tone, the calls 1.5 s of 1000 Hz, told apart on the sink by their pitch. The music is
+# looked at from the call's first moments, so music already handed to the system when the call
+# begins must give way too.
 step_ducking() {
     local called asked event start from tone loudest=0 before after
     cp "$folder/def.txt" "$work/def.before"
@@ -568,7 +568,7 @@ step_ducking() {
     rm -f "$folder/korimbo.ini" "$folder/game.txt"
     [ -n "${start:-}" ] || { not_ok "ducking" "no call was heard after the draw"; return 1; }
     before=$(heard "$(minus "$start" 1.0)" 0.8 "RMS.*amplitude" sinc 200-400)
-    for from in 0.25 0.5 0.75 1.0; do
+    for from in 0.03 0.28 0.53 0.78 1.03; do
         tone=$(heard "$(awk -v s="$start" -v f="$from" 'BEGIN { print s + f }')" 0.25 \
             "RMS.*amplitude" sinc 200-400)
         above "$tone" "$loudest" && loudest=$tone
