@@ -620,8 +620,8 @@ void TestJournal::newestKeptGameIsOffered() {
     prepareGame(f);
     int draws = 0;
     const QDateTime now = QDateTime::currentDateTime();
-    for (const QString& spec : kept) {
-        const QStringList field = spec.split(' ');
+    for (const QString& game : kept) {
+        const QStringList field = game.split(' ');
         const int number = field[1].toInt();
         QByteArray file = "the host's own";
         if (number >= 0) {
